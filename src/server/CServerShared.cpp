@@ -1,0 +1,54 @@
+#include "CServerShared.h"
+
+#include "CEngineServerModelLocal.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <sodium.h>
+
+CServerShared &CServerShared::get()
+{
+    static CServerShared shared;
+    return shared;
+}
+
+CServerShared::CServerShared()
+    : salt(CEngineServerModelLocal::DEFAULT_SALT), pwOpsLimit(crypto_pwhash_OPSLIMIT_INTERACTIVE),
+      pwMemLimit(crypto_pwhash_MEMLIMIT_INTERACTIVE)
+{
+    clock = [] { return QDateTime::currentDateTimeUtc(); };
+    quitHook = [](int delayMs) {
+        QTimer::singleShot(delayMs, QCoreApplication::instance(), [] { QCoreApplication::exit(1); });
+    };
+}
+
+bool CServerShared::hasDatabase() const
+{
+    return !connectionName.isEmpty() && QSqlDatabase::contains(connectionName) && database().isOpen();
+}
+
+QSqlDatabase CServerShared::database() const
+{
+    if (connectionName.isEmpty())
+        return QSqlDatabase();
+    return QSqlDatabase::database(connectionName, false);
+}
+
+QDateTime CServerShared::currentTime() const
+{
+    return (clock ? clock() : QDateTime::currentDateTimeUtc()).toUTC();
+}
+
+void CServerShared::reset()
+{
+    if (!connectionName.isEmpty()) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+    connectionName.clear();
+    pathLocalStorage.clear();
+}

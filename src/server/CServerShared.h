@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+// What every local game server of the process shares: the one database connection, the
+// storage path and the server's settings. The connection is made by the first init, in
+// the thread that serves all local game servers, and lives for the rest of the process.
+// The opponent roster is kept beside it (CServerRoster).
+class CServerShared
+{
+public:
+    static CServerShared &get();
+
+    bool hasDatabase() const;
+    QSqlDatabase database() const;
+    QDateTime currentTime() const;
+    // Closes the connection and forgets path and roster, as at process start.
+    void reset();
+
+    static inline const QString CONNECTION_NAME = QStringLiteral("kestrum-server");
+
+    QString connectionName;     // empty until the database is open
+    QString pathLocalStorage;
+    std::function<QDateTime()> clock;
+    std::function<void(int)> quitHook;
+    QString applicationDir;     // empty: the executable's directory
+    QString salt;
+    unsigned long long pwOpsLimit;
+    size_t pwMemLimit;
+
+private:
+    CServerShared();
+};
