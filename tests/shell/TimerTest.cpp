@@ -1,0 +1,91 @@
+#include "CTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+class TimerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { CTimer::useVirtualTime(true); }
+    void TearDown() override { CTimer::useVirtualTime(false); }
+};
+
+TEST_F(TimerTest, StartingARunningTimerKeepsItsPhase)
+{
+    CTimer timer(1000);
+    int ticks = 0;
+    QObject::connect(&timer, &CTimer::timer, [&] { ++ticks; });
+    timer.start();
+    CTimer::advanceVirtualTime(700);
+    timer.start(); // a poll asking for its timer again must not push the tick back
+    CTimer::advanceVirtualTime(300);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(timer.running());
+    CTimer::advanceVirtualTime(2000);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(timer.currentCount(), 3);
+}
+
+TEST_F(TimerTest, StopAndStartBeginANewPeriodAndStoppingTwiceIsHarmless)
+{
+    CTimer timer(1000);
+    int ticks = 0;
+    QObject::connect(&timer, &CTimer::timer, [&] { ++ticks; });
+    timer.start();
+    CTimer::advanceVirtualTime(900);
+    timer.stop();
+    timer.stop();
+    EXPECT_FALSE(timer.running());
+    timer.start();
+    CTimer::advanceVirtualTime(900);
+    EXPECT_EQ(ticks, 0);
+    CTimer::advanceVirtualTime(100);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(TimerTest, RepeatCountEndsWithCompleteAndDueTicksFireInTimeOrder)
+{
+    CTimer limited(300, 2);
+    CTimer other(500);
+    std::vector<int> order;
+    bool completed = false;
+    QObject::connect(&limited, &CTimer::timer, [&] { order.push_back(300); });
+    QObject::connect(&limited, &CTimer::timerComplete, [&] { completed = true; });
+    QObject::connect(&other, &CTimer::timer, [&] { order.push_back(500); });
+    limited.start();
+    other.start();
+    CTimer::advanceVirtualTime(1100);
+    EXPECT_EQ(order, (std::vector<int>{300, 500, 300, 500}));
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(limited.running());
+    EXPECT_EQ(CTimer::virtualNow() % 100, 0);
+}
+
+TEST_F(TimerTest, HandlerMayStopOrDeleteTheTimer)
+{
+    auto *timer = new CTimer(100);
+    int ticks = 0;
+    QObject::connect(timer, &CTimer::timer, [&] {
+        if (++ticks == 2)
+            delete timer;
+    });
+    timer->start();
+    CTimer::advanceVirtualTime(1000);
+    EXPECT_EQ(ticks, 2);
+
+    bool fired = false;
+    {
+        QObject context;
+        CTimer::singleShot(50, &context, [&] { fired = true; });
+    }
+    CTimer::advanceVirtualTime(100);
+    EXPECT_FALSE(fired); // its context is gone
+
+    QObject context;
+    CTimer::singleShot(50, &context, [&] { fired = true; });
+    CTimer::advanceVirtualTime(49);
+    EXPECT_FALSE(fired);
+    CTimer::advanceVirtualTime(1);
+    EXPECT_TRUE(fired);
+}
