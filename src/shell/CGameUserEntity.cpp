@@ -1,0 +1,172 @@
+#include "CGameUserEntity.h"
+
+#include "CDateUtils.h"
+#include "CGameTools.h"
+#include "CJsonWriter.h"
+#include "CStringUtils.h"
+
+#include <QLocale>
+#include <QMutex>
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+struct StringTable
+{
+    QMutex lock;
+    CGameUserEntity::StringLookup getString;
+    CGameUserEntity::LanguageLookup langID;
+};
+
+StringTable &stringTable()
+{
+    static StringTable table;
+    return table;
+}
+
+const char *const kPlaceholders[] = {"L_STARTED_GAMES", "L_FINISHED_GAMES", "L_WINS_GAMES", "L_LOSES_GAMES",
+                                     "L_PLAYER_SCORES"};
+
+} // namespace
+
+CGameUserEntity::CGameUserEntity()
+    : lastGameTime(QDateTime::currentDateTime()), stats(3)
+{
+}
+
+void CGameUserEntity::setStringTable(StringLookup getString, LanguageLookup langID)
+{
+    StringTable &t = stringTable();
+    QMutexLocker guard(&t.lock);
+    t.getString = std::move(getString);
+    t.langID = std::move(langID);
+}
+
+QString CGameUserEntity::getString(const QString &key)
+{
+    StringTable &t = stringTable();
+    QMutexLocker guard(&t.lock);
+    return t.getString ? t.getString(key) : key;
+}
+
+QString CGameUserEntity::langID()
+{
+    StringTable &t = stringTable();
+    QMutexLocker guard(&t.lock);
+    if (t.langID)
+        return t.langID();
+    return QLocale::system().name().section(QLatin1Char('_'), 0, 0);
+}
+
+QString CGameUserEntity::canonicalName() const { return canonicalName(langID()); }
+
+QString CGameUserEntity::canonicalName(const QString &language) const
+{
+    const QString local = CStringUtils::toLocalText(name, language);
+    return local.isEmpty() ? getString(QStringLiteral("L_ANONYMOUS")) : local;
+}
+
+int CGameUserEntity::scores() const { return static_cast<int>(std::ceil(rating * 5)); }
+
+int CGameUserEntity::started() const
+{
+    int n = 0;
+    for (const CGameUserStatisticEntity &s : stats)
+        n += s.gamesStarted;
+    return n;
+}
+
+int CGameUserEntity::finished() const
+{
+    int n = 0;
+    for (const CGameUserStatisticEntity &s : stats)
+        n += s.gamesFinished;
+    return n;
+}
+
+int CGameUserEntity::victories() const
+{
+    int n = 0;
+    for (const CGameUserStatisticEntity &s : stats)
+        n += s.gamesWins;
+    return n;
+}
+
+int CGameUserEntity::losses() const
+{
+    int n = 0;
+    for (const CGameUserStatisticEntity &s : stats)
+        n += s.gamesLoses;
+    return n;
+}
+
+void CGameUserEntity::makeDescription()
+{
+    description = QStringLiteral("{L_STARTED_GAMES} %1{BR}{L_FINISHED_GAMES} %2{BR}{L_WINS_GAMES} %3{BR}"
+                                 "{L_LOSES_GAMES} %4{BR}{L_PLAYER_SCORES} %5")
+                      .arg(started())
+                      .arg(finished())
+                      .arg(victories())
+                      .arg(losses())
+                      .arg(scores());
+}
+
+QString CGameUserEntity::translateDescription(const QString &text, const QString &br)
+{
+    QString out = text;
+    for (const char *key : kPlaceholders) {
+        const QString placeholder = QLatin1Char('{') + QLatin1String(key) + QLatin1Char('}');
+        const qsizetype at = out.indexOf(placeholder);
+        if (at >= 0)
+            out.replace(at, placeholder.size(), getString(QLatin1String(key)));
+    }
+    out.replace(QStringLiteral("{BR}"), br);
+    return out;
+}
+
+QString CGameUserEntity::serialize() const
+{
+    CJsonWriter writer;
+    writeUserKeys(writer);
+    return writer.text();
+}
+
+void CGameUserEntity::restore(const QString &text)
+{
+    QJsonObject o;
+    if (CGameTools::readObject(text, o))
+        readUserKeys(o);
+}
+
+void CGameUserEntity::writeUserKeys(CJsonWriter &writer) const
+{
+    writer.add("id", id)
+        .add("name", name)
+        .add("type", type)
+        .add("avatar", avatar)
+        .add("description", description)
+        .add("balance", balance)
+        .add("lastGameTime", CDateUtils::toLocalDateText(lastGameTime))
+        .add("rating", rating)
+        .add("stats", CGameTools::serializeAoISO(stats, CGameTools::SEPARATOR_ITEMS));
+}
+
+void CGameUserEntity::readUserKeys(const QJsonObject &o)
+{
+    id = o.value("id").toInt();
+    name = o.value("name").toString();
+    type = o.value("type").toInt();
+    avatar = o.value("avatar").toString();
+    description = o.value("description").toString();
+    balance = o.value("balance").toInt();
+    lastGameTime = CDateUtils::fromDateText(o.value("lastGameTime").toString());
+    rating = o.value("rating").toDouble();
+    stats.clear();
+    for (const QString &part : CGameTools::splitList(o.value("stats").toString(), CGameTools::SEPARATOR_ITEMS)) {
+        CGameUserStatisticEntity entry;
+        entry.restore(part);
+        stats.append(entry);
+    }
+}

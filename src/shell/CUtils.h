@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+// Number utilities over the process's one random source. Shuffles, irandom and the
+// computer opponents all draw from it, so a test that sets the seed replays a whole game.
+class CUtils
+{
+public:
+    CUtils() = delete;
+
+    // A uniform random real in [0, 1).
+    static double random();
+    // Restarts the random source from a fixed seed (tests, replays).
+    static void setSeed(quint64 seed);
+    // Restarts the random source from the system's entropy.
+    static void randomizeSeed();
+
+    // floor(random() * n): 0 .. n-1 for n >= 1, 0 for n = 0.
+    static int irandom(int n);
+
+    // The Russian plural form for n: "one" for 1, 21, 101 ...; "few" for 2-4, 22-24 ...;
+    // "many" for 0, 5-20, 25-30, 111 ...
+    static QString nstr(int n, const QString &one, const QString &few, const QString &many);
+
+    // Fisher-Yates over irandom: the same seed gives the same order on every platform,
+    // which std::shuffle does not promise (its distribution is the library's own).
+    template <typename List>
+    static void shuffle(List &list)
+    {
+        for (qsizetype i = list.size() - 1; i > 0; --i) {
+            const qsizetype j = irandom(static_cast<int>(i + 1));
+            if (j != i)
+                std::swap(list[i], list[j]);
+        }
+    }
+
+    // A uniform random bit generator over the same source, for std::shuffle and the
+    // <random> distributions.
+    class Urbg
+    {
+    public:
+        using result_type = std::uint64_t;
+        static constexpr result_type min() { return 0; }
+        static constexpr result_type max() { return std::numeric_limits<result_type>::max(); }
+        result_type operator()() const { return CUtils::next(); }
+    };
+    static Urbg urbg() { return Urbg(); }
+
+    // The next raw 64 random bits of the source.
+    static std::uint64_t next();
+};
