@@ -197,27 +197,3 @@ bool CEngineServerModelLocal::boolField(const QVariantMap &data, const QString &
     return it.value().toBool();
 }
 
-// ---- not yet built: answered with a plain failure ----
-
-#define KESTRUM_PENDING(NAME, REPLY)                                                                   \
-    void CEngineServerModelLocal::NAME(const QVariantMap &data)                                        \
-    {                                                                                                  \
-        const RequestScope scope(this);                                                                \
-        response(CClientMessage::REPLY, QJsonValue::Null, frameIDOf(data), QStringLiteral("L_SERVER_ERROR"), \
-                 CEngineError::ERROR_SERVER);                                                          \
-    }
-KESTRUM_PENDING(init, MSG_ENGINE_INITED)
-KESTRUM_PENDING(doCheckAuth, MSG_AUTH_RESPONSE)
-KESTRUM_PENDING(doRegistry, MSG_AUTH_RESPONSE)
-KESTRUM_PENDING(doSignUp, MSG_AUTH_RESPONSE)
-KESTRUM_PENDING(doLogout, MSG_LOGOUTED)
-KESTRUM_PENDING(doSaveProfile, MSG_PROFILE_SAVED)
-KESTRUM_PENDING(doDeleteProfile, MSG_PROFILE_DELETED)
-KESTRUM_PENDING(doRemunerate, MSG_NONE)
-KESTRUM_PENDING(doGetRatingList, MSG_LIST_RATINGS)
-KESTRUM_PENDING(getCostGames, MSG_COST_GAMES)
-KESTRUM_PENDING(doGetListSavedGames, MSG_LIST_SAVING_GAMES)
-KESTRUM_PENDING(doRestoreGame, MSG_RESTORED_GAME)
-KESTRUM_PENDING(doAddMessage, MSG_NONE)
-KESTRUM_PENDING(doGetMessages, MSG_CHAT_MESSAGES)
-#undef KESTRUM_PENDING

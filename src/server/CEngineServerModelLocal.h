@@ -199,20 +199,19 @@ protected:
 private:
     bool openDatabase(int frameID);
     bool versionMatches();
-    bool createSchema();
+    bool prepareSchema();
     void failInit(int frameID);
     void initNPC(int msgID, int frameID);
     void doInitNPCParseXML(const QString &text, int msgID, int frameID);
     void doInitListNPC(const QList<QStringList> &entries, int msgID, int frameID);
     void doInited(int msgID, int frameID);
-    bool topUpStep(int uid, bool stampVisit, const QString &hid);
+    // The top-up decision and its writes in one transaction; *failed tells a database error.
+    bool topUpStep(int uid, bool stampVisit, const QString &hid, bool *failed);
     int remainedSeconds(int uid);
-    QJsonValue makeLoginReply(int uid, const QString &hid);
-    void checkAuth(const QVariantMap &data);
-    QString hashPassword(const QString &password) const;
-    bool verifyPassword(const QString &password, const QString &stored, bool *legacy) const;
-    static QString newToken();
-    QString legacyDigest(const QString &password) const;
+    std::optional<QJsonValue> makeLoginReply(int uid, const QString &hid, QString *error);
+    // Writes name and avatar into the user's seat of every stored snapshot (open transaction).
+    bool renameInSnapshots(int uid, const QString &name, const QString &avatar, QString *error);
+    QDateTime now_() const { return now(); }
 
     // ---- members added by the lobby and game operations ----
 };

@@ -51,4 +51,5 @@ void CServerShared::reset()
     }
     connectionName.clear();
     pathLocalStorage.clear();
+    npc.clear();
 }

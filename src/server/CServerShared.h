@@ -1,6 +1,9 @@
 #pragma once
 
+#include "CGameUserEntity.h"
+
 #include <QDateTime>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -9,7 +12,6 @@
 // What every local game server of the process shares: the one database connection, the
 // storage path and the server's settings. The connection is made by the first init, in
 // the thread that serves all local game servers, and lives for the rest of the process.
-// The opponent roster is kept beside it (CServerRoster).
 class CServerShared
 {
 public:
@@ -25,6 +27,7 @@ public:
 
     QString connectionName;     // empty until the database is open
     QString pathLocalStorage;
+    QList<CGameUserEntity> npc; // the opponent roster, in roster order
     std::function<QDateTime()> clock;
     std::function<void(int)> quitHook;
     QString applicationDir;     // empty: the executable's directory

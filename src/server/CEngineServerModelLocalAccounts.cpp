@@ -1,0 +1,450 @@
+#include "CEngineServerModelLocal.h"
+
+#include "CAuthModel.h"
+#include "CClientMessage.h"
+#include "CGamePlayer.h"
+#include "CGameTools.h"
+#include "CServerGameModel.h"
+#include "CServerPassword.h"
+#include "CServerShared.h"
+
+#include <QJsonObject>
+
+// Accounts, sessions and coins: registration, sign-in, the automatic check of a saved
+// token, sign-out, profile changes, top-ups and remuneration.
+
+namespace {
+const QString L_SERVER_ERROR = QStringLiteral("L_SERVER_ERROR");
+const QString L_NOT_AUTHORIZED = QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED");
+} // namespace
+
+// ---- private steps ----
+
+bool CEngineServerModelLocal::topUpStep(int uid, bool stampVisit, const QString &hid, bool *failed)
+{
+    if (failed)
+        *failed = true;
+    if (!hasDatabase())
+        return false;
+    const QString now = nowText();
+    CServerTransaction tx(db());
+    if (!tx.isOpen())
+        return false;
+    if (stampVisit) {
+        CServerQuery visit(db(), hid.isEmpty()
+                                     ? QStringLiteral("UPDATE users SET last_visited = :now WHERE id = :uid")
+                                     : QStringLiteral("UPDATE users SET last_visited = :now, hid = :hid WHERE id = :uid"));
+        visit.bind(":now", now).bind(":uid", uid);
+        if (!hid.isEmpty())
+            visit.bind(":hid", hid);
+        if (!visit.exec())
+            return false;
+    }
+
+    CServerQuery tools(db(), QStringLiteral("SELECT time_balance_added FROM usertools WHERE uid = :uid"));
+    tools.bind(":uid", uid);
+    CServerQuery rating(db(), QStringLiteral("SELECT time_last_played FROM gamerating WHERE uid = :uid"));
+    rating.bind(":uid", uid);
+    if (!tools.exec() || !rating.exec())
+        return false;
+    const bool hasTools = tools.next();
+    const bool hasRating = rating.next();
+    const QDateTime current = now_();
+    const auto olderThanPeriod = [&current](const QString &text) {
+        const QDateTime t = fromSqlTime(text);
+        return t.isValid() && t.secsTo(current) > BALANCE_PERIOD;
+    };
+
+    bool topUp = false;
+    if (!hasTools) {
+        topUp = true;
+    } else {
+        const QString added = tools.value(0).toString();
+        if (hasRating) {
+            const QString played = rating.value(0).toString();
+            topUp = olderThanPeriod(added) && olderThanPeriod(played) && played > added;
+        } else {
+            topUp = olderThanPeriod(added);
+        }
+    }
+    if (topUp) {
+        CServerQuery balance(db(), QStringLiteral("UPDATE users SET balance = balance + :amount WHERE id = :uid"));
+        balance.bind(":amount", BALANCE_EVERYDAY).bind(":uid", uid);
+        CServerQuery stamp(db(), hasTools
+                                     ? QStringLiteral("UPDATE usertools SET time_balance_added = :now WHERE uid = :uid")
+                                     : QStringLiteral("INSERT INTO usertools (uid, time_balance_added) VALUES (:uid, :now)"));
+        stamp.bind(":now", now).bind(":uid", uid);
+        if (!balance.exec() || !stamp.exec())
+            return false;
+    }
+    if (!tx.commit())
+        return false;
+    if (failed)
+        *failed = false;
+    return topUp;
+}
+
+bool CEngineServerModelLocal::updateVisited(int uid, const QString &hid)
+{
+    return topUpStep(uid, true, hid, nullptr);
+}
+
+void CEngineServerModelLocal::updateBalanceNPC()
+{
+    for (const CGameUserEntity &npc : npcList())
+        topUpStep(npc.id, false, QString(), nullptr);
+}
+
+int CEngineServerModelLocal::remainedSeconds(int uid)
+{
+    CServerQuery q(db(), QStringLiteral("SELECT t.time_balance_added, r.time_last_played FROM usertools t "
+                                        "INNER JOIN gamerating r ON r.uid = t.uid WHERE t.uid = :uid "
+                                        "AND r.time_last_played > t.time_balance_added"));
+    q.bind(":uid", uid);
+    if (!q.exec() || !q.next())
+        return BALANCE_PERIOD;
+    const QDateTime current = now_();
+    const QDateTime added = fromSqlTime(q.value(0).toString());
+    const QDateTime played = fromSqlTime(q.value(1).toString());
+    if (!added.isValid() || !played.isValid())
+        return BALANCE_PERIOD;
+    const qint64 age = std::min(added.secsTo(current), played.secsTo(current));
+    const qint64 remained = std::max<qint64>(0, BALANCE_PERIOD - age);
+    return remained == 0 ? BALANCE_PERIOD : int(std::min<qint64>(remained, BALANCE_PERIOD));
+}
+
+std::optional<QJsonValue> CEngineServerModelLocal::makeLoginReply(int uid, const QString &hid, QString *error)
+{
+    CServerQuery q(db(), QStringLiteral("SELECT id, name, balance, avatar FROM users WHERE id = :uid"));
+    q.bind(":uid", uid);
+    if (!q.exec() || !q.next()) {
+        if (error)
+            *error = q.errorText();
+        return std::nullopt;
+    }
+    CAuthModel auth;
+    auth.id = q.value(0).toInt();
+    auth.name = q.value(1).toString();
+    auth.balance = q.value(2).toInt();
+    auth.avatar = q.value(3).toString();
+    auth.hid = hid;
+    auth.timeBalanceRemained = remainedSeconds(uid);
+    fillUserStatistics(auth);
+    const int npc = getNPCIndexByID(uid);
+    if (npc >= 0) {
+        auth.description = npcList().at(npc).description;
+        auth.type = CGamePlayer::PLAYER_NPC;
+    } else {
+        auth.makeDescription();
+        auth.type = CGamePlayer::PLAYER_REAL;
+    }
+    QJsonObject reply;
+    reply.insert(QStringLiteral("auth"), auth.serialize());
+    reply.insert(QStringLiteral("expire"), 0);
+    return QJsonValue(reply);
+}
+
+bool CEngineServerModelLocal::renameInSnapshots(int uid, const QString &name, const QString &avatar, QString *error)
+{
+    CServerQuery games(db(), QStringLiteral("SELECT g.id, g.snapshot FROM games g "
+                                            "INNER JOIN gameplayers p ON p.gid = g.id WHERE p.uid = :uid"));
+    games.bind(":uid", uid);
+    if (!games.exec()) {
+        *error = games.errorText();
+        return false;
+    }
+    QList<QPair<int, QString>> rows;
+    while (games.next())
+        rows.append({games.value(0).toInt(), games.value(1).toString()});
+    for (const auto &[gid, snapshot] : rows) {
+        QJsonObject object;
+        if (!CGameTools::readObject(snapshot, object))
+            continue; // nothing readable to rename; the row stays as it is
+        CServerGameModel game;
+        game.restore(snapshot);
+        CGamePlayer *seat = game.seat(game.getPlayerIndex(uid));
+        if (!seat)
+            continue;
+        seat->name = name;
+        seat->avatar = avatar;
+        CServerQuery write(db(), QStringLiteral("UPDATE games SET snapshot = :snapshot WHERE id = :gid"));
+        write.bind(":snapshot", game.serialize()).bind(":gid", gid);
+        if (!write.exec()) {
+            *error = write.errorText();
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- operations ----
+
+void CEngineServerModelLocal::doCheckAuth(const QVariantMap &data)
+{
+    const RequestScope scope(this);
+    const int frameID = frameIDOf(data);
+    const auto fail = [&](const QString &key, int code) {
+        response(CClientMessage::MSG_AUTH_RESPONSE, QJsonValue::Null, frameID, key, code);
+    };
+    if (!hasDatabase())
+        return fail(L_SERVER_ERROR, CEngineError::ERROR_AUTH_DATA_CORRUPT);
+    const QString key = QStringLiteral("L_ERROR_CHECK_AUTH");
+    const int code = CEngineError::ERROR_USER_NOT_AUTHORIZATED;
+    const QString hid = textField(data, QStringLiteral("hid"));
+    if (hid.isEmpty())
+        return fail(key, code);
+
+    CServerQuery q(db(), QStringLiteral("SELECT id FROM users WHERE hid = :hid "
+                                        "AND strftime('%s', :now) - strftime('%s', last_visited) < :window "
+                                        "AND id NOT IN (SELECT uid FROM npc) ORDER BY id LIMIT 1"));
+    q.bind(":hid", hid).bind(":now", nowText()).bind(":window", SESSION_WINDOW);
+    if (!q.exec())
+        return fail(q.errorText(), code);
+    if (!q.next())
+        return fail(key, code);
+    const int uid = q.value(0).toInt();
+    updateVisited(uid, hid);
+    QString error;
+    const std::optional<QJsonValue> reply = makeLoginReply(uid, hid, &error);
+    if (!reply)
+        return fail(error.isEmpty() ? key : error, code);
+    response(CClientMessage::MSG_AUTH_RESPONSE, *reply, frameID);
+}
+
+void CEngineServerModelLocal::doRegistry(const QVariantMap &data)
+{
+    const RequestScope scope(this);
+    const int frameID = frameIDOf(data);
+    const auto fail = [&](const QString &key, int code) {
+        response(CClientMessage::MSG_AUTH_RESPONSE, QJsonValue::Null, frameID, key, code);
+    };
+    if (!hasDatabase())
+        return fail(L_SERVER_ERROR, CEngineError::ERROR_AUTH_DATA_CORRUPT);
+    const int code = CEngineError::ERROR_USER_REGISTRATION;
+    const QString login = textField(data, QStringLiteral("login"));
+    const QString fullName = textField(data, QStringLiteral("fullName"));
+
+    CServerQuery count(db(), QStringLiteral("SELECT COUNT(*) FROM users WHERE login = :login"));
+    count.bind(":login", login);
+    if (!count.exec() || !count.next())
+        return fail(count.errorText(), code);
+    if (count.value(0).toInt() > 0)
+        return fail(QStringLiteral("L_USER_ALREADY_REGISTERED"), CEngineError::ERROR_USER_ALREADY_REGISTERED);
+
+    const CServerShared &shared = CServerShared::get();
+    const QString password = CServerPassword::hash(textField(data, QStringLiteral("password")), shared.pwOpsLimit,
+                                                   shared.pwMemLimit);
+    const QString hid = CServerPassword::newToken();
+    if (password.isEmpty() || hid.isEmpty())
+        return fail(QStringLiteral("L_ERROR_REGISTRY"), code);
+
+    const QString now = nowText();
+    CServerTransaction tx(db());
+    if (!tx.isOpen())
+        return fail(tx.errorText(), code);
+    CServerQuery user(db(), QStringLiteral("INSERT INTO users (login, password, name, balance, avatar, hid, regtime, "
+                                           "last_visited) VALUES (:login, :password, :name, :balance, '', :hid, "
+                                           ":now, :now)"));
+    user.bind(":login", login).bind(":password", password).bind(":name", fullName);
+    user.bind(":balance", BALANCE_NEW_USER).bind(":hid", hid).bind(":now", now);
+    if (!user.exec())
+        return fail(user.errorText(), code);
+    const qint64 uid = user.lastInsertId();
+    CServerQuery rating(db(), QStringLiteral("INSERT INTO gamerating (uid, time_last_played) VALUES (:uid, :now)"));
+    rating.bind(":uid", uid).bind(":now", now);
+    CServerQuery tools(db(), QStringLiteral("INSERT INTO usertools (uid, time_balance_added) VALUES (:uid, :now)"));
+    tools.bind(":uid", uid).bind(":now", now);
+    if (!rating.exec())
+        return fail(rating.errorText(), code);
+    if (!tools.exec())
+        return fail(tools.errorText(), code);
+    if (!tx.commit())
+        return fail(tx.errorText(), code);
+
+    QString error;
+    const std::optional<QJsonValue> reply = makeLoginReply(int(uid), hid, &error);
+    if (!reply)
+        return fail(error.isEmpty() ? QStringLiteral("L_ERROR_REGISTRY") : error, code);
+    response(CClientMessage::MSG_AUTH_RESPONSE, *reply, frameID);
+}
+
+void CEngineServerModelLocal::doSignUp(const QVariantMap &data)
+{
+    const RequestScope scope(this);
+    const int frameID = frameIDOf(data);
+    const auto fail = [&](const QString &key, int code) {
+        response(CClientMessage::MSG_AUTH_RESPONSE, QJsonValue::Null, frameID, key, code);
+    };
+    if (!hasDatabase())
+        return fail(L_SERVER_ERROR, CEngineError::ERROR_AUTH_DATA_CORRUPT);
+    const QString key = QStringLiteral("L_ERROR_SINGUP");
+    const int code = CEngineError::ERROR_SIGNUP;
+    const QString password = textField(data, QStringLiteral("password"));
+    const CServerShared &shared = CServerShared::get();
+
+    // Computer opponents never sign in: their rows are left out before any password test.
+    CServerQuery q(db(), QStringLiteral("SELECT id, password FROM users WHERE login = :login "
+                                        "AND id NOT IN (SELECT uid FROM npc) ORDER BY id"));
+    q.bind(":login", textField(data, QStringLiteral("login")));
+    if (!q.exec())
+        return fail(q.errorText(), code);
+    int uid = 0;
+    bool legacy = false;
+    while (!uid && q.next()) {
+        if (CServerPassword::verify(password, q.value(1).toString(), shared.salt, &legacy))
+            uid = q.value(0).toInt();
+    }
+    if (!uid)
+        return fail(key, code);
+
+    if (legacy) {
+        // The old salted MD5 digest is replaced by an Argon2id string now that the
+        // password is known; a failure keeps the old digest, which still verifies.
+        const QString upgraded = CServerPassword::hash(password, shared.pwOpsLimit, shared.pwMemLimit);
+        if (!upgraded.isEmpty()) {
+            CServerTransaction tx(db());
+            CServerQuery store(db(), QStringLiteral("UPDATE users SET password = :password WHERE id = :uid"));
+            store.bind(":password", upgraded).bind(":uid", uid);
+            if (tx.isOpen() && store.exec())
+                tx.commit();
+        }
+    }
+
+    const QString hid = CServerPassword::newToken();
+    if (hid.isEmpty())
+        return fail(key, code);
+    // The new token only counts once it is stored: a sign-in whose token did not reach
+    // the row would hand out a session that every later request refuses.
+    bool failed = false;
+    topUpStep(uid, true, hid, &failed);
+    if (failed)
+        return fail(key, code);
+    QString error;
+    const std::optional<QJsonValue> reply = makeLoginReply(uid, hid, &error);
+    if (!reply)
+        return fail(error.isEmpty() ? key : error, code);
+    response(CClientMessage::MSG_AUTH_RESPONSE, *reply, frameID);
+}
+
+void CEngineServerModelLocal::doLogout(const QVariantMap &data)
+{
+    const RequestScope scope(this);
+    const int frameID = frameIDOf(data);
+    const auto fail = [&](const QString &key, int code) {
+        response(CClientMessage::MSG_LOGOUTED, false, frameID, key, code);
+    };
+    if (!hasDatabase())
+        return fail(L_SERVER_ERROR, CEngineError::ERROR_SERVER);
+    const int code = CEngineError::ERROR_LOGOUT;
+    const QString hid = textField(data, QStringLiteral("hid"));
+    if (!hid.isEmpty()) {
+        CServerTransaction tx(db());
+        if (!tx.isOpen())
+            return fail(tx.errorText(), code);
+        CServerQuery q(db(), QStringLiteral("UPDATE users SET hid = '' WHERE hid = :hid "
+                                            "AND id NOT IN (SELECT uid FROM npc)"));
+        q.bind(":hid", hid);
+        if (!q.exec())
+            return fail(q.errorText(), code);
+        if (!tx.commit())
+            return fail(tx.errorText(), code);
+    }
+    response(CClientMessage::MSG_LOGOUTED, true, frameID);
+}
+
+void CEngineServerModelLocal::doSaveProfile(const QVariantMap &data)
+{
+    const RequestScope scope(this);
+    const int frameID = frameIDOf(data);
+    const int uid = requireSession(data, L_NOT_AUTHORIZED);
+    if (!uid)
+        return;
+    const int code = CEngineError::ERROR_SERVER;
+    const auto fail = [&](const QString &key, int errorID) {
+        response(CClientMessage::MSG_PROFILE_SAVED, false, frameID, key, errorID);
+    };
+    const QString name = textField(data, QStringLiteral("userName"));
+    const QString avatar = textField(data, QStringLiteral("avatar"));
+    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid || avatar.size() > AVATAR_MAX)
+        return fail(L_SERVER_ERROR, code);
+
+    CServerQuery current(db(), QStringLiteral("SELECT name, avatar FROM users WHERE id = :uid"));
+    current.bind(":uid", uid);
+    if (!current.exec())
+        return fail(current.errorText(), code);
+    if (!current.next())
+        return fail(QStringLiteral("L_USER_NOT_FOUND"), CEngineError::ERROR_USER_NOT_FOUND);
+    if (current.value(0).toString() == name && current.value(1).toString() == avatar) {
+        response(CClientMessage::MSG_PROFILE_SAVED, true, frameID);
+        return;
+    }
+
+    CServerTransaction tx(db());
+    if (!tx.isOpen())
+        return fail(tx.errorText(), code);
+    CServerQuery user(db(), QStringLiteral("UPDATE users SET avatar = :avatar, name = :name, last_visited = :now "
+                                           "WHERE id = :uid"));
+    user.bind(":avatar", avatar).bind(":name", name).bind(":now", nowText()).bind(":uid", uid);
+    if (!user.exec())
+        return fail(user.errorText(), code);
+    QString error;
+    if (!renameInSnapshots(uid, name, avatar, &error))
+        return fail(error, code);
+    if (!tx.commit())
+        return fail(tx.errorText(), code);
+    response(CClientMessage::MSG_PROFILE_SAVED, true, frameID);
+}
+
+void CEngineServerModelLocal::doDeleteProfile(const QVariantMap &data)
+{
+    const RequestScope scope(this);
+    const int frameID = frameIDOf(data);
+    const int uid = requireSession(data, L_NOT_AUTHORIZED);
+    if (!uid)
+        return;
+    const int code = CEngineError::ERROR_SERVER;
+    const auto fail = [&](const QString &key) {
+        response(CClientMessage::MSG_PROFILE_DELETED, false, frameID, key, code);
+    };
+    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid)
+        return fail(L_SERVER_ERROR);
+    CServerTransaction tx(db());
+    if (!tx.isOpen())
+        return fail(tx.errorText());
+    for (const char *sql : {"DELETE FROM users WHERE id = :uid", "DELETE FROM gamerating WHERE uid = :uid",
+                            "DELETE FROM messages WHERE uid = :uid", "DELETE FROM gameplayers WHERE uid = :uid"}) {
+        CServerQuery q(db(), QLatin1String(sql));
+        q.bind(":uid", uid);
+        if (!q.exec())
+            return fail(q.errorText());
+    }
+    if (!tx.commit())
+        return fail(tx.errorText());
+    response(CClientMessage::MSG_PROFILE_DELETED, true, frameID);
+}
+
+void CEngineServerModelLocal::doRemunerate(const QVariantMap &data)
+{
+    const RequestScope scope(this);
+    const int frameID = frameIDOf(data);
+    const int uid = requireSession(data, L_NOT_AUTHORIZED);
+    if (!uid)
+        return;
+    const int code = CEngineError::ERROR_SERVER;
+    const auto fail = [&](const QString &key) { response(CClientMessage::MSG_NONE, false, frameID, key, code); };
+    const std::optional<int> amount = intField(data, QStringLiteral("remuneration"));
+    // Only the reward of one advertisement video: a client cannot mint coins.
+    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid || !amount || *amount < 1
+        || *amount > REMUNERATION_MAX)
+        return fail(L_SERVER_ERROR);
+    CServerTransaction tx(db());
+    if (!tx.isOpen())
+        return fail(tx.errorText());
+    CServerQuery q(db(), QStringLiteral("UPDATE users SET balance = balance + :amount WHERE id = :uid"));
+    q.bind(":amount", *amount).bind(":uid", uid);
+    if (!q.exec())
+        return fail(q.errorText());
+    if (!tx.commit())
+        return fail(tx.errorText());
+    doCheckAuth(data);
+}

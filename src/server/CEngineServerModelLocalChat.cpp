@@ -1,0 +1,114 @@
+#include "CEngineServerModelLocal.h"
+
+#include "CChatMessageEntity.h"
+#include "CClientMessage.h"
+#include "CGameTools.h"
+
+// The chat of a table, or of the general room 0 outside any game.
+
+namespace {
+const QString L_ERROR_MESSAGE_ADD = QStringLiteral("L_ERROR_MESSAGE_ADD");
+const QString L_ERROR_CHAT_MESSAGES = QStringLiteral("L_ERROR_CHAT_MESSAGES");
+constexpr int CHAT_LIMIT_DEFAULT = 10;
+constexpr int CHAT_LIMIT_MAX = 9;
+} // namespace
+
+void CEngineServerModelLocal::doAddMessage(const QVariantMap &data)
+{
+    const RequestScope scope(this);
+    const int frameID = frameIDOf(data);
+    const int uid = requireSession(data, QString());
+    if (!uid)
+        return;
+    const auto fail = [&](const QString &key) {
+        response(CClientMessage::MSG_NONE, false, frameID, key, CEngineError::ERROR_SERVER);
+    };
+    const QString text = textField(data, QStringLiteral("msg"));
+    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid || text.isEmpty())
+        return fail(L_ERROR_MESSAGE_ADD);
+
+    CServerQuery user(db(), QStringLiteral("SELECT id FROM users WHERE id = :uid"));
+    user.bind(":uid", uid);
+    if (!user.exec())
+        return fail(user.errorText());
+    if (!user.next())
+        return fail(L_ERROR_MESSAGE_ADD);
+    int room = intField(data, QStringLiteral("gameID"), 0);
+    if (room != 0) {
+        CServerQuery game(db(), QStringLiteral("SELECT id FROM games WHERE id = :gid"));
+        game.bind(":gid", room);
+        if (!game.exec())
+            return fail(game.errorText());
+        if (!game.next())
+            room = 0;
+    }
+
+    CServerTransaction tx(db());
+    if (!tx.isOpen())
+        return fail(tx.errorText());
+    CServerQuery insert(db(), QStringLiteral("INSERT INTO messages (uid, gid, msg, time_added) "
+                                             "VALUES (:uid, :gid, :msg, :now)"));
+    insert.bind(":uid", uid).bind(":gid", room).bind(":msg", text.left(CHAT_MESSAGE_MAX)).bind(":now", nowText());
+    if (!insert.exec())
+        return fail(insert.errorText());
+    if (!tx.commit())
+        return fail(tx.errorText());
+    response(CClientMessage::MSG_NONE, true, frameID);
+}
+
+void CEngineServerModelLocal::doGetMessages(const QVariantMap &data)
+{
+    const RequestScope scope(this);
+    const int frameID = frameIDOf(data);
+    const int uid = requireSession(data, QString());
+    if (!uid)
+        return;
+    const auto fail = [&](const QString &key) {
+        response(CClientMessage::MSG_CHAT_MESSAGES, QJsonValue::Null, frameID, key, CEngineError::ERROR_SERVER);
+    };
+    if (!hasDatabase())
+        return fail(L_ERROR_CHAT_MESSAGES);
+    int limit = intField(data, QStringLiteral("limit"), 0);
+    if (limit < 1 || limit > CHAT_LIMIT_MAX)
+        limit = CHAT_LIMIT_DEFAULT;
+
+    // The oldest unread messages go first, so a burst larger than one poll reaches the
+    // reader in order over the next polls instead of skipping its older part.
+    CServerQuery q(db(), QStringLiteral("SELECT m.id, m.uid, m.msg, m.time_added, u.name, u.avatar FROM messages m "
+                                        "LEFT JOIN users u ON u.id = m.uid "
+                                        "WHERE m.gid = :gid AND (:since = '' OR m.time_added > :since) "
+                                        "AND NOT EXISTS (SELECT 1 FROM msgreaded r WHERE r.mid = m.id AND r.uid = :uid) "
+                                        "ORDER BY m.id ASC LIMIT :limit"));
+    q.bind(":gid", intField(data, QStringLiteral("gameID"), 0)).bind(":since", _timeRun);
+    q.bind(":uid", uid).bind(":limit", limit);
+    if (!q.exec())
+        return fail(q.errorText());
+    QList<CChatMessageEntity> messages;
+    while (q.next()) {
+        CChatMessageEntity message;
+        message.id = q.value(0).toInt();
+        message.uid = q.value(1).toInt();
+        message.message = q.value(2).toString();
+        message.time = fromSqlTime(q.value(3).toString());
+        message.name = q.value(4).toString();
+        message.avatar = q.value(5).toString();
+        messages.append(message);
+    }
+    if (messages.isEmpty())
+        return fail(L_ERROR_CHAT_MESSAGES);
+
+    CServerTransaction tx(db());
+    if (!tx.isOpen())
+        return fail(tx.errorText());
+    const QString now = nowText();
+    for (const CChatMessageEntity &message : messages) {
+        CServerQuery mark(db(), QStringLiteral("INSERT INTO msgreaded (mid, uid, time_readed) VALUES (:mid, :uid, :now)"));
+        mark.bind(":mid", message.id).bind(":uid", uid).bind(":now", now);
+        if (!mark.exec())
+            return fail(mark.errorText());
+    }
+    if (!tx.commit())
+        return fail(tx.errorText());
+    response(CClientMessage::MSG_CHAT_MESSAGES, CGameTools::serializeAoISO(messages, CGameTools::SEPARATOR_GAMES),
+             frameID);
+}
