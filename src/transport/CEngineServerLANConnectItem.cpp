@@ -1,0 +1,102 @@
+#include "CEngineServerLANConnectItem.h"
+
+#include "CLanObjectCodec.h"
+#include "CTransportTimer.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLanHost, "kestrum.transport.lanhost", QtWarningMsg)
+
+CEngineServerLANConnectItem::CEngineServerLANConnectItem(QTcpSocket *socket,
+                                                         const CLocalModelFactoryFunction &factory,
+                                                         QObject *parent)
+    : CEngineServerCustom(parent),
+      _socket(socket),
+      _partialTimer(new CTransportTimer(PARTIAL_OBJECT_TIMEOUT_MS, true, this))
+{
+    socket->setParent(this);
+    if (factory)
+        setModel(factory(this));
+    connect(socket, &QTcpSocket::readyRead, this, &CEngineServerLANConnectItem::onClientSocketProgressEvent);
+    connect(socket, &QTcpSocket::disconnected, this, &CEngineServerLANConnectItem::onClientSocketCloseEvent);
+    // Input/output errors need no action: the connection ends when the socket closes.
+    connect(_partialTimer, &CTransportTimer::timeout, this, [this] {
+        qCDebug(lcLanHost) << "partial object left unfinished; closing";
+        close();
+    });
+}
+
+CEngineServerLANConnectItem::~CEngineServerLANConnectItem()
+{
+    if (_socket)
+        _socket->disconnect(this);
+}
+
+void CEngineServerLANConnectItem::postMessage(const CMessage &message)
+{
+    if (_closed || !_socket || _socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    _socket->write(CLanObjectCodec::encode(message));
+    _socket->flush();
+    if (_socket->bytesToWrite() > _maxUnread) {
+        qCDebug(lcLanHost) << "peer leaves too much unread; closing";
+        close();
+    }
+}
+
+void CEngineServerLANConnectItem::onClientSocketProgressEvent()
+{
+    if (_closed || !_socket || _socket->bytesAvailable() <= 0)
+        return;
+    _data += _socket->readAll();
+    if (_data.size() > MAX_RECEIVE_BUFFER) {
+        qCDebug(lcLanHost) << "receive buffer over its limit; closing";
+        close();
+        return;
+    }
+    // Every whole object of the arrival is handled now: an object left for the next
+    // arrival would be answered late, and the client would send its head again.
+    while (!_closed && !_data.isEmpty()) {
+        const CLanObjectCodec::Result r = CLanObjectCodec::decode(_data);
+        if (r.status == CLanObjectCodec::Status::Incomplete)
+            break;
+        if (r.status == CLanObjectCodec::Status::Invalid) {
+            // Bytes that are not an object can never be read past.
+            qCDebug(lcLanHost) << "undecodable bytes; closing";
+            close();
+            return;
+        }
+        _data.remove(0, r.used);
+        if (r.status == CLanObjectCodec::Status::Object)
+            dispatch(CLanObjectCodec::toMessage(r.object)); // a malformed payload gets no reply
+    }
+    if (_closed)
+        return;
+    if (_data.isEmpty())
+        _partialTimer->stop();
+    else
+        _partialTimer->start(); // a running timer keeps counting from the object's first bytes
+}
+
+void CEngineServerLANConnectItem::close()
+{
+    if (_closed)
+        return;
+    if (_socket) {
+        _socket->disconnect(this);
+        _socket->abort();
+    }
+    onClientSocketCloseEvent();
+}
+
+void CEngineServerLANConnectItem::onClientSocketCloseEvent()
+{
+    if (_closed)
+        return;
+    _closed = true;
+    if (_socket)
+        _socket->disconnect(this);
+    _partialTimer->stop();
+    _data.clear();
+    emit closed(this);
+}

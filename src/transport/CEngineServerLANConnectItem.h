@@ -1,0 +1,55 @@
+#pragma once
+
+#include "CEngineServerCustom.h"
+#include "CLocalModelFactory.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QTcpSocket>
+
+class CTransportTimer;
+
+// One accepted LAN connection with a local game server of its own. It reads request
+// objects from its socket, dispatches each, and writes every reply back as an object
+// carrying the request's frame identifier.
+class CEngineServerLANConnectItem : public CEngineServerCustom
+{
+    Q_OBJECT
+public:
+    // A peer is disconnected when its undecoded bytes pass this size,
+    static constexpr qsizetype MAX_RECEIVE_BUFFER = 1024 * 1024;
+    // when it leaves this much of our replies unread,
+    static constexpr qint64 MAX_UNREAD = 8 * 1024 * 1024;
+    // or when it leaves an object unfinished this long.
+    static constexpr int PARTIAL_OBJECT_TIMEOUT_MS = 30000;
+
+    // Takes ownership of the socket.
+    CEngineServerLANConnectItem(QTcpSocket *socket, const CLocalModelFactoryFunction &factory,
+                                QObject *parent = nullptr);
+    ~CEngineServerLANConnectItem() override;
+
+    void postMessage(const CMessage &message) override;
+
+    bool isOpen() const { return !_closed; }
+    qsizetype pendingBytes() const { return _data.size(); }
+    // Tests lower the unread limit to reach it with little data.
+    void setMaxUnread(qint64 bytes) { _maxUnread = bytes; }
+
+    // Closes the connection from this side; raises closed() once.
+    void close();
+
+signals:
+    // The socket has closed; the owner drops the connection.
+    void closed(CEngineServerLANConnectItem *item);
+
+private slots:
+    void onClientSocketProgressEvent();
+    void onClientSocketCloseEvent();
+
+private:
+    QPointer<QTcpSocket> _socket;
+    QByteArray _data;
+    CTransportTimer *_partialTimer;
+    qint64 _maxUnread = MAX_UNREAD;
+    bool _closed = false;
+};

@@ -1,0 +1,386 @@
+#include "CEngineServerModelWebProxy.h"
+
+#include "CClientMessage.h"
+#include "CEngineServerCustom.h"
+#include "CReplyText.h"
+#include "CTransportTimer.h"
+#include "CUtils.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QHostAddress>
+#include <QImageWriter>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPainter>
+#include <QUrl>
+
+#include <cmath>
+
+#if __has_include("CImage.h")
+#include "CImage.h"
+#define KESTRUM_HAS_CIMAGE 1
+#endif
+
+namespace {
+
+const QString kUrlAPI = QStringLiteral("urlAPI");
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+// Numbers in decimal, texts unchanged; an absent or null argument sends no field.
+bool formValue(const QVariant &value, QString &out)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        return false;
+    case QMetaType::Bool:
+        out = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        return true;
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        out = d == std::trunc(d) && std::abs(d) < 1e15 ? QString::number(qint64(d)) : QString::number(d, 'g', 17);
+        return true;
+    }
+    default:
+        out = value.toString();
+        return true;
+    }
+}
+
+QImage restorePicture(const QString &serialised)
+{
+#ifdef KESTRUM_HAS_CIMAGE
+    return CImage::restoreImage(serialised);
+#else
+    Q_UNUSED(serialised);
+    return QImage();
+#endif
+}
+
+} // namespace
+
+CEngineServerModelWebProxy::CEngineServerModelWebProxy(IEngine *engine, QObject *parent)
+    : CEngineServerModel(engine, parent)
+{
+}
+
+CEngineServerModelWebProxy::~CEngineServerModelWebProxy()
+{
+    for (auto it = _pending.begin(); it != _pending.end(); ++it) {
+        it.key()->disconnect(this);
+        it.key()->abort();
+        it.key()->deleteLater();
+    }
+}
+
+QNetworkAccessManager *CEngineServerModelWebProxy::manager()
+{
+    // Made on first use, in the thread that sends.
+    if (!_manager) {
+        _manager = new QNetworkAccessManager(this);
+        _manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+    return _manager;
+}
+
+void CEngineServerModelWebProxy::response(int msgID, const QJsonValue &result, int frameID,
+                                          const QString &errorMessage, int errorID)
+{
+    postReply(msgID, CReplyText::make(result, errorMessage, errorID), frameID);
+}
+
+void CEngineServerModelWebProxy::fail(int frameID)
+{
+    response(CClientMessage::MSG_SERVER_ERROR, QJsonValue::Null, frameID, QStringLiteral("L_SERVER_ERROR"),
+             CEngineError::ERROR_SERVER);
+}
+
+void CEngineServerModelWebProxy::init(const QVariantMap &data)
+{
+    const QVariant url = data.value(kUrlAPI);
+    if (data.contains(kUrlAPI) && !url.isNull()) {
+        _urlAPI = url.toString();
+        if (!_urlAPI.isEmpty() && !_urlAPI.endsWith(QLatin1Char('/')))
+            _urlAPI += QLatin1Char('/');
+        // Plain http would carry passwords and session tokens in clear: only https,
+        // and http to this machine (a local test or development server).
+        const QUrl parsed(_urlAPI, QUrl::StrictMode);
+        const QString scheme = parsed.scheme().toLower();
+        _urlAllowed = parsed.isValid() && !parsed.host().isEmpty()
+                      && (scheme == QLatin1String("https")
+                          || (scheme == QLatin1String("http") && isLoopbackHost(parsed.host())));
+        return;
+    }
+    response(CClientMessage::MSG_ENGINE_INITED, QJsonValue::Null,
+             data.value(QStringLiteral("frameID")).toInt());
+}
+
+void CEngineServerModelWebProxy::send(const char *operation, const QVariantMap &data,
+                                      std::initializer_list<FormField> fields)
+{
+    const int frameID = data.value(QStringLiteral("frameID")).toInt();
+
+    // A frame sent again replaces its earlier request, which ends without an answer.
+    for (auto it = _pending.begin(); it != _pending.end(); ++it) {
+        if (it.value().frameID == frameID) {
+            abortSilently(it.key());
+            break;
+        }
+    }
+    if (!_urlAllowed) {
+        fail(frameID);
+        return;
+    }
+
+    // A fresh address for every send: the time in ms and a number from 1 to 1000.
+    const int salt = int(std::ceil(1000.0 * CUtils::random()));
+    const QString address = _urlAPI + QLatin1String(operation) + QLatin1Char('/') + QString::number(frameID)
+                            + QLatin1String(".json?") + QString::number(QDateTime::currentMSecsSinceEpoch())
+                            + QString::number(salt);
+
+    // Each key and value percent-encoded on its own, so that '&', '=' and '+' inside a
+    // text (a password, a chat line) stay part of it.
+    QByteArray body = "clientID=" + QUrl::toPercentEncoding(CLIENT_ID);
+    for (const FormField &field : fields) {
+        const QString arg = QLatin1String(field.arg ? field.arg : field.form);
+        QString value;
+        if (!data.contains(arg) || !formValue(data.value(arg), value))
+            continue;
+        if (arg == QLatin1String("avatar"))
+            value = encodeAvatar(value);
+        body += '&' + QUrl::toPercentEncoding(QLatin1String(field.form)) + '=' + QUrl::toPercentEncoding(value);
+    }
+
+    QNetworkRequest request{QUrl(address)};
+    request.setRawHeader("pragma", "no-cache");
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+
+    QNetworkReply *reply = manager()->post(request, body);
+    Pending pending;
+    pending.frameID = frameID;
+    pending.timeout = new CTransportTimer(REQUEST_TIMEOUT_MS, true, reply);
+    _pending.insert(reply, pending);
+
+    connect(pending.timeout, &CTransportTimer::timeout, this, [this, reply] {
+        if (_pending.contains(reply)) {
+            _pending[reply].failed = true;
+            reply->abort();
+        }
+    });
+    auto checkSize = [this, reply] {
+        const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if ((declared > MAX_REPLY_BYTES || reply->bytesAvailable() > MAX_REPLY_BYTES) && _pending.contains(reply)
+            && !_pending[reply].failed) {
+            _pending[reply].failed = true;
+            reply->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, checkSize);
+    connect(reply, &QNetworkReply::readyRead, this, checkSize);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
+    pending.timeout->start();
+}
+
+void CEngineServerModelWebProxy::abortSilently(QNetworkReply *reply)
+{
+    _pending.remove(reply);
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
+
+void CEngineServerModelWebProxy::onReplyFinished(QNetworkReply *reply)
+{
+    const auto it = _pending.constFind(reply);
+    if (it == _pending.constEnd())
+        return;
+    const Pending pending = it.value();
+    _pending.erase(it);
+    reply->disconnect(this);
+    reply->deleteLater();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (pending.failed || reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+        fail(pending.frameID);
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    if (body.size() > MAX_REPLY_BYTES) {
+        fail(pending.frameID);
+        return;
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    const QJsonObject r = doc.object();
+    const QJsonValue errorIDValue = r.value(QStringLiteral("errorID"));
+    if (!doc.isObject() || errorIDValue.isUndefined() || errorIDValue.isNull()) {
+        fail(pending.frameID);
+        return;
+    }
+    // Only reply ids reach the client engine.
+    const auto msgID = CEngineServerCustom::intValue(r.value(QStringLiteral("msgID")));
+    std::optional<int> errorID = CEngineServerCustom::portValue(errorIDValue);
+    if (!msgID || !CClientMessage::isReply(*msgID) || !errorID) {
+        fail(pending.frameID);
+        return;
+    }
+    const QJsonValue message = r.value(QStringLiteral("errorMessage"));
+    const QString errorMessage = message.isString() ? message.toString()
+                                 : message.isDouble() ? QString::number(message.toDouble())
+                                 : message.isBool()   ? (message.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+                                                      : QString();
+    QJsonValue result = r.value(QStringLiteral("result"));
+    if (result.isUndefined())
+        result = QJsonValue::Null;
+    response(*msgID, result, pending.frameID, errorMessage, *errorID);
+}
+
+QImage CEngineServerModelWebProxy::avatarCanvas(const QImage &picture)
+{
+    QImage canvas(AVATAR_WIDTH, AVATAR_HEIGHT, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    const int left = qMax(0, (picture.width() - AVATAR_WIDTH) / 2);
+    const int top = qMax(0, (picture.height() - AVATAR_HEIGHT) / 2);
+    const QRect source(left, top, qMin(AVATAR_WIDTH, picture.width()), qMin(AVATAR_HEIGHT, picture.height()));
+    // Pixels as they are, with no blending over the white.
+    QPainter painter(&canvas);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), picture.convertToFormat(QImage::Format_ARGB32), source);
+    painter.end();
+    return canvas;
+}
+
+QString CEngineServerModelWebProxy::encodeAvatar(const QString &avatar)
+{
+    const int first = avatar.indexOf(QLatin1String("||"));
+    if (first < 0)
+        return avatar;
+    const int start = first + 2;
+    const int next = avatar.indexOf(QLatin1String("||"), start);
+    const QString serialised = avatar.mid(start, next < 0 ? -1 : next - start);
+    const QImage picture = restorePicture(serialised);
+    if (picture.isNull())
+        return avatar;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    if (!writer.write(avatarCanvas(picture).convertToFormat(QImage::Format_RGB32)))
+        return avatar;
+    return QString::fromLatin1(jpeg.toBase64());
+}
+
+// ---- the web operations: name and form fields ----
+
+void CEngineServerModelWebProxy::doCheckAuth(const QVariantMap &d) { send("checkAuth", d, {{"hid"}}); }
+void CEngineServerModelWebProxy::doRegistry(const QVariantMap &d)
+{
+    send("register", d, {{"login"}, {"password"}, {"name", "fullName"}});
+}
+void CEngineServerModelWebProxy::doSignUp(const QVariantMap &d) { send("signUp", d, {{"login"}, {"password"}}); }
+void CEngineServerModelWebProxy::doLogout(const QVariantMap &d) { send("logout", d, {{"hid"}, {"userID"}}); }
+void CEngineServerModelWebProxy::doSaveProfile(const QVariantMap &d)
+{
+    send("saveProfile", d, {{"hid"}, {"userID"}, {"avatar"}, {"name", "userName"}});
+}
+void CEngineServerModelWebProxy::doDeleteProfile(const QVariantMap &d)
+{
+    send("deleteProfile", d, {{"hid"}, {"userID"}});
+}
+void CEngineServerModelWebProxy::doRemunerate(const QVariantMap &d)
+{
+    send("remunerate", d, {{"hid"}, {"userID"}, {"remuneration"}});
+}
+void CEngineServerModelWebProxy::doGetGameSnapshot(const QVariantMap &d)
+{
+    send("gameSnapshot", d, {{"hid"}, {"userID"}, {"gameID"}});
+}
+void CEngineServerModelWebProxy::doGetListInvitingGames(const QVariantMap &d)
+{
+    send("listInvitingGames", d, {{"hid"}, {"ownerID"}});
+}
+void CEngineServerModelWebProxy::doGetListAvailableGames(const QVariantMap &d)
+{
+    send("listAvailableGames", d, {{"hid"}, {"userID", "ownerID"}});
+}
+void CEngineServerModelWebProxy::doCreateGame(const QVariantMap &d) { send("createGame", d, {{"hid"}, {"ownerID"}}); }
+void CEngineServerModelWebProxy::doRemoveGame(const QVariantMap &d)
+{
+    send("removeGame", d, {{"hid"}, {"ownerID"}, {"gameID"}});
+}
+void CEngineServerModelWebProxy::doInvitePlayer(const QVariantMap &d)
+{
+    send("invitePlayer", d, {{"hid"}, {"ownerID"}, {"gameID"}, {"userID"}});
+}
+void CEngineServerModelWebProxy::doRemovePlayer(const QVariantMap &d)
+{
+    send("removePlayer", d, {{"hid"}, {"ownerID"}, {"gameID"}, {"userID"}});
+}
+void CEngineServerModelWebProxy::doLeftGame(const QVariantMap &d)
+{
+    send("leftGame", d, {{"hid"}, {"userID"}, {"gameID"}});
+}
+void CEngineServerModelWebProxy::doGetListMyPlayingGames(const QVariantMap &d)
+{
+    send("listMyPlayingGames", d, {{"hid"}, {"ownerID"}});
+}
+void CEngineServerModelWebProxy::doJoinGame(const QVariantMap &d)
+{
+    send("joinGame", d, {{"hid"}, {"gameID"}, {"userID"}});
+}
+void CEngineServerModelWebProxy::doStartGame(const QVariantMap &d)
+{
+    send("startGame", d, {{"hid"}, {"ownerID"}, {"gameID"}});
+}
+void CEngineServerModelWebProxy::doRequestCardsDistribution(const QVariantMap &d)
+{
+    send("distributionCards", d, {{"hid"}, {"ownerID"}, {"gameID"}});
+}
+void CEngineServerModelWebProxy::doRequestCard(const QVariantMap &d)
+{
+    send("requestCard", d, {{"hid"}, {"ownerID"}, {"gameID"}, {"userID"}});
+}
+void CEngineServerModelWebProxy::doCall(const QVariantMap &d)
+{
+    send("gameCall", d, {{"hid"}, {"gameID"}, {"userID"}, {"card"}});
+}
+void CEngineServerModelWebProxy::doSetSuit(const QVariantMap &d)
+{
+    send("gameSetSuit", d, {{"hid"}, {"gameID"}, {"userID"}, {"suit"}});
+}
+void CEngineServerModelWebProxy::doRequestCallNPC(const QVariantMap &d)
+{
+    send("callNPC", d, {{"hid"}, {"ownerID"}, {"gameID"}, {"userID"}});
+}
+void CEngineServerModelWebProxy::doRequestSuitNPC(const QVariantMap &d)
+{
+    send("suitNPC", d, {{"hid"}, {"ownerID"}, {"gameID"}, {"userID"}});
+}
+void CEngineServerModelWebProxy::doGetRatingList(const QVariantMap &d) { send("ratingList", d, {{"hid"}, {"limit"}}); }
+void CEngineServerModelWebProxy::doResetTrigger(const QVariantMap &d) { send("resetTrigger", d, {{"hid"}, {"gameID"}}); }
+void CEngineServerModelWebProxy::getCostGames(const QVariantMap &d) { send("costGames", d, {}); }
+void CEngineServerModelWebProxy::doGetListSavedGames(const QVariantMap &d)
+{
+    send("listSavedGames", d, {{"hid"}, {"userID", "ownerID"}});
+}
+void CEngineServerModelWebProxy::doRestoreGame(const QVariantMap &d)
+{
+    send("restoreGame", d, {{"hid"}, {"ownerID"}, {"gameID"}});
+}
+void CEngineServerModelWebProxy::doAddMessage(const QVariantMap &d)
+{
+    send("sendMessage", d, {{"hid"}, {"userID"}, {"gameID"}, {"msg"}});
+}
+void CEngineServerModelWebProxy::doGetMessages(const QVariantMap &d) { send("chatMessages", d, {{"hid"}, {"gameID"}}); }
