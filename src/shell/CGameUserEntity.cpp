@@ -4,8 +4,8 @@
 #include "CGameTools.h"
 #include "CJsonWriter.h"
 #include "CStringUtils.h"
+#include "LANG.h"
 
-#include <QLocale>
 #include <QMutex>
 #include <QStringList>
 
@@ -48,16 +48,14 @@ QString CGameUserEntity::getString(const QString &key)
 {
     StringTable &t = stringTable();
     QMutexLocker guard(&t.lock);
-    return t.getString ? t.getString(key) : key;
+    return t.getString ? t.getString(key) : LANG::getString(key);
 }
 
 QString CGameUserEntity::langID()
 {
     StringTable &t = stringTable();
     QMutexLocker guard(&t.lock);
-    if (t.langID)
-        return t.langID();
-    return QLocale::system().name().section(QLatin1Char('_'), 0, 0);
+    return t.langID ? t.langID() : LANG::langID();
 }
 
 QString CGameUserEntity::canonicalName() const { return canonicalName(langID()); }

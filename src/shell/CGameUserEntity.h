@@ -42,8 +42,8 @@ public:
     // user. A text that is not JSON changes nothing.
     void restore(const QString &text) override;
 
-    // The string table sits above the records: the shell installs its lookups here at
-    // start-up. Until then the language is the system locale's and a key reads as itself.
+    // The names and descriptions resolve through LANG (this thread's string table). A test
+    // or a tool may install other lookups; empty functions restore LANG.
     using StringLookup = std::function<QString(const QString &key)>;
     using LanguageLookup = std::function<QString()>;
     static void setStringTable(StringLookup getString, LanguageLookup langID);
