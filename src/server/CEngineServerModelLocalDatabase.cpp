@@ -11,7 +11,7 @@
 // Opening the database file, checking its schema version, building the schema, and the
 // clean-up of idle games and old chat messages.
 
-Q_LOGGING_CATEGORY(lcServerDb, "kestrum.server.db", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcServerDb, "kestrum.server.db", QtCriticalMsg)
 
 namespace {
 // The schema of version 4.2, each statement run on its own, in this order.
