@@ -46,16 +46,25 @@ void CGameUserEntity::setStringTable(StringLookup getString, LanguageLookup lang
 
 QString CGameUserEntity::getString(const QString &key)
 {
-    StringTable &t = stringTable();
-    QMutexLocker guard(&t.lock);
-    return t.getString ? t.getString(key) : LANG::getString(key);
+    // Called outside the lock, so a lookup may itself read records.
+    StringLookup lookup;
+    {
+        StringTable &t = stringTable();
+        QMutexLocker guard(&t.lock);
+        lookup = t.getString;
+    }
+    return lookup ? lookup(key) : LANG::getString(key);
 }
 
 QString CGameUserEntity::langID()
 {
-    StringTable &t = stringTable();
-    QMutexLocker guard(&t.lock);
-    return t.langID ? t.langID() : LANG::langID();
+    LanguageLookup lookup;
+    {
+        StringTable &t = stringTable();
+        QMutexLocker guard(&t.lock);
+        lookup = t.langID;
+    }
+    return lookup ? lookup() : LANG::langID();
 }
 
 QString CGameUserEntity::canonicalName() const { return canonicalName(langID()); }
