@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <cmath>
 
@@ -76,7 +77,8 @@ QString CJsonWriter::value(const QJsonValue &value)
             return QStringLiteral("null");
         if (d == std::floor(d) && std::fabs(d) < 9.0e15)
             return QString::number(static_cast<qint64>(d));
-        return QString::number(d, 'g', 17);
+        // Shortest text that reads back to the same double: 3.3 stays "3.3".
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }
     case QJsonValue::String: return quote(value.toString());
     case QJsonValue::Array: {

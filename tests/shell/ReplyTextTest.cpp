@@ -72,3 +72,10 @@ TEST(JsonWriter, EscapesControlCharactersAndNestedValues)
     const QJsonObject back = QJsonDocument::fromJson(text.toUtf8()).object();
     EXPECT_EQ(back.value("n").toObject().value("k").toString(), "x|y");
 }
+
+TEST(JsonWriter, WritesShortestRoundTripNumbers)
+{
+    EXPECT_EQ(CJsonWriter().add("r", 3.3).text(), R"({"r":3.3})");
+    EXPECT_EQ(CJsonWriter().add("r", 2.0).text(), R"({"r":2})");
+    EXPECT_EQ(CJsonWriter().add("r", 0.1 + 0.2).text(), R"({"r":0.30000000000000004})");
+}
