@@ -267,3 +267,9 @@ void CEngineClientLAN::handleReply(const CMessage &reply)
     // Only reply ids reach the client engine; the frame is answered as a server error.
     reportFailure(CEngineError::ERROR_SERVER, QStringLiteral("L_SERVER_ERROR"));
 }
+
+void CEngineClientLAN::onWatchdogTimerEvent()
+{
+    // On a live connection the head is written again; without one, connecting starts.
+    sendFrame();
+}

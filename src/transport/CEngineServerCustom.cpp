@@ -13,10 +13,8 @@
 #include <cmath>
 #include <limits>
 
-#if __has_include("LANG.h")
+#include "CAuthModel.h"
 #include "LANG.h"
-#define KESTRUM_HAS_LANG 1
-#endif
 
 namespace {
 
@@ -117,10 +115,7 @@ const Row *findRow(int msgID)
 // text cannot be read.
 QString hidOfLoginText(const QJsonValue &auth)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(auth.toString().toUtf8());
-    if (!doc.isObject())
-        return QString();
-    return doc.object().value(QStringLiteral("hid")).toString();
+    return CAuthModel::createFromString(auth.toString()).hid;
 }
 
 void fill(QVariantMap &args, const Field &field, const QJsonObject &payload)
@@ -152,14 +147,7 @@ void fill(QVariantMap &args, const Field &field, const QJsonObject &payload)
     }
 }
 
-QString serverErrorText()
-{
-#ifdef KESTRUM_HAS_LANG
-    return LANG::getString(QStringLiteral("L_SERVER_ERROR"));
-#else
-    return CEngineError::text(CEngineError::ERROR_SERVER);
-#endif
-}
+QString serverErrorText() { return LANG::getString(QStringLiteral("L_SERVER_ERROR")); }
 
 } // namespace
 
@@ -242,8 +230,8 @@ CEngineServerCustom::Dispatch CEngineServerCustom::dispatch(const CMessage &mess
     }
     const auto args = argumentsFor(message);
     if (!args) {
-        const bool kindTaken = message.msgType == CTypeMessage::MSG_TYPE_JSON;
-        return kindTaken ? Dispatch::Malformed : Dispatch::Dropped;
+        const bool jsonRow = message.msgID != CServerMessage::MSG_ENGINE_INIT;
+        return jsonRow && message.msgType == CTypeMessage::MSG_TYPE_JSON ? Dispatch::Malformed : Dispatch::Dropped;
     }
     (_model->*(row->operation))(*args);
     return Dispatch::Called;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "CMessage.h"
+#include "CTransportSink.h"
+
+#include <QList>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+class FakeServerModel;
+class IEngine;
+class IEngineServerModel;
+
+// Collects what an endpoint sends towards the client engine.
+struct MessageLog
+{
+    QList<CMessage> messages;
+    std::function<void(const CMessage &)> onMessage;
+
+    CMessageSink sink()
+    {
+        return [this](const CMessage &m) {
+            messages.append(m);
+            if (onMessage)
+                onMessage(m);
+        };
+    }
+    QList<int> ids() const
+    {
+        QList<int> out;
+        for (const CMessage &m : messages)
+            out.append(m.msgID);
+        return out;
+    }
+    int count(int msgID) const
+    {
+        int n = 0;
+        for (const CMessage &m : messages)
+            n += m.msgID == msgID ? 1 : 0;
+        return n;
+    }
+};
+
+// Makes fake models and remembers them, newest last.
+struct FakeModels
+{
+    QList<FakeServerModel *> made;
+    std::function<void(FakeServerModel &)> configure;
+    std::function<std::unique_ptr<IEngineServerModel>(IEngine *)> factory();
+};
+
+// Waits on the event loop for real sockets; fails after a generous bound.
+inline bool waitFor(const std::function<bool()> &condition, int ms = 5000)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+// A JSON request text.
+QString json(std::initializer_list<std::pair<QString, QVariant>> fields);
