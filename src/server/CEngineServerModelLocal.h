@@ -2,6 +2,7 @@
 
 #include "CEngineError.h"
 #include "CEngineServerModel.h"
+#include "CGameUserEntity.h"
 #include "CServerQuery.h"
 #include "CServerTransaction.h"
 
@@ -14,8 +15,6 @@
 
 #include <functional>
 #include <optional>
-
-class CGameUserEntity;
 
 // The game server that runs on the device. Every account, game, rating and chat message
 // lives in one SQLite file, "dbKestrum.db" in the storage directory. The LAN host makes
@@ -214,4 +213,7 @@ private:
     QDateTime now_() const { return now(); }
 
     // ---- members added by the lobby and game operations ----
+    // The frame of every card-game request (CEngineServerModelLocalGame.cpp).
+    struct GameTurn;
+    void runGameRequest(const QVariantMap &data, const GameTurn &turn);
 };

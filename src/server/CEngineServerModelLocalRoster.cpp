@@ -4,7 +4,6 @@
 #include "CGamePlayer.h"
 #include "CGameTools.h"
 #include "CServerShared.h"
-#include "CStringUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +22,7 @@ const QString NPC_PREFIX = QStringLiteral("npc#");
 
 QString readChildText(QXmlStreamReader &xml)
 {
-    return CStringUtils::trim(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+    return xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
 }
 } // namespace
 

@@ -15,8 +15,15 @@ CServerQuery::CServerQuery(const QSqlDatabase &db, const QString &sql) : _query(
 
 CServerQuery &CServerQuery::bind(const QString &name, const QVariant &value)
 {
-    if (_prepared)
-        _query.bindValue(name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name, value);
+    if (!_prepared)
+        return *this;
+    const QString key = name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
+    // A null QString would reach SQLite as NULL; every text column here is NOT NULL and a
+    // missing request text means the empty text.
+    if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
+        _query.bindValue(key, QString::fromLatin1(""));
+    else
+        _query.bindValue(key, value);
     return *this;
 }
 
