@@ -56,7 +56,11 @@ CSimpleButton::CSimpleButton(bool drawn, const QString &caption, int height, int
 
 QRectF CSimpleButton::boundingRect() const
 {
-    const QImage &image = _images[_state];
+    // A hover or pressed state without a picture keeps the normal picture's area, so that
+    // the button does not slip out from under the pointer that is over it.
+    const QImage &image = !_images[_state].isNull() || (_state != STATE_HOVER && _state != STATE_PRESSED)
+        ? _images[_state]
+        : _images[STATE_NORMAL];
     if (image.isNull())
         return QRectF();
     return QRectF(-image.width() / 2.0, -image.height() / 2.0, image.width(), image.height());
@@ -90,8 +94,7 @@ void CSimpleButton::setFrameImage(uint state, const QImage &picture)
 {
     if (state > STATE_DISABLED)
         return;
-    if (int(state) == _state)
-        prepareGeometryChange();
+    prepareGeometryChange();
     _images[state] = picture;
     QGraphicsPixmapItem *holder = _frames[state];
     holder->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
