@@ -1,0 +1,165 @@
+#include "CEngineFrontage.h"
+
+#include "CAdMob.h"
+#include "CClientMessage.h"
+#include "CCookie.h"
+#include "CDateUtils.h"
+#include "CGameTools.h"
+#include "CJsonWriter.h"
+#include "CMain.h"
+#include "CReplyText.h"
+#include "CServerMessage.h"
+#include "CTypeMessage.h"
+#include "LANG.h"
+
+#include <QFont>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QStandardPaths>
+
+namespace {
+
+// Until the screens are built on top of the engine, the container shows what state the
+// application reached, so a person starting it sees that start-up went through.
+class CStatusView : public QGraphicsObject
+{
+public:
+    explicit CStatusView(QGraphicsItem *parent) : QGraphicsObject(parent) {}
+
+    QRectF boundingRect() const override { return {0, 0, CMain::APP_LAND_WIDTH, CMain::APP_LAND_HEIGHT}; }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        const QRectF r = boundingRect();
+        QRadialGradient baize(r.center(), r.width() * 0.7);
+        baize.setColorAt(0, QColor(0x2e, 0x7d, 0x46));
+        baize.setColorAt(1, QColor(0x0f, 0x3d, 0x22));
+        painter->fillRect(r, baize);
+        painter->setPen(QColor(0xe8, 0xc5, 0x6a));
+        QFont title(QStringLiteral("Laurels Medium"), 40);
+        painter->setFont(title);
+        painter->drawText(QRectF(0, 120, r.width(), 70), Qt::AlignCenter, QStringLiteral("Kestrum"));
+        painter->setPen(QColor(0xf4, 0xec, 0xd8));
+        QFont body(QStringLiteral("DejaVu Sans"), 13);
+        painter->setFont(body);
+        const bool ru = LANG::isRussian();
+        const QString text = ru ? QStringLiteral("Приложение инициализировано: игровой сервер готов.\n"
+                                                 "Экраны игры в эту сборку пока не входят.")
+                                : QStringLiteral("The application is initialised: the game server is ready.\n"
+                                                 "The game's screens are not part of this build yet.");
+        painter->drawText(QRectF(40, 210, r.width() - 80, 120), Qt::AlignHCenter | Qt::AlignTop, text);
+    }
+};
+
+} // namespace
+
+CEngineFrontage::CEngineFrontage(QGraphicsItem *container) : _container(container)
+{
+    takeInstanceIfEmpty(this);
+    _ads = new CAdMob(QString(), this);
+    _ads->init();
+    readSettings();
+}
+
+CEngineFrontage::~CEngineFrontage() = default;
+
+CEngineFrontage *CEngineFrontage::createInstance(QGraphicsItem *container)
+{
+    auto *engine = new CEngineFrontage(container);
+    setInstance(engine);
+    return engine;
+}
+
+void CEngineFrontage::readSettings()
+{
+    const CCookie &cookie = CCookie::cookie();
+    _backsideIndex = cookie.shirt();
+    _networkID = cookie.networkID();
+    _localAddress = cookie.localAddress();
+    _localPort = cookie.localPort();
+    _remoteAddress = cookie.remoteAddress();
+    _remotePort = cookie.remotePort();
+    _remoteWebServer = cookie.remoteWebServer();
+}
+
+void CEngineFrontage::postMessage(const CMessage &message)
+{
+    CMain::postMessage(message.msgID, message.msgType, message.msg);
+}
+
+void CEngineFrontage::parseMessage(const CMessage &message)
+{
+    switch (message.msgID) {
+    case CClientMessage::MSG_ENGINE_INITED: onEngineInited(message); break;
+    case CClientMessage::MSG_COST_GAMES: {
+        const CReplyText reply = CReplyText::read(message.msg);
+        if (reply.isSuccess())
+            doSetCostGames(reply.result().toString());
+        break;
+    }
+    default: break; // MSG_NONE and everything the screens will handle
+    }
+}
+
+void CEngineFrontage::onEngineInited(const CMessage &message)
+{
+    if (_ready)
+        return;
+    const CReplyText reply = CReplyText::read(message.msg);
+    if (!reply.isValid() || !reply.isSuccess())
+        return;
+    _ready = true;
+    buildInterface();
+    connectServer();
+    emit readyChanged();
+}
+
+void CEngineFrontage::buildInterface()
+{
+    if (_inited)
+        return;
+    _inited = true;
+    if (!_container)
+        return;
+    // Clearing the container removes the splash.
+    const QList<QGraphicsItem *> children = _container->childItems();
+    for (QGraphicsItem *child : children)
+        delete child;
+    _statusView = new CStatusView(_container);
+}
+
+void CEngineFrontage::connectServer()
+{
+    CJsonWriter engine;
+    engine.add("type", _networkID);
+    switch (_networkID) {
+    case CGameNetworkDef::NETWORK_CLIENT: engine.add("host", _remoteAddress).add("port", _remotePort); break;
+    case CGameNetworkDef::NETWORK_WEB: engine.add("host", _remoteWebServer); break;
+    default: engine.add("host", _localAddress).add("port", _localPort); break;
+    }
+    postMessage({CServerMessage::MSG_SET_ENGINE, CTypeMessage::MSG_TYPE_JSON, engine.text()});
+    postMessage({CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING,
+                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)});
+    postMessage({CServerMessage::MSG_COST_GAMES, CTypeMessage::MSG_TYPE_STRING, QString()});
+}
+
+void CEngineFrontage::doSetCostGames(const QString &result)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(result.toUtf8());
+    if (!doc.isObject())
+        return;
+    const QJsonObject costs = doc.object();
+    const QStringList fees = CGameTools::splitList(costs.value("costs").toString(), CGameTools::SEPARATOR_ITEMS);
+    for (int players = 2; players <= 4; ++players) {
+        const qsizetype i = players - 2;
+        if (i < fees.size())
+            CGameModel::setCostGame(players, fees.at(i).toInt());
+    }
+    CGameModel::setBalanceURL(costs.value("balanceURL").toString());
+    const QDateTime stamp = CDateUtils::fromDateText(costs.value("timestamp").toString());
+    if (stamp.isValid())
+        _timeRunApp = stamp;
+}
