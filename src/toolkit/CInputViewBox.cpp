@@ -158,7 +158,7 @@ void CInputViewBox::setDisplayAsPassword(bool on)
 
 qreal CInputViewBox::caretX() const { return _cursor->x(); }
 
-bool CInputViewBox::isCaretShown() const { return _cursor->isVisible(); }
+bool CInputViewBox::isCaretShown() const { return _cursor->isVisibleTo(this); }
 
 int CInputViewBox::labelSpace() const { return _label->pixmap().isNull() ? 0 : _label->pixmap().height() + 4; }
 
