@@ -1,71 +1,808 @@
 #include "CEngineServerModelLocal.h"
 
 #include "CClientMessage.h"
+#include "CGameModel.h"
+#include "CGameTools.h"
+#include "CServerGameModel.h"
+#include "CServerGameStore.h"
 
-// The lobby: creating, listing, inviting, joining, starting and leaving games.
+#include <QStringList>
 
-void CEngineServerModelLocal::doCreateGame(const QVariantMap &data)
+// The lobby: creating, listing, inviting, joining, starting and leaving games, and the
+// table's snapshot poll. While a game is inviting its players live only as gameplayers
+// rows; the start seats them into the stored record in invitation order.
+
+namespace {
+
+using G = CGameModel;
+using P = CGamePlayer;
+
+// A failure of a database statement inside a step, carrying the database's text.
+struct DbError
 {
-    const RequestScope scope(this);
-    response(CClientMessage::MSG_GAME_CREATED, QJsonValue::Null, frameIDOf(data), QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER);
+    QString text;
+};
+
+QString joinGames(const QStringList &texts)
+{
+    return texts.join(CGameTools::SEPARATOR_GAMES);
 }
 
-void CEngineServerModelLocal::doRemoveGame(const QVariantMap &data)
+// Whatever an operation answers with when one of its steps fails: the reply id, the
+// failure pair and the failure result.
+struct Failure
 {
-    const RequestScope scope(this);
-    response(CClientMessage::MSG_GAME_REMOVED, QJsonValue::Null, frameIDOf(data), QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER);
+    int msgID;
+    QString key;
+    int code;
+    QJsonValue result = QJsonValue::Null;
+};
+
+} // namespace
+
+// The players of an inviting game, in invitation order, as seats of the record. A player
+// whose balance is below the fee loses its row: nobody who cannot pay stays listed.
+static bool listPlayers(CEngineServerModelLocal &model, int gameID, CServerGameModel &record, QString &error)
+{
+    CServerQuery q(CEngineServerModelLocal::db(), QStringLiteral(
+        "SELECT p.uid AS uid, p.status AS status, u.name AS name, u.avatar AS avatar, "
+        "COALESCE(u.balance, 0) AS balance FROM gameplayers p LEFT JOIN users u ON u.id = p.uid "
+        "WHERE p.gid = :gid ORDER BY p.time_invited, p.rowid"));
+    q.bind(":gid", gameID);
+    if (!q.exec()) {
+        error = q.errorText();
+        return false;
+    }
+    QList<int> poor;
+    while (q.next()) {
+        const int uid = q.value("uid").toInt();
+        const int balance = q.value("balance").toInt();
+        if (balance < CEngineServerModelLocal::getCostGame(0)) {
+            poor.append(uid);
+            continue;
+        }
+        auto player = std::make_shared<CGamePlayer>();
+        player->id = uid;
+        player->name = q.value("name").toString();
+        player->avatar = q.value("avatar").toString();
+        player->balance = balance;
+        player->setStatus(q.value("status").toInt());
+        model.fillUserStatistics(*player);
+        player->description = model.getUserDescription(uid);
+        player->type = CEngineServerModelLocal::isNPC(uid) ? P::PLAYER_NPC : P::PLAYER_REAL;
+        record.players.append(player);
+        record.playersSaveStatus.append(player->status());
+    }
+    for (const int uid : poor) {
+        CServerQuery d(CEngineServerModelLocal::db(),
+                       QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND uid = :uid"));
+        d.bind(":gid", gameID).bind(":uid", uid);
+        if (!d.exec()) {
+            error = d.errorText();
+            return false;
+        }
+    }
+    return true;
 }
 
-void CEngineServerModelLocal::doGetListInvitingGames(const QVariantMap &data)
+// The break step: the leaver's seat becomes LEFT with its status kept, the game becomes
+// GAMEBREAK with its status kept, for a later restore. Nothing is written when the
+// snapshot has no seat of the user.
+static bool breakGame(const QString &now, int gameID, const QString &snapshot, int uid, QString &error)
 {
-    const RequestScope scope(this);
-    response(CClientMessage::MSG_LIST_INVITING_GAMES, QJsonValue::Null, frameIDOf(data), QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER);
+    CServerGameModel game;
+    game.restore(snapshot);
+    const int seat = game.getPlayerIndex(uid);
+    if (seat < 0)
+        return true;
+    while (game.playersSaveStatus.size() < game.players.size())
+        game.playersSaveStatus.append(P::STATUS_PLAYING);
+    game.playersSaveStatus[seat] = game.seat(seat)->status();
+    game.seat(seat)->setStatus(P::STATUS_LEFT);
+    game.saveStatus = game.status;
+    game.status = G::STATUS_GAMEBREAK;
+    CServerQuery q(CEngineServerModelLocal::db(), QStringLiteral(
+        "UPDATE games SET status = :status, snapshot = :snapshot, time_updated = :now, game_lock = 0 WHERE id = :id"));
+    q.bind(":status", game.status).bind(":snapshot", game.serialize()).bind(":now", now).bind(":id", gameID);
+    if (!q.exec()) {
+        error = q.errorText();
+        return false;
+    }
+    return true;
 }
 
-void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
+static bool execBound(const QString &sql, const QVariantMap &binds, QString &error)
 {
-    const RequestScope scope(this);
-    response(CClientMessage::MSG_LIST_AVAILABLE_GAMES, QJsonValue::Null, frameIDOf(data), QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER);
+    CServerQuery q(CEngineServerModelLocal::db(), sql);
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.bind(it.key(), it.value());
+    if (!q.exec()) {
+        error = q.errorText();
+        return false;
+    }
+    return true;
 }
 
-void CEngineServerModelLocal::doGetListMyPlayingGames(const QVariantMap &data)
+// The count a statement's first column gives; -1 on a failure.
+static int countOf(const QString &sql, const QVariantMap &binds, QString &error)
 {
-    const RequestScope scope(this);
-    response(CClientMessage::MSG_LIST_MYPLAYING_GAMES, QJsonValue::Null, frameIDOf(data), QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER);
-}
-
-void CEngineServerModelLocal::doInvitePlayer(const QVariantMap &data)
-{
-    const RequestScope scope(this);
-    response(CClientMessage::MSG_INVITED_PLAYER, QJsonValue::Null, frameIDOf(data), QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER);
-}
-
-void CEngineServerModelLocal::doRemovePlayer(const QVariantMap &data)
-{
-    const RequestScope scope(this);
-    response(CClientMessage::MSG_REMOVED_PLAYER, QJsonValue::Null, frameIDOf(data), QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER);
+    CServerQuery q(CEngineServerModelLocal::db(), sql);
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.bind(it.key(), it.value());
+    if (!q.exec()) {
+        error = q.errorText();
+        return -1;
+    }
+    return q.next() ? q.value(0).toInt() : 0;
 }
 
 void CEngineServerModelLocal::doGetGameSnapshot(const QVariantMap &data)
 {
     const RequestScope scope(this);
-    response(CClientMessage::MSG_GAME_SNAPSHOT, QJsonValue::Null, frameIDOf(data), QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER);
+    const int frameID = frameIDOf(data);
+    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    if (!uid)
+        return;
+    const auto fail = [&](const QString &key) {
+        response(CClientMessage::MSG_GAME_SNAPSHOT, QJsonValue::Null, frameID, key, CEngineError::ERROR_SERVER);
+    };
+    const QString key = QStringLiteral("L_ERROR_GAME_SNAPSHOT");
+    const std::optional<int> userID = intField(data, QStringLiteral("userID"));
+    const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
+    if (!hasDatabase() || userID != uid || !gameID)
+        return fail(key);
+    updateVisited(uid);
+    CServerQuery q(db(), QStringLiteral(
+        "SELECT g.owner AS owner, g.snapshot AS snapshot FROM games g JOIN gameplayers p ON p.gid = g.id "
+        "WHERE g.id = :gid AND g.status IN (2, 3, 4, 5, 6) AND p.uid = :uid AND p.status = 4"));
+    q.bind(":gid", *gameID).bind(":uid", uid);
+    if (!q.exec())
+        return fail(q.errorText());
+    if (!q.next())
+        return fail(key);
+    CServerGameModel game;
+    game.restore(q.value("snapshot").toString());
+    response(CClientMessage::MSG_GAME_SNAPSHOT, game.toGameModel(*gameID, q.value("owner").toInt(), uid).serialize(),
+             frameID);
+}
+
+void CEngineServerModelLocal::doGetListInvitingGames(const QVariantMap &data)
+{
+    const RequestScope scope(this);
+    const int frameID = frameIDOf(data);
+    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    if (!uid)
+        return;
+    const int given = intField(data, QStringLiteral("msgID"), 0);
+    const int msgID = given ? given : CClientMessage::MSG_LIST_INVITING_GAMES;
+    const QString givenKey = textField(data, QStringLiteral("errorMessage"));
+    const QString key = givenKey.isEmpty() ? QStringLiteral("L_ERROR_LIST_INVITING_GAMES") : givenKey;
+    const int code = intField(data, QStringLiteral("errorID"), CEngineError::ERROR_SERVER);
+    const auto fail = [&](const QString &message) { response(msgID, QJsonValue::Null, frameID, message, code); };
+    const std::optional<int> ownerID = intField(data, QStringLiteral("ownerID"));
+    if (!hasDatabase() || ownerID != uid)
+        return fail(key);
+    const int gameID = intField(data, QStringLiteral("gameID"), 0);
+    const bool excludeOwner = boolField(data, QStringLiteral("excludeOwner"), false);
+
+    dbVacuum();
+    updatePlayer(uid);
+    CServerQuery q(db(), excludeOwner
+                             ? QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner <> :owner "
+                                              "AND (:gid = 0 OR id = :gid) ORDER BY id")
+                             : QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner = :owner "
+                                              "AND (:gid = 0 OR id = :gid) ORDER BY id"));
+    q.bind(":owner", uid).bind(":gid", gameID);
+    if (!q.exec())
+        return fail(q.errorText());
+    QList<QPair<int, int>> games;
+    while (q.next())
+        games.append({q.value(0).toInt(), q.value(1).toInt()});
+    QStringList texts;
+    if (!games.isEmpty()) {
+        CServerTransaction tx(db());
+        if (!tx.isOpen())
+            return fail(tx.errorText());
+        for (const auto &[id, owner] : games) {
+            CServerGameModel record;
+            record.status = G::STATUS_INVITING;
+            QString error;
+            if (!listPlayers(*this, id, record, error))
+                return fail(error);
+            texts << record.toGameModel(id, owner, uid).serialize();
+        }
+        if (!tx.commit())
+            return fail(tx.errorText());
+    }
+    response(msgID, joinGames(texts), frameID);
+}
+
+void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
+{
+    const RequestScope scope(this);
+    const int frameID = frameIDOf(data);
+    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    if (!uid)
+        return;
+    const int given = intField(data, QStringLiteral("msgID"), 0);
+    const int msgID = given ? given : CClientMessage::MSG_LIST_AVAILABLE_GAMES;
+    const QString givenKey = textField(data, QStringLiteral("errorMessage"));
+    const QString key = givenKey.isEmpty() ? QStringLiteral("L_ERROR_LIST_AVAILABLE_GAMES") : givenKey;
+    const int code = intField(data, QStringLiteral("errorID"), CEngineError::ERROR_SERVER);
+    const auto fail = [&](const QString &message) { response(msgID, QJsonValue::Null, frameID, message, code); };
+    const std::optional<int> ownerID = intField(data, QStringLiteral("ownerID"));
+    if (!hasDatabase() || ownerID != uid)
+        return fail(key);
+
+    dbVacuum();
+    struct Entry
+    {
+        int id;
+        int owner;
+        QString created;
+        QString snapshot;
+    };
+    CServerQuery q(db(), QStringLiteral(
+        "SELECT g.id AS id, g.owner AS owner, g.time_created AS created, g.snapshot AS snapshot FROM games g "
+        "JOIN gameplayers p ON p.gid = g.id WHERE g.status IN (2, 3, 4) AND p.uid = :uid AND p.status = 4 "
+        "ORDER BY g.time_created, g.id"));
+    q.bind(":uid", uid);
+    if (!q.exec())
+        return fail(q.errorText());
+    QList<Entry> entries;
+    QList<Entry> others;
+    while (q.next()) {
+        const Entry e{q.value("id").toInt(), q.value("owner").toInt(), q.value("created").toString(),
+                      q.value("snapshot").toString()};
+        auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry &x) { return x.owner == e.owner; });
+        if (it == entries.end()) {
+            entries.append(e);
+        } else if (e.created > it->created) {
+            // Of one owner's games only the newest counts; the older is not broken off.
+            *it = e;
+        }
+    }
+    if (!entries.isEmpty()) {
+        qsizetype chosen = 0;
+        for (qsizetype i = 1; i < entries.size(); ++i)
+            if (entries[i].created < entries[chosen].created)
+                chosen = i;
+        // A user plays one running game at a time: the oldest stays, the others break off.
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (i == chosen)
+                continue;
+            CServerTransaction tx(db());
+            if (!tx.isOpen())
+                continue;
+            QString error;
+            if (!execBound(QStringLiteral("UPDATE gameplayers SET status = 8, time_updated = :now "
+                                          "WHERE gid = :gid AND uid = :uid"),
+                           {{":now", nowText()}, {":gid", entries[i].id}, {":uid", uid}}, error)
+                || !breakGame(nowText(), entries[i].id, entries[i].snapshot, uid, error))
+                continue;
+            tx.commit();
+        }
+        const Entry &e = entries[chosen];
+        CServerGameModel game;
+        game.restore(e.snapshot);
+        // Seen from the requesting user's seat: the user's own hand first and open.
+        response(msgID, game.toGameModel(e.id, e.owner, uid).serialize(), frameID);
+        return;
+    }
+
+    updatePlayer(uid);
+    CServerQuery open(db(), QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner <> :uid ORDER BY id"));
+    open.bind(":uid", uid);
+    if (!open.exec())
+        return fail(open.errorText());
+    QList<QPair<int, int>> games;
+    while (open.next())
+        games.append({open.value(0).toInt(), open.value(1).toInt()});
+    QStringList texts;
+    if (!games.isEmpty()) {
+        CServerTransaction tx(db());
+        if (!tx.isOpen())
+            return fail(tx.errorText());
+        for (const auto &[id, owner] : games) {
+            CServerGameModel record;
+            record.status = G::STATUS_INVITING;
+            QString error;
+            if (!listPlayers(*this, id, record, error))
+                return fail(error);
+            texts << record.toGameModel(id, owner, owner).serialize();
+        }
+        if (!tx.commit())
+            return fail(tx.errorText());
+    }
+    response(msgID, joinGames(texts), frameID);
+}
+
+void CEngineServerModelLocal::doCreateGame(const QVariantMap &data)
+{
+    const RequestScope scope(this);
+    const int frameID = frameIDOf(data);
+    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    if (!uid)
+        return;
+    const auto fail = [&](const QString &key, int code = CEngineError::ERROR_SERVER) {
+        response(CClientMessage::MSG_GAME_CREATED, QJsonValue::Null, frameID, key, code);
+    };
+    const QString key = QStringLiteral("L_ERROR_CREATE_GAME");
+    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
+        return fail(key);
+
+    updateBalanceNPC();
+    CServerQuery owner(db(), QStringLiteral("SELECT balance FROM users WHERE id = :uid"));
+    owner.bind(":uid", uid);
+    if (!owner.exec())
+        return fail(owner.errorText());
+    if (!owner.next())
+        return fail(key);
+    const int balance = owner.value(0).toInt();
+    dbVacuum();
+
+    CServerGameModel record;
+    record.status = G::STATUS_INVITING;
+    record.pack.shuffle(false);
+    if (balance < getCostGame(0))
+        return fail(QStringLiteral("L_LOW_BALANCE"), CEngineError::ERROR_LOW_BALANCE);
+
+    CServerTransaction tx(db());
+    if (!tx.isOpen())
+        return fail(tx.errorText());
+    const QString now = nowText();
+    CServerQuery insert(db(), QStringLiteral("INSERT INTO games (owner, time_created, time_updated, status, snapshot) "
+                                             "VALUES (:owner, :now, :now, 1, :snapshot)"));
+    insert.bind(":owner", uid).bind(":now", now).bind(":snapshot", record.serialize());
+    if (!insert.exec())
+        return fail(insert.errorText());
+    const int gameID = static_cast<int>(insert.lastInsertId());
+    QString error;
+    const QString addPlayer = QStringLiteral("INSERT INTO gameplayers (uid, gid, status, time_invited, time_updated) "
+                                             "VALUES (:uid, :gid, :status, :now, :now)");
+    if (!execBound(addPlayer, {{":uid", uid}, {":gid", gameID}, {":status", P::STATUS_OWNER}, {":now", now}}, error))
+        return fail(error);
+    for (const CGameUserEntity &npc : npcList()) {
+        if (npc.balance < getCostGame(0))
+            continue;
+        if (!execBound(addPlayer, {{":uid", npc.id}, {":gid", gameID}, {":status", P::STATUS_JOINING}, {":now", now}},
+                       error))
+            return fail(error);
+    }
+    CServerGameModel listed = record;
+    if (!listPlayers(*this, gameID, listed, error))
+        return fail(error);
+    if (!execBound(QStringLiteral("DELETE FROM games WHERE owner = :owner AND status = 1 AND id <> :gid"),
+                   {{":owner", uid}, {":gid", gameID}}, error)
+        || !execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid NOT IN (SELECT id FROM games)"), {}, error))
+        return fail(error);
+    if (!tx.commit())
+        return fail(tx.errorText());
+    response(CClientMessage::MSG_GAME_CREATED, listed.toGameModel(gameID, uid, uid).serialize(), frameID);
+}
+
+void CEngineServerModelLocal::doRemoveGame(const QVariantMap &data)
+{
+    const RequestScope scope(this);
+    const int frameID = frameIDOf(data);
+    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    if (!uid)
+        return;
+    const auto fail = [&](const QString &key) {
+        response(CClientMessage::MSG_GAME_REMOVED, false, frameID, key, CEngineError::ERROR_SERVER);
+    };
+    const QString key = QStringLiteral("L_ERROR_REMOVE_GAME");
+    const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
+    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid || !gameID)
+        return fail(key);
+    QString error;
+    const int count = countOf(QStringLiteral("SELECT COUNT(*) FROM games WHERE id = :gid AND owner = :owner"),
+                              {{":gid", *gameID}, {":owner", uid}}, error);
+    if (count < 0)
+        return fail(error);
+    if (count == 0)
+        return fail(key);
+    CServerTransaction tx(db());
+    if (!tx.isOpen())
+        return fail(tx.errorText());
+    if (!execBound(QStringLiteral("DELETE FROM games WHERE id = :gid"), {{":gid", *gameID}}, error)
+        || !execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid"), {{":gid", *gameID}}, error))
+        return fail(error);
+    if (!tx.commit())
+        return fail(tx.errorText());
+    response(CClientMessage::MSG_GAME_REMOVED, true, frameID);
+}
+
+// The invitation and its withdrawal answer with the owner's inviting list whatever they
+// found: a refused one shows itself as an unchanged list.
+static QVariantMap invitingListRequest(const QVariantMap &data, int uid, int msgID, const QString &key, int code)
+{
+    return {{"hid", data.value("hid")}, {"ownerID", uid},        {"excludeOwner", false},
+            {"gameID", 0},              {"msgID", msgID},        {"errorMessage", key},
+            {"errorID", code},          {"frameID", data.value("frameID", 0)}};
+}
+
+void CEngineServerModelLocal::doInvitePlayer(const QVariantMap &data)
+{
+    const RequestScope scope(this);
+    const int frameID = frameIDOf(data);
+    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    if (!uid)
+        return;
+    QString key = QStringLiteral("L_ERROR_INVITE_PLAYER");
+    int code = CEngineError::ERROR_SERVER;
+    const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
+    const std::optional<int> userID = intField(data, QStringLiteral("userID"));
+    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid) {
+        response(CClientMessage::MSG_INVITED_PLAYER, QJsonValue::Null, frameID, key, code);
+        return;
+    }
+    QString error;
+    const QVariantMap binds = {{":gid", gameID.value_or(0)}, {":owner", uid}, {":uid", userID.value_or(0)}};
+    const int invited = countOf(QStringLiteral("SELECT COUNT(*) FROM gameplayers WHERE gid = :gid AND status = 3"),
+                                {{":gid", gameID.value_or(0)}}, error);
+    if (invited > 2) {
+        key = QStringLiteral("L_FULL_TEAM_GAME");
+        code = CEngineError::ERROR_GAMETEAM_OVERFLOW;
+    } else if (invited >= 0) {
+        const int found = countOf(QStringLiteral(
+            "SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = g.id WHERE g.id = :gid AND g.owner = :owner "
+            "AND g.status = 1 AND p.uid = :uid AND p.status = 2"), binds, error);
+        if (found == 0) {
+            key = QStringLiteral("L_USER_NOT_FOUND");
+        } else if (found > 0) {
+            CServerTransaction tx(db());
+            if (tx.isOpen()
+                && execBound(QStringLiteral("UPDATE gameplayers SET status = 3, time_invited = :now, time_updated = :now "
+                                            "WHERE gid = :gid AND uid = :uid"),
+                             {{":now", nowText()}, {":gid", *gameID}, {":uid", *userID}}, error))
+                tx.commit();
+        }
+    }
+    doGetListInvitingGames(invitingListRequest(data, uid, CClientMessage::MSG_INVITED_PLAYER, key, code));
+}
+
+void CEngineServerModelLocal::doRemovePlayer(const QVariantMap &data)
+{
+    const RequestScope scope(this);
+    const int frameID = frameIDOf(data);
+    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    if (!uid)
+        return;
+    QString key = QStringLiteral("L_ERROR_REMOVE_PLAYER");
+    const int code = CEngineError::ERROR_SERVER;
+    const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
+    const std::optional<int> userID = intField(data, QStringLiteral("userID"));
+    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid) {
+        response(CClientMessage::MSG_REMOVED_PLAYER, QJsonValue::Null, frameID, key, code);
+        return;
+    }
+    QString error;
+    const int found = countOf(QStringLiteral(
+        "SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = g.id WHERE g.id = :gid AND g.owner = :owner "
+        "AND g.status = 1 AND p.uid = :uid AND p.status = 3"),
+        {{":gid", gameID.value_or(0)}, {":owner", uid}, {":uid", userID.value_or(0)}}, error);
+    if (found == 0) {
+        key = QStringLiteral("L_USER_NOT_FOUND");
+    } else if (found > 0) {
+        CServerTransaction tx(db());
+        if (tx.isOpen()
+            && execBound(QStringLiteral("UPDATE gameplayers SET status = 2, time_updated = :now WHERE gid = :gid AND uid = :uid"),
+                         {{":now", nowText()}, {":gid", *gameID}, {":uid", *userID}}, error))
+            tx.commit();
+    }
+    doGetListInvitingGames(invitingListRequest(data, uid, CClientMessage::MSG_REMOVED_PLAYER, key, code));
+}
+
+void CEngineServerModelLocal::doGetListMyPlayingGames(const QVariantMap &data)
+{
+    const RequestScope scope(this);
+    const int frameID = frameIDOf(data);
+    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    if (!uid)
+        return;
+    const QString key = QStringLiteral("L_ERROR_LIST_MYPLAYING_GAMES");
+    const auto fail = [&](const QString &message) {
+        response(CClientMessage::MSG_LIST_MYPLAYING_GAMES, QJsonValue::Null, frameID, message, CEngineError::ERROR_SERVER);
+    };
+    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
+        return fail(key);
+    dbVacuum();
+    CServerQuery q(db(), QStringLiteral(
+        "SELECT g.id AS id, g.owner AS owner, g.snapshot AS snapshot FROM games g JOIN gameplayers p ON p.gid = g.id "
+        "WHERE g.status IN (2, 3, 4, 5, 6) AND p.uid = :uid AND p.status = 4 ORDER BY g.time_created, g.id"));
+    q.bind(":uid", uid);
+    if (!q.exec())
+        return fail(q.errorText());
+    QStringList texts;
+    while (q.next()) {
+        CServerGameModel game;
+        game.restore(q.value("snapshot").toString());
+        texts << game.toGameModel(q.value("id").toInt(), q.value("owner").toInt(), uid).serialize();
+    }
+    if (texts.isEmpty())
+        return fail(key);
+    response(CClientMessage::MSG_LIST_MYPLAYING_GAMES, joinGames(texts), frameID);
+}
+
+// Joining and leaving answer with the user's available list whatever they found.
+static QVariantMap availableListRequest(const QVariantMap &data, int uid, int msgID, const QString &key, int code)
+{
+    return {{"hid", data.value("hid")}, {"ownerID", uid},     {"msgID", msgID},
+            {"errorMessage", key},      {"errorID", code},    {"frameID", data.value("frameID", 0)}};
 }
 
 void CEngineServerModelLocal::doJoinGame(const QVariantMap &data)
 {
     const RequestScope scope(this);
-    response(CClientMessage::MSG_JOINED_GAME, QJsonValue::Null, frameIDOf(data), QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER);
+    const int frameID = frameIDOf(data);
+    const int uid = requireSession(data, QString());
+    if (!uid)
+        return;
+    QString key = QStringLiteral("L_ERROR_JOIN_GAME");
+    int code = CEngineError::ERROR_SERVER;
+    const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
+    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid) {
+        response(CClientMessage::MSG_JOINED_GAME, QJsonValue::Null, frameID, key, code);
+        return;
+    }
+    QString error;
+    const int gid = gameID.value_or(0);
+    const int already = countOf(QStringLiteral("SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = g.id "
+                                               "WHERE g.id = :gid AND g.status = 1 AND p.uid = :uid"),
+                                {{":gid", gid}, {":uid", uid}}, error);
+    const int exists = already == 0 ? countOf(QStringLiteral("SELECT COUNT(*) FROM games WHERE id = :gid"),
+                                              {{":gid", gid}}, error)
+                                    : 0;
+    if (exists > 0) {
+        CServerQuery balance(db(), QStringLiteral("SELECT balance FROM users WHERE id = :uid"));
+        balance.bind(":uid", uid);
+        if (!balance.exec()) {
+            key = balance.errorText();
+        } else if (balance.next()) {
+            if (balance.value(0).toInt() < getCostGame(0)) {
+                key = QStringLiteral("L_LOW_BALANCE");
+                code = CEngineError::ERROR_LOW_BALANCE;
+            } else {
+                CServerTransaction tx(db());
+                if (tx.isOpen()
+                    && execBound(QStringLiteral("INSERT INTO gameplayers (uid, gid, status, time_invited, time_updated) "
+                                                "VALUES (:uid, :gid, 2, :now, :now)"),
+                                 {{":uid", uid}, {":gid", gid}, {":now", nowText()}}, error))
+                    tx.commit();
+                else if (!error.isEmpty())
+                    key = error;
+            }
+        }
+    }
+    doGetListAvailableGames(availableListRequest(data, uid, CClientMessage::MSG_JOINED_GAME, key, code));
 }
 
 void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
 {
     const RequestScope scope(this);
-    response(CClientMessage::MSG_STARTED_GAME, QJsonValue::Null, frameIDOf(data), QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER);
+    const int frameID = frameIDOf(data);
+    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    if (!uid)
+        return;
+    const QString key = QStringLiteral("L_ERROR_START_GAME");
+    const auto fail = [&](const QString &message) {
+        response(CClientMessage::MSG_STARTED_GAME, QJsonValue::Null, frameID, message, CEngineError::ERROR_SERVER);
+    };
+    const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
+    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid || !gameID)
+        return fail(key);
+    CServerQuery row(db(), QStringLiteral("SELECT owner, snapshot FROM games WHERE id = :gid AND status IN (1, 4) "
+                                          "AND game_lock = 0"));
+    row.bind(":gid", *gameID);
+    if (!row.exec())
+        return fail(row.errorText());
+    if (!row.next())
+        return fail(key);
+    const int owner = row.value("owner").toInt();
+    const QString now = nowText();
+
+    CServerTransaction tx(db());
+    if (!tx.isOpen())
+        return fail(tx.errorText());
+    CServerGameModel game;
+    game.restore(row.value("snapshot").toString());
+    QString error;
+    if (game.status == G::STATUS_ROUNDCOMPLETED) {
+        // A confirmation counts only from a seated person, and only the one that takes the
+        // last pending id out prepares the next round: a repeat cannot move the dealer on.
+        const int seat = game.getPlayerIndex(uid);
+        if (seat < 0 || game.seat(seat)->type != P::PLAYER_REAL)
+            return fail(key);
+        const bool removed = game.confirms.removeOne(uid);
+        if (removed && game.confirms.isEmpty()) {
+            game.actionID = G::ACTION_SHUFFLING;
+            ++game.round;
+            game.desktop.cleanup();
+            game.desktop.setSuit(CPlayingCard::SUIT_UNKNOWN);
+            for (const CGamePlayerPtr &p : game.players) {
+                p->cleanupCards();
+                p->setPrevScore(p->score());
+            }
+            game.pack.shuffle(false);
+            game.distributor = game.indexPlayer(game.distributor + 1);
+        }
+        if (!execBound(QStringLiteral("UPDATE games SET status = :status, snapshot = :snapshot, uid_collecting = :uid, "
+                                      "time_updated = :now, game_lock = 0, action_trigger = 1 WHERE id = :gid"),
+                       {{":status", game.status}, {":snapshot", game.serialize()}, {":uid", game.idAt(game.distributor)},
+                        {":now", now}, {":gid", *gameID}}, error))
+            return fail(error);
+    } else if (uid == owner) {
+        CServerGameModel started;
+        started.status = G::STATUS_ROUNDCOMPLETED;
+        started.actionID = G::ACTION_SHUFFLING;
+        started.round = 0;
+        CServerQuery rows(db(), QStringLiteral(
+            "SELECT p.uid AS uid, p.status AS status, u.name AS name, u.avatar AS avatar, COALESCE(u.balance, 0) AS balance "
+            "FROM gameplayers p LEFT JOIN users u ON u.id = p.uid WHERE p.gid = :gid AND p.status IN (1, 3) "
+            "ORDER BY p.time_invited, p.rowid"));
+        rows.bind(":gid", *gameID);
+        if (!rows.exec())
+            return fail(rows.errorText());
+        struct Seat
+        {
+            int uid, status, balance;
+            QString name, avatar;
+        };
+        QList<Seat> seats;
+        bool ownerSeated = false;
+        while (rows.next()) {
+            seats.append({rows.value("uid").toInt(), rows.value("status").toInt(), rows.value("balance").toInt(),
+                          rows.value("name").toString(), rows.value("avatar").toString()});
+            ownerSeated = ownerSeated || (seats.last().uid == owner && seats.last().status == P::STATUS_OWNER);
+        }
+        // A game needs its owner and one more player at least: a table of one could never
+        // pass a turn on.
+        if (!ownerSeated || seats.size() < 2)
+            return fail(key);
+        const int n = static_cast<int>(seats.size());
+        const int fee = getCostGame(n);
+        CServerGameStore store(db(), now);
+        bool breakable = true;
+        for (const Seat &s : seats) {
+            auto player = std::make_shared<CGamePlayer>();
+            player->id = s.uid;
+            player->name = s.name;
+            player->avatar = s.avatar;
+            player->balance = s.balance - fee;
+            player->setStatus(P::STATUS_PLAYING);
+            if (!execBound(QStringLiteral("UPDATE users SET balance = balance - :fee WHERE id = :uid"),
+                           {{":fee", fee}, {":uid", s.uid}}, error))
+                return fail(error);
+            if (!store.playerStartGame(n, s.uid))
+                return fail(store.error());
+            fillUserStatistics(*player);
+            player->description = getUserDescription(s.uid);
+            player->type = isNPC(s.uid) ? P::PLAYER_NPC : P::PLAYER_REAL;
+            if (player->type == P::PLAYER_REAL && s.uid != owner)
+                breakable = false;
+            started.players.append(player);
+            started.playersSaveStatus.append(P::STATUS_PLAYING);
+            if (!execBound(QStringLiteral("UPDATE gameplayers SET status = 4, time_updated = :now WHERE gid = :gid AND uid = :uid"),
+                           {{":now", now}, {":gid", *gameID}, {":uid", s.uid}}, error)
+                || !execBound(QStringLiteral("DELETE FROM gameplayers WHERE uid = :uid AND status NOT IN (4, 8)"),
+                              {{":uid", s.uid}}, error))
+                return fail(error);
+        }
+        if (!execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND status <> 4"), {{":gid", *gameID}}, error))
+            return fail(error);
+        started.pack.shuffle(false);
+        if (!execBound(QStringLiteral("UPDATE games SET status = :status, breakable = :breakable, snapshot = :snapshot, "
+                                      "uid_collecting = :owner, time_updated = :now, game_lock = 0 WHERE id = :gid"),
+                       {{":status", started.status}, {":breakable", breakable ? 1 : 0}, {":snapshot", started.serialize()},
+                        {":owner", owner}, {":now", now}, {":gid", *gameID}}, error))
+            return fail(error);
+        game = started;
+    }
+    if (!tx.commit())
+        return fail(tx.errorText());
+    response(CClientMessage::MSG_STARTED_GAME, game.toGameModel(*gameID, owner, uid).serialize(), frameID);
+}
+
+// Leaves one game: an inviting game loses the user's row, a running one breaks off with
+// the user's row and seat at LEFT. A finished or broken-off game is left as it is.
+static void leaveOneGame(const QString &now, int gameID, int uid)
+{
+    QString error;
+    const int rows = countOf(QStringLiteral("SELECT COUNT(*) FROM gameplayers p JOIN games g ON g.id = p.gid "
+                                            "WHERE p.gid = :gid AND p.uid = :uid AND g.status NOT IN (5, 6)"),
+                             {{":gid", gameID}, {":uid", uid}}, error);
+    if (rows <= 0)
+        return;
+    CServerQuery q(CEngineServerModelLocal::db(),
+                   QStringLiteral("SELECT snapshot, status FROM games WHERE id = :gid AND game_lock = 0"));
+    q.bind(":gid", gameID);
+    if (!q.exec() || !q.next())
+        return;
+    const QString snapshot = q.value("snapshot").toString();
+    const int rowStatus = q.value("status").toInt();
+    CServerGameModel game;
+    game.restore(snapshot);
+    if (game.status == G::STATUS_GAMEOVER)
+        return;
+    {
+        CServerTransaction tx(CEngineServerModelLocal::db());
+        if (!tx.isOpen())
+            return;
+        const bool ok = rowStatus == G::STATUS_INVITING
+            ? execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND uid = :uid"),
+                        {{":gid", gameID}, {":uid", uid}}, error)
+            : execBound(QStringLiteral("UPDATE gameplayers SET status = 8, time_updated = :now WHERE gid = :gid AND uid = :uid"),
+                        {{":now", now}, {":gid", gameID}, {":uid", uid}}, error);
+        if (!ok || !tx.commit())
+            return;
+    }
+    if (game.getPlayerIndex(uid) < 0)
+        return;
+    CServerTransaction tx(CEngineServerModelLocal::db());
+    if (tx.isOpen() && breakGame(now, gameID, snapshot, uid, error))
+        tx.commit();
+}
+
+static void leaveAllGames(const QString &now, int uid)
+{
+    QString error;
+    CServerQuery q(CEngineServerModelLocal::db(),
+                   QStringLiteral("SELECT p.gid FROM gameplayers p JOIN games g ON g.id = p.gid "
+                                  "WHERE p.uid = :uid AND g.status NOT IN (5, 6) ORDER BY p.rowid"));
+    q.bind(":uid", uid);
+    if (!q.exec())
+        return;
+    QList<int> ids;
+    while (q.next())
+        ids.append(q.value(0).toInt());
+    if (ids.isEmpty())
+        return;
+    CServerTransaction tx(CEngineServerModelLocal::db());
+    if (!tx.isOpen())
+        return;
+    for (const int gid : ids) {
+        CServerQuery g(CEngineServerModelLocal::db(),
+                       QStringLiteral("SELECT snapshot, status FROM games WHERE id = :gid AND game_lock = 0"));
+        g.bind(":gid", gid);
+        if (!g.exec())
+            return;
+        if (!g.next())
+            continue;
+        const QString snapshot = g.value("snapshot").toString();
+        CServerGameModel game;
+        game.restore(snapshot);
+        if (game.status == G::STATUS_GAMEOVER)
+            continue;
+        const bool ok = g.value("status").toInt() == G::STATUS_INVITING
+            ? execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND uid = :uid"),
+                        {{":gid", gid}, {":uid", uid}}, error)
+            : execBound(QStringLiteral("UPDATE gameplayers SET status = 8, time_updated = :now WHERE gid = :gid AND uid = :uid"),
+                        {{":now", now}, {":gid", gid}, {":uid", uid}}, error);
+        if (!ok || !breakGame(now, gid, snapshot, uid, error))
+            return;
+    }
+    tx.commit();
 }
 
 void CEngineServerModelLocal::doLeftGame(const QVariantMap &data)
 {
     const RequestScope scope(this);
-    response(CClientMessage::MSG_LEFT_GAME, QJsonValue::Null, frameIDOf(data), QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER);
+    const int frameID = frameIDOf(data);
+    const int uid = requireSession(data, QString());
+    if (!uid)
+        return;
+    const int gameID = intField(data, QStringLiteral("gameID"), 0);
+    const bool all = gameID == 0;
+    const int msgID = all ? CClientMessage::MSG_LEFT_ALL_GAMES : CClientMessage::MSG_LEFT_GAME;
+    const QString key = all ? QStringLiteral("L_ERROR_LEFT_ALL_GAMES") : QStringLiteral("L_ERROR_LEFT_GAME");
+    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid) {
+        response(msgID, QJsonValue::Null, frameID, key, CEngineError::ERROR_SERVER);
+        return;
+    }
+    if (all)
+        leaveAllGames(nowText(), uid);
+    else
+        leaveOneGame(nowText(), gameID, uid);
+    doGetListAvailableGames(availableListRequest(data, uid, msgID, key, CEngineError::ERROR_SERVER));
 }
