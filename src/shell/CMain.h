@@ -1,20 +1,95 @@
 #pragma once
 
+#include "CEngineEvent.h"
 #include "CMessage.h"
 
+#include <QDateTime>
 #include <QGraphicsObject>
+#include <QImage>
+#include <QPointer>
 #include <QVariant>
 
+#include <functional>
+
+class CEngine;
 class CMessageHub;
+class CResourceLoader;
+class CTimer;
+class QGraphicsTextItem;
+
+// What a named resource of the package gives: a new picture, sound data or font each time.
+class CResourceClass
+{
+public:
+    explicit CResourceClass(const QString &name) : _name(name) {}
+
+    const QString &name() const { return _name; }
+    QString path() const;
+    QImage newImage() const;
+    QByteArray newData() const;
+
+private:
+    QString _name;
+};
 
 // The main object of the application: the root of the display in the 800 x 450 design
-// space and the owner of the message hub of its thread.
+// space, the owner of the message hub of its thread and of the start-up: splash, string
+// table, resource package, the choice of one-thread or two-worker mode, the engines, the
+// start-up conditions and the first request. It also keeps the global sound and music
+// switches, answers for activation and deactivation, and shows uncaught errors.
 class CMain : public QGraphicsObject
 {
     Q_OBJECT
 public:
+    static constexpr int VERSION_MAJOR = 4;
+    static constexpr int VERSION_MINOR = 2;
+    static constexpr int VERSION_RELEASE = 5;
+    static constexpr int VERSION_BUILD = 1010;
     static constexpr int APP_LAND_WIDTH = 800;
     static constexpr int APP_LAND_HEIGHT = 450;
+    static constexpr int WIDTH = APP_LAND_WIDTH;
+    static constexpr int HEIGHT = APP_LAND_HEIGHT;
+    static inline const QString LICENSE = QStringLiteral("GPL-3.0-or-later");
+
+    static constexpr int INIT_TIMER_INTERVAL = 500;
+    static constexpr int CREATE_DELAY = 1000;
+    static constexpr int EXIT_DELAY_RESOURCES = 1000;
+    static constexpr int EXIT_DELAY_FATAL = 5000;
+
+    // Start-up conditions, a bit set.
+    static constexpr int INIT_PLACED = 1;
+    static constexpr int INIT_RESOURCES = 2;
+    static constexpr int INIT_BACKSIDE = 4;
+    static constexpr int INIT_ALL = INIT_PLACED | INIT_RESOURCES | INIT_BACKSIDE;
+
+    // The settings key that chooses one-thread mode (absent: two-worker mode).
+    static inline const QString KEY_ONE_THREAD = QStringLiteral("oneThread");
+    static inline const QString KEY_AUTHOR_WWW = QStringLiteral("authorWWW");
+    static inline const QString DEFAULT_AUTHOR_WWW = QStringLiteral("https://kestrum.example.com/");
+
+    // The parts that live in libraries built on top of this one. The application fills
+    // them in before constructing the main object; a missing part is skipped.
+    struct Services
+    {
+        std::function<CEngine *()> createBackside;                      // one-thread mode
+        std::function<CEngine *()> createBacksideInstance;              // in the worker
+        std::function<CEngine *(QGraphicsItem *container)> createFrontage;          // one-thread mode
+        std::function<CEngine *(QGraphicsItem *container)> createFrontageInstance;  // two-worker mode
+        std::function<QGraphicsObject *(QGraphicsItem *parent)> createFrameRateMeter;
+        std::function<int()> frameRate;
+        std::function<QGraphicsObject *(QGraphicsItem *parent, const QImage &picture)> createPreloader;
+        std::function<void(QGraphicsObject *preloader, bool visible, bool transparent, double alpha)> setPreloader;
+        // Binds the pictures every card, avatar and shuffling view shares.
+        std::function<void()> bindSharedPictures;
+        QString resourcePath;  // default: "resources.bin" in the application directory
+        QString storagePath;   // default: the application storage directory
+    };
+    static void setServices(const Services &services);
+    static const Services &services();
+
+    // Ends the program; tests replace it.
+    using ExitHook = std::function<void(int code)>;
+    static void setExitHook(ExitHook hook);
 
     explicit CMain(QGraphicsItem *parent = nullptr);
     ~CMain() override;
@@ -25,6 +100,10 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
+    static QString fullVersion();
+    static QString AUTHOR_WWW();
+    static QString storagePath();
+
     // ---- Message hub ----------------------------------------------------------------
     // Every engine, endpoint and the login state send through here. Ids below 20000 go
     // to the client engine, the rest to the backside engine; the frame identifier never
@@ -34,8 +113,87 @@ public:
 
     CMessageHub *hub() const { return _hub; }
 
+    // ---- Resources ----------------------------------------------------------------------
+    // Throws std::runtime_error "ERROR! Requested resource <name> not exists." for a name
+    // the package lacks, "ERROR! Resources not loaded." before loading started or after it
+    // failed. Callers do not catch it: a missing resource ends the program.
+    static CResourceClass resourceClass(const QString &name);
+
+    // ---- Switches -----------------------------------------------------------------------
+    static bool soundMute() { return _soundMute; }
+    static void setSoundMute(bool mute);
+    static bool musicMute() { return _musicMute; }
+    static void setMusicMute(bool mute);
+
+    static int frameRate();
+    static void setPreloader(bool visible, bool transparent = true, double transparentAlpha = 0.1);
+    static void debugLog(const QVariant &) {}
+
+    static QDateTime timeRunApp() { return _timeRunApp; }
+    static void setTimeRunApp(const QDateTime &time) { _timeRunApp = time; }
+
+    // ---- Lifecycle ----------------------------------------------------------------------
+    QGraphicsObject *container() const { return _container; }
+    int initCount() const { return _initCount; }
+    bool isActive() const { return _active; }
+    bool multithreading() const { return _multithreadingChosen; }
+    CEngine *frontage() const { return _frontage; }
+
+    // The application lost, or came back to, the foreground.
+    void deactivate();
+    void activate();
+    // Shows an uncaught error's text and ends the program 5 s later.
+    void fatalError(const QString &text);
+
+signals:
+    // The switch notices (CEngineEvent::SOUND_MUTE / MUSIC_MUTE).
+    void engineEvent(const CEngineEvent &event);
+    // Every frame of the display.
+    void frame();
+    // The first request went out: the application reached its initialised state.
+    void initialised();
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
 private:
+    void onAddedToStage();
+    void commonPreInit();
+    void create();
+    void twoWorkerInit();
+    void standaloneInit();
+    void startResourceLoading();
+    void onResourcesProgress(qint64 loaded, qint64 total);
+    void onResourcesCompleted();
+    void onResourcesFailed();
+    void onInitTimer();
+    void init();
+    void commonPostInit();
+    void markInit(int condition) { _initCount |= condition; }
+    void writeSwitch(const QString &key, bool value);
+    void raiseSwitch(const QString &type, const QString &field, bool value);
+    static void exitLater(int ms, int code);
+
     static thread_local CMain *_instance;
+    static bool _soundMute;
+    static bool _musicMute;
+    static QDateTime _timeRunApp;
 
     CMessageHub *_hub = nullptr;
+    QGraphicsObject *_container = nullptr;
+    QGraphicsObject *_fps = nullptr;
+    QPointer<QGraphicsObject> _preloader;
+    CResourceLoader *_resources = nullptr;
+    CTimer *_initTimer = nullptr;
+    QGraphicsTextItem *_errorText = nullptr;
+    CEngine *_frontage = nullptr;
+    CEngine *_backside = nullptr;
+    int _initCount = 0;
+    bool _placed = false;
+    bool _active = false;
+    bool _multithreading = true;
+    bool _multithreadingChosen = false;
+    bool _inited = false;
+    bool _soundMuteA = false;
+    bool _musicMuteA = false;
 };
