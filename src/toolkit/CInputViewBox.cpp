@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QtMath>
 #include <cmath>
 
 namespace {
@@ -142,7 +143,7 @@ void CInputViewBox::setImageLabel(const QImage &label)
         _label->setVisible(false);
     } else {
         _label->setPixmap(QPixmap::fromImage(label));
-        _label->setPos(0, -4 - label.height());
+        _label->setPos(0, -4 - label.deviceIndependentSize().height());
         _label->setVisible(true);
     }
     drawFrame();
@@ -160,7 +161,10 @@ qreal CInputViewBox::caretX() const { return _cursor->x(); }
 
 bool CInputViewBox::isCaretShown() const { return _cursor->isVisibleTo(this); }
 
-int CInputViewBox::labelSpace() const { return _label->pixmap().isNull() ? 0 : _label->pixmap().height() + 4; }
+int CInputViewBox::labelSpace() const
+{
+    return _label->pixmap().isNull() ? 0 : qCeil(_label->pixmap().deviceIndependentSize().height()) + 4;
+}
 
 void CInputViewBox::drawFrame()
 {

@@ -63,7 +63,8 @@ QRectF CSimpleButton::boundingRect() const
         : _images[STATE_NORMAL];
     if (image.isNull())
         return QRectF();
-    return QRectF(-image.width() / 2.0, -image.height() / 2.0, image.width(), image.height());
+    const QSizeF size = image.deviceIndependentSize();
+    return QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height());
 }
 
 void CSimpleButton::setEnabled(bool enabled)
@@ -88,7 +89,10 @@ void CSimpleButton::setCaption(const QString &caption)
     layoutCaption();
 }
 
-qreal CSimpleButton::width() const { return _images[_state].isNull() ? 0 : _images[_state].width(); }
+qreal CSimpleButton::width() const
+{
+    return _images[_state].isNull() ? 0 : _images[_state].deviceIndependentSize().width();
+}
 
 void CSimpleButton::setFrameImage(uint state, const QImage &picture)
 {
@@ -98,7 +102,7 @@ void CSimpleButton::setFrameImage(uint state, const QImage &picture)
     _images[state] = picture;
     QGraphicsPixmapItem *holder = _frames[state];
     holder->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
-    holder->setOffset(-picture.width() / 2.0, -picture.height() / 2.0);
+    holder->setOffset(-picture.deviceIndependentSize().width() / 2, -picture.deviceIndependentSize().height() / 2);
 }
 
 QImage CSimpleButton::frameImage(uint state) const { return state <= STATE_DISABLED ? _images[state] : QImage(); }

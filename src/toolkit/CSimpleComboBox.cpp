@@ -53,7 +53,7 @@ CSimpleComboBox::CSimpleComboBox(int width, int height, QGraphicsItem *parent) :
     _textInput->setPassKeys({Qt::Key_Return, Qt::Key_Enter, Qt::Key_Up, Qt::Key_Down});
     setFocusProxy(_textInput);
     connect(_textInput, &CTextField::keyPassed, this, [this](int key) {
-        if (key == Qt::Key_Down)
+        if (key == Qt::Key_Down && enabled())
             open();
     });
     connect(_textInput, &CTextField::edited, this, [this]() {

@@ -25,8 +25,10 @@ QRectF CSimpleToggle::boundingRect() const
     const qreal margin = 1.5; // half of the fallback's 3-unit line
     QRectF rect(-_radius - margin, -_radius - margin, 2 * (_radius + margin), 2 * (_radius + margin));
     const QImage &picture = _frames[_state];
-    if (!picture.isNull())
-        rect = QRectF(-picture.width() / 2.0, -picture.height() / 2.0, picture.width(), picture.height());
+    if (!picture.isNull()) {
+        const QSizeF size = picture.deviceIndependentSize();
+        rect = QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height());
+    }
     return rect;
 }
 
@@ -143,7 +145,8 @@ void CSimpleToggle::redraw()
     _image->setVisible(!picture.isNull());
     if (!picture.isNull()) {
         _image->setPixmap(QPixmap::fromImage(picture));
-        _image->setOffset(-picture.width() / 2.0, -picture.height() / 2.0);
+        const QSizeF size = picture.deviceIndependentSize();
+        _image->setOffset(-size.width() / 2, -size.height() / 2);
     }
     update();
 }

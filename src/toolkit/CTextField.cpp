@@ -87,7 +87,8 @@ void CTextField::setText(const QString &text)
     QString clean = text;
     clean.replace(u'\n', u' ').replace(u'\r', u' ');
     _text = clean;
-    _caret = _anchor = qMin(_caret, int(_text.size()));
+    // A text written by the owner is continued at its end.
+    _caret = _anchor = int(_text.size());
     relayout();
 }
 

@@ -33,9 +33,9 @@ private:
 
 // The eventID of every change notice a widget raises, in order.
 template <class W>
-std::shared_ptr<QList<int>> listen(W *widget)
+std::shared_ptr<QList<int>> listen(W *widget, int (W::*report)() const = &W::eventID)
 {
     auto log = std::make_shared<QList<int>>();
-    QObject::connect(widget, &W::changed, widget, [widget, log]() { log->append(widget->eventID()); });
+    QObject::connect(widget, &W::changed, widget, [widget, log, report]() { log->append((widget->*report)()); });
     return log;
 }
