@@ -20,10 +20,10 @@ CSound CSound::song(const QString &resourceName)
     return sound;
 }
 
-CSound CSound::fromFile(const QString &path, const QByteArray &data)
+CSound CSound::fromFile(const QString &path, const QByteArray &data, Kind kind)
 {
     CSound sound;
-    sound._kind = SONG;
+    sound._kind = kind;
     sound._source = path;
     sound._data = data;
     return sound;

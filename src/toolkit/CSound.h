@@ -14,7 +14,7 @@ public:
     CSound() = default;
     static CSound effect(const QString &resourceName);
     static CSound song(const QString &resourceName);
-    static CSound fromFile(const QString &path, const QByteArray &data);
+    static CSound fromFile(const QString &path, const QByteArray &data, Kind kind = SONG);
 
     bool isNull() const { return _source.isEmpty(); }
     Kind kind() const { return _kind; }
