@@ -2,6 +2,7 @@
 
 #include "CClientMessage.h"
 #include "CEngineServerCustom.h"
+#include "CImage.h"
 #include "CReplyText.h"
 #include "CTransportTimer.h"
 #include "CUtils.h"
@@ -20,10 +21,6 @@
 
 #include <cmath>
 
-#if __has_include("CImage.h")
-#include "CImage.h"
-#define KESTRUM_HAS_CIMAGE 1
-#endif
 
 namespace {
 
@@ -56,16 +53,6 @@ bool formValue(const QVariant &value, QString &out)
         out = value.toString();
         return true;
     }
-}
-
-QImage restorePicture(const QString &serialised)
-{
-#ifdef KESTRUM_HAS_CIMAGE
-    return CImage::restoreImage(serialised);
-#else
-    Q_UNUSED(serialised);
-    return QImage();
-#endif
 }
 
 } // namespace
@@ -270,7 +257,7 @@ QString CEngineServerModelWebProxy::encodeAvatar(const QString &avatar)
     const int start = first + 2;
     const int next = avatar.indexOf(QLatin1String("||"), start);
     const QString serialised = avatar.mid(start, next < 0 ? -1 : next - start);
-    const QImage picture = restorePicture(serialised);
+    const QImage picture = CImage::restoreImage(serialised);
     if (picture.isNull())
         return avatar;
     QByteArray jpeg;

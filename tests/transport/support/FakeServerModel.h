@@ -31,6 +31,7 @@ public:
 
     // Answers a call later, as a slow server would.
     void answer(const Call &call, const QString &result = QString());
+    void reply(int msgID, const QString &text, int frameID) { postReply(msgID, text, frameID); }
 
 #define FAKE_OP(name) \
     void name(const QVariantMap &data) override { record(QStringLiteral(#name), data); }

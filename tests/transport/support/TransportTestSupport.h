@@ -51,11 +51,9 @@ struct FakeModels
     std::function<std::unique_ptr<IEngineServerModel>(IEngine *)> factory();
 };
 
-// Waits on the event loop for real sockets; fails after a generous bound.
-inline bool waitFor(const std::function<bool()> &condition, int ms = 5000)
-{
-    return QTest::qWaitFor(condition, ms);
-}
+// Runs the event loop for real sockets until the condition holds; false after a
+// generous bound. Returns as soon as the condition holds, never sleeps.
+bool waitFor(const std::function<bool()> &condition, int ms = 5000);
 
 // A JSON request text.
 QString json(std::initializer_list<std::pair<QString, QVariant>> fields);

@@ -1,0 +1,225 @@
+// The LAN host over real loopback sockets, with recording game servers.
+#include "CClientMessage.h"
+#include "CEngineServerLAN.h"
+#include "CEngineServerLANConnectItem.h"
+#include "CManualClock.h"
+#include "CServerMessage.h"
+#include "CTypeMessage.h"
+#include "support/FakeServerModel.h"
+#include "support/LanPeer.h"
+#include "support/TransportTestSupport.h"
+
+#include <QCborValue>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LanHost : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host = std::make_unique<CEngineServerLAN>(log.sink(), models.factory());
+        listen();
+        ASSERT_TRUE(host->isListening());
+    }
+
+    void listen(const QString &address = "127.0.0.1", int port = 0)
+    {
+        host->parseMessage({CServerMessage::MSG_CONNECT, CTypeMessage::MSG_TYPE_JSON,
+                            json({{"host", " " + address + "\n"}, {"port", port}}), 0});
+    }
+
+    // The connection's own game server (models.made[0] is the host's own).
+    FakeServerModel *connectionModel(int i = 0) { return models.made.value(1 + i); }
+    CEngineServerLANConnectItem *item(int i = 0) { return host->clients().value(i); }
+
+    std::unique_ptr<LanPeer> accept()
+    {
+        const int before = int(host->clients().size());
+        auto peer = std::make_unique<LanPeer>(host->serverPort());
+        EXPECT_TRUE(waitFor([&] { return host->clients().size() > before; }));
+        return peer;
+    }
+
+    static CMessage snapshot(int frameID, int gameID = 1)
+    {
+        return {CServerMessage::MSG_GAME_SNAPSHOT, CTypeMessage::MSG_TYPE_JSON,
+                json({{"hid", "h"}, {"userID", 2}, {"gameID", gameID}}), frameID};
+    }
+
+    CManualClock clock;
+    MessageLog log;
+    FakeModels models;
+    std::unique_ptr<CEngineServerLAN> host;
+};
+
+} // namespace
+
+TEST_F(LanHost, OwnClientIsServedThroughTheSinkWithoutFrame)
+{
+    host->parseMessage(snapshot(0));
+    host->parseMessage({CServerMessage::MSG_ENGINE_CLEANUP, CTypeMessage::MSG_TYPE_STRING, QString(), 0});
+    ASSERT_EQ(log.messages.size(), 2);
+    EXPECT_EQ(log.messages[0].msgID, CClientMessage::MSG_GAME_SNAPSHOT);
+    EXPECT_EQ(log.messages[0].frameID, 0);
+    EXPECT_EQ(log.messages[1].msgID, CClientMessage::MSG_NONE);
+    EXPECT_EQ(log.messages[1].msgType, CTypeMessage::MSG_TYPE_OBJECT);
+    EXPECT_TRUE(log.messages[1].msg.isNull());
+    EXPECT_EQ(models.made[0]->calls.size(), 1);
+}
+
+TEST_F(LanHost, AnObjectSplitAtAnyOffsetIsDispatchedOnceWhenWhole)
+{
+    auto peer = accept();
+    const QByteArray bytes = CLanObjectCodec::encode(snapshot(5));
+    for (qsizetype cut = 1; cut < bytes.size(); ++cut) {
+        peer->write(bytes.left(cut));
+        ASSERT_TRUE(waitFor([&] { return item()->pendingBytes() == cut; })) << cut;
+        EXPECT_EQ(connectionModel()->calls.size(), cut - 1);
+        peer->write(bytes.mid(cut));
+        const auto replies = peer->receive(int(cut));
+        ASSERT_EQ(replies.size(), cut);
+        EXPECT_EQ(replies.last().frameID, 5);
+        EXPECT_EQ(item()->pendingBytes(), 0);
+    }
+    EXPECT_EQ(connectionModel()->calls.size(), bytes.size() - 1);
+}
+
+TEST_F(LanHost, EveryObjectOfOneArrivalIsAnsweredInOrder)
+{
+    auto peer = accept();
+    QByteArray bytes;
+    bytes += CLanObjectCodec::encode(snapshot(1));
+    bytes += CLanObjectCodec::encode({CServerMessage::MSG_GAME_SNAPSHOT, 2, "{broken", 2}); // dropped
+    bytes += CLanObjectCodec::encode({CServerMessage::MSG_CONNECT, 2, "{}", 3});            // not in the table
+    bytes += QCborValue(QCborValue::Undefined).toCbor();                                    // not an object
+    bytes += CLanObjectCodec::encode({CServerMessage::MSG_COST_GAMES, CTypeMessage::MSG_TYPE_STRING, "", 4});
+    peer->write(bytes);
+    const auto replies = peer->receive(3);
+    ASSERT_EQ(replies.size(), 3);
+    EXPECT_EQ(replies[0].msgID, CClientMessage::MSG_GAME_SNAPSHOT);
+    EXPECT_EQ(replies[0].frameID, 1);
+    EXPECT_EQ(replies[0].msgType, CTypeMessage::MSG_TYPE_JSON);
+    EXPECT_EQ(replies[1].msgID, CClientMessage::MSG_NONE);
+    EXPECT_EQ(replies[1].msgType, CTypeMessage::MSG_TYPE_OBJECT);
+    EXPECT_TRUE(replies[1].msg.isNull());
+    EXPECT_EQ(replies[1].frameID, 3);
+    EXPECT_EQ(replies[2].msgID, CClientMessage::MSG_COST_GAMES);
+    EXPECT_EQ(replies[2].frameID, 4);
+    EXPECT_TRUE(peer->isConnected());
+    // Nothing of the connection reaches the device's own client.
+    EXPECT_TRUE(log.messages.isEmpty());
+}
+
+TEST_F(LanHost, ReconnectAndDisconnectKeepAcceptedConnections)
+{
+    auto peer = accept();
+    const quint16 first = host->serverPort();
+    listen();
+    ASSERT_TRUE(host->isListening());
+    auto second = accept();
+    host->parseMessage({CServerMessage::MSG_DISCONNECT, 0, QVariant(), 0});
+    EXPECT_FALSE(host->isListening());
+    host->parseMessage({CServerMessage::MSG_DISCONNECT, 0, QVariant(), 0}); // not listening: nothing
+    EXPECT_TRUE(log.messages.isEmpty());
+    peer->send(snapshot(9));
+    second->send(snapshot(10));
+    EXPECT_EQ(peer->receive(1).value(0).frameID, 9);
+    EXPECT_EQ(second->receive(1).value(0).frameID, 10);
+    // The first listening socket is gone (unless the system gave the same port again).
+    QTcpSocket probe;
+    probe.connectToHost("127.0.0.1", first);
+    EXPECT_FALSE(probe.waitForConnected(2000) && host->clients().size() > 2);
+}
+
+TEST_F(LanHost, ListenFailureIsAPlainTextServerError)
+{
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost));
+    for (const auto &[address, port] : QList<std::pair<QString, int>>{
+             {"127.0.0.1", taken.serverPort()}, {"not an address", 9545}, {"127.0.0.1", 70000}}) {
+        log.messages.clear();
+        listen(address, port);
+        ASSERT_EQ(log.messages.size(), 1) << address.toStdString();
+        EXPECT_EQ(log.messages[0].msgID, CClientMessage::MSG_SERVER_ERROR);
+        EXPECT_EQ(log.messages[0].msgType, CTypeMessage::MSG_TYPE_STRING);
+        EXPECT_FALSE(log.messages[0].msg.toString().isEmpty());
+        EXPECT_FALSE(host->isListening());
+    }
+    // The device's own game server goes on answering.
+    host->parseMessage(snapshot(0));
+    EXPECT_EQ(log.messages.last().msgID, CClientMessage::MSG_GAME_SNAPSHOT);
+}
+
+TEST_F(LanHost, AcceptsAtMost32Connections)
+{
+    std::vector<std::unique_ptr<LanPeer>> peers;
+    for (int i = 0; i < CEngineServerLAN::MAX_CONNECTIONS; ++i)
+        peers.push_back(accept());
+    LanPeer extra(host->serverPort());
+    EXPECT_TRUE(extra.waitClosed());
+    EXPECT_EQ(host->clients().size(), CEngineServerLAN::MAX_CONNECTIONS);
+    // A closed connection frees its place.
+    peers.front()->socket().disconnectFromHost();
+    ASSERT_TRUE(waitFor([&] { return host->clients().size() < CEngineServerLAN::MAX_CONNECTIONS; }));
+    peers.push_back(accept());
+    peers.back()->send(snapshot(3));
+    EXPECT_EQ(peers.back()->receive(1).size(), 1);
+}
+
+TEST_F(LanHost, PeersThatBreakTheLimitsAreDisconnected)
+{
+    {   // A partial object left unfinished for 30 s.
+        auto peer = accept();
+        peer->write(CLanObjectCodec::encode(snapshot(1)).left(10));
+        ASSERT_TRUE(waitFor([&] { return item()->pendingBytes() == 10; }));
+        clock.advance(CEngineServerLANConnectItem::PARTIAL_OBJECT_TIMEOUT_MS - 1);
+        EXPECT_TRUE(item()->isOpen());
+        peer->write(QByteArray(1, char(0x61))); // more bytes do not restart the count
+        ASSERT_TRUE(waitFor([&] { return item()->pendingBytes() == 11; }));
+        clock.advance(1);
+        EXPECT_TRUE(peer->waitClosed());
+        EXPECT_TRUE(waitFor([&] { return host->clients().isEmpty(); }));
+    }
+    {   // A partial object that is finished in time stops the count.
+        auto peer = accept();
+        const QByteArray bytes = CLanObjectCodec::encode(snapshot(2));
+        peer->write(bytes.left(5));
+        ASSERT_TRUE(waitFor([&] { return item()->pendingBytes() == 5; }));
+        peer->write(bytes.mid(5));
+        EXPECT_EQ(peer->receive(1).size(), 1);
+        clock.advance(CEngineServerLANConnectItem::PARTIAL_OBJECT_TIMEOUT_MS * 2);
+        EXPECT_TRUE(item()->isOpen());
+        peer->socket().abort();
+        ASSERT_TRUE(waitFor([&] { return host->clients().isEmpty(); }));
+    }
+    {   // Bytes that are not an object.
+        auto peer = accept();
+        peer->write(QByteArray::fromHex("ff00"));
+        EXPECT_TRUE(peer->waitClosed());
+    }
+    {   // More than 1 MiB of one unfinished object.
+        auto peer = accept();
+        QByteArray big = QByteArray::fromHex("a1636d73677a") + QByteArray(4, '\x7f'); // text of ~2 GiB declared
+        big += QByteArray(CEngineServerLANConnectItem::MAX_RECEIVE_BUFFER, 'x');
+        peer->write(big);
+        EXPECT_TRUE(peer->waitClosed());
+    }
+    {   // A peer that leaves 8 MiB of replies unread.
+        models.configure = [](FakeServerModel &m) {
+            m.onCall = [](FakeServerModel &self, const FakeServerModel::Call &call) {
+                self.answer(call, QString(1024 * 1024, 'r'));
+            };
+        };
+        auto peer = accept();
+        peer->socket().setReadBufferSize(1); // reads (almost) nothing
+        QByteArray bytes;
+        for (int i = 0; i < 48; ++i)
+            bytes += CLanObjectCodec::encode(snapshot(100 + i, i));
+        peer->write(bytes);
+        EXPECT_TRUE(waitFor([&] { return host->clients().isEmpty(); }, 20000));
+        EXPECT_LT(connectionModel(4)->calls.size(), 48);
+    }
+}

@@ -1,0 +1,285 @@
+// The web client and the web-API model against a real local HTTP server.
+#include "CClientMessage.h"
+#include "CClientRequestQueue.h"
+#include "CEngineClientWeb.h"
+#include "CEngineServerModelWebProxy.h"
+#include "CImage.h"
+#include "CManualClock.h"
+#include "CServerMessage.h"
+#include "CTypeMessage.h"
+#include "support/FakeServerModel.h"
+#include "support/TestHttpServer.h"
+#include "support/TransportTestSupport.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using Fault = TestHttpServer::Fault;
+
+namespace {
+
+CMessage request(int msgID, const QString &payload)
+{
+    return {msgID, CTypeMessage::MSG_TYPE_JSON, payload, 0};
+}
+
+CMessage snapshot(int gameID)
+{
+    return request(CServerMessage::MSG_GAME_SNAPSHOT, json({{"hid", "h"}, {"userID", 2}, {"gameID", gameID}}));
+}
+
+class WebClient : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<TestHttpServer>([this](IEngine *engine) {
+            auto model = std::make_unique<FakeServerModel>(engine);
+            fake = model.get();
+            return model;
+        });
+        client = std::make_unique<CEngineClientWeb>(log.sink());
+        setBase(server->baseUrl().chopped(1)); // without its last "/"
+    }
+    void setBase(const QString &url)
+    {
+        client->parseMessage({CServerMessage::MSG_CONNECT, CTypeMessage::MSG_TYPE_JSON, json({{"host", url}}), 0});
+    }
+    bool replies(int n) { return waitFor([&] { return log.messages.size() >= n; }, 10000); }
+    void expectServerError(const CMessage &m, const char *what)
+    {
+        EXPECT_EQ(m.msgID, CClientMessage::MSG_SERVER_ERROR) << what << " " << m.msg.toString().toStdString();
+        EXPECT_EQ(m.msgType, CTypeMessage::MSG_TYPE_JSON) << what;
+        EXPECT_EQ(m.msg.toString(), R"({"result":null,"errorMessage":"L_SERVER_ERROR","errorID":402})") << what;
+    }
+
+    CManualClock clock;
+    MessageLog log;
+    FakeServerModel *fake = nullptr;
+    std::unique_ptr<TestHttpServer> server;
+    std::unique_ptr<CEngineClientWeb> client;
+};
+
+} // namespace
+
+TEST_F(WebClient, AnOperationIsOneFormEncodedPost)
+{
+    const QString password = QString::fromUtf8("p&a=s+s %ü/?#");
+    const int frame = CEngineClientWeb::frameCounter() + 1;
+    client->parseMessage(request(CServerMessage::MSG_REGISTRATION,
+                                 json({{"login", "ann"}, {"password", password}, {"fullName", "Ann B"}})));
+    ASSERT_TRUE(replies(1));
+    ASSERT_EQ(server->requests.size(), 1);
+    const TestHttpServer::Request &r = server->requests[0];
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.path, "/kestrum/register/" + QByteArray::number(frame) + ".json");
+    EXPECT_TRUE(QRegularExpression("^\\d{14,17}$").match(QString::fromLatin1(r.query)).hasMatch()) << r.query.data();
+    EXPECT_EQ(r.headers.value("pragma"), "no-cache");
+    EXPECT_EQ(r.headers.value("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_FALSE(r.body.contains('+')); // every value percent-encoded on its own
+    EXPECT_EQ(r.form, (QMap<QString, QString>{
+                          {"clientID", "4.2.5.1010"}, {"login", "ann"}, {"password", password}, {"name", "Ann B"}}));
+    // The reply goes out under the server's msgID, with the server's reply text.
+    ASSERT_EQ(log.messages.size(), 1);
+    EXPECT_EQ(log.messages[0].msgID, CClientMessage::MSG_AUTH_RESPONSE);
+    EXPECT_EQ(log.messages[0].msg.toString(), R"({"result":"doRegistry","errorMessage":"","errorID":400})");
+    EXPECT_EQ(log.messages[0].frameID, 0);
+}
+
+TEST_F(WebClient, OperationNamesAndFields)
+{
+    struct Case
+    {
+        CMessage request;
+        QString path;
+        QMap<QString, QString> form;
+    };
+    const QList<Case> cases{
+        {request(20014, json({{"hid", "h"}, {"ownerID", 3}, {"gameID", 9}})), "listInvitingGames",
+         {{"hid", "h"}, {"ownerID", "3"}}},
+        {request(20015, json({{"hid", "h"}, {"userID", 3}})), "listAvailableGames", {{"hid", "h"}, {"userID", "3"}}},
+        {request(20029, json({{"hid", "h"}, {"ownerID", 3}})), "listSavedGames", {{"hid", "h"}, {"userID", "3"}}},
+        {request(20009, json({{"hid", "h"}, {"userID", 3}, {"userName", "N"}, {"avatar", "pic.png"}})),
+         "saveProfile", {{"hid", "h"}, {"userID", "3"}, {"name", "N"}, {"avatar", "pic.png"}}},
+        {{20011, CTypeMessage::MSG_TYPE_STRING, QString(), 0}, "costGames", {}},
+        {request(20024, json({{"hid", "h"}, {"gameID", 9}, {"userID", 3}, {"card", 0}})), "gameCall",
+         {{"hid", "h"}, {"gameID", "9"}, {"userID", "3"}, {"card", "0"}}},
+        {request(20022, json({{"hid", "h"}, {"ownerID", 3}, {"gameID", 9}})), "distributionCards",
+         {{"hid", "h"}, {"ownerID", "3"}, {"gameID", "9"}}},
+        {request(20032, json({{"hid", "h"}, {"userID", 3}, {"gameID", 0}, {"msg", "a&b"}})), "sendMessage",
+         {{"hid", "h"}, {"userID", "3"}, {"gameID", "0"}, {"msg", "a&b"}}},
+        // An absent field sends nothing.
+        {request(20008, json({{"hid", "h"}})), "logout", {{"hid", "h"}}},
+    };
+    for (int i = 0; i < cases.size(); ++i) {
+        client->parseMessage(cases[i].request);
+        ASSERT_TRUE(replies(i + 1));
+        const TestHttpServer::Request &r = server->requests.value(i);
+        EXPECT_EQ(r.operation, cases[i].path);
+        QMap<QString, QString> expected = cases[i].form;
+        expected.insert("clientID", "4.2.5.1010");
+        EXPECT_EQ(r.form, expected) << cases[i].path.toStdString();
+    }
+}
+
+TEST_F(WebClient, EngineStartIsAnsweredAtOnceWithoutARequest)
+{
+    client->parseMessage({CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, "/storage", 0});
+    ASSERT_EQ(log.messages.size(), 1);
+    EXPECT_EQ(log.messages[0].msgID, CClientMessage::MSG_ENGINE_INITED);
+    EXPECT_EQ(log.messages[0].msg.toString(), R"({"result":null,"errorMessage":"","errorID":400})");
+    EXPECT_TRUE(client->queue().isEmpty());
+    EXPECT_TRUE(server->requests.isEmpty());
+}
+
+TEST_F(WebClient, BaseAddressRules)
+{
+    const QList<std::tuple<QString, QString, bool>> cases{
+        {"https://games.example.org/kestrum", "https://games.example.org/kestrum/", true},
+        {"https://games.example.org/kestrum/", "https://games.example.org/kestrum/", true},
+        {"http://127.0.0.1:8080/kestrum", "http://127.0.0.1:8080/kestrum/", true},
+        {"http://localhost/kestrum/", "http://localhost/kestrum/", true},
+        {"http://[::1]/kestrum/", "http://[::1]/kestrum/", true},
+        // Plain http elsewhere would carry passwords and tokens in clear.
+        {"http://games.example.org/kestrum/", "http://games.example.org/kestrum/", false},
+        {"ftp://games.example.org/kestrum/", "ftp://games.example.org/kestrum/", false},
+        {"", "", false},
+    };
+    for (const auto &[given, kept, allowed] : cases) {
+        setBase(given);
+        EXPECT_EQ(client->webModel()->urlAPI(), kept);
+        EXPECT_EQ(client->webModel()->isUrlAllowed(), allowed) << given.toStdString();
+    }
+    // A refused base fails every request at once, without a request.
+    setBase("http://games.example.org/kestrum/");
+    client->parseMessage(snapshot(1));
+    ASSERT_EQ(log.messages.size(), 1);
+    expectServerError(log.messages[0], "refused base");
+    EXPECT_TRUE(client->queue().isEmpty());
+}
+
+TEST_F(WebClient, FailedOrUnreadableAnswersBecomeServerErrorsAndTheQueueMovesOn)
+{
+    const QList<std::pair<Fault, const char *>> faults{
+        {Fault::NotJson, "not json"},       {Fault::MissingErrorID, "no errorID"}, {Fault::NullErrorID, "null errorID"},
+        {Fault::Http500, "HTTP 500"},       {Fault::Reset, "reset"},              {Fault::Truncated, "truncated"},
+        {Fault::Huge, "over 16 MiB"},       {Fault::BadReplyId, "request id"},    {Fault::Redirect, "redirect"},
+    };
+    for (const auto &[fault, what] : faults)
+        server->queueFault(fault);
+    for (int i = 0; i < faults.size() + 1; ++i)
+        client->parseMessage(snapshot(i + 1));
+    ASSERT_TRUE(replies(faults.size() + 1));
+    for (int i = 0; i < faults.size(); ++i)
+        expectServerError(log.messages[i], faults[i].second);
+    EXPECT_EQ(log.messages.last().msgID, CClientMessage::MSG_GAME_SNAPSHOT);
+    EXPECT_EQ(server->distinctRequests(), faults.size() + 1); // a failed request is not repeated
+}
+
+TEST_F(WebClient, ServerErrorsArePassedOnUnderTheServersMsgID)
+{
+    fake->onCall = [](FakeServerModel &self, const FakeServerModel::Call &call) {
+        self.reply(CClientMessage::MSG_AUTH_RESPONSE, R"({"result":null,"errorMessage":"L_X","errorID":404})",
+                       call.args.value("frameID").toInt());
+    };
+    client->parseMessage(snapshot(1));
+    ASSERT_TRUE(replies(1));
+    EXPECT_EQ(log.messages[0].msgID, CClientMessage::MSG_AUTH_RESPONSE);
+    EXPECT_EQ(log.messages[0].msg.toString(), R"({"result":null,"errorMessage":"L_X","errorID":404})");
+}
+
+TEST_F(WebClient, TwoAnswersToOneRequestPassOnce)
+{
+    server->queueFault(Fault::TwoAnswers);
+    client->parseMessage(snapshot(1));
+    client->parseMessage(snapshot(2));
+    ASSERT_TRUE(replies(2));
+    waitFor([&] { return log.messages.size() > 2; }, 300);
+    EXPECT_EQ(log.messages.size(), 2);
+    EXPECT_EQ(log.count(CClientMessage::MSG_GAME_SNAPSHOT), 2);
+}
+
+TEST_F(WebClient, AResendSilentlyAbortsTheEarlierRequestOfItsFrame)
+{
+    server->queueFault(Fault::Delay);
+    client->parseMessage(snapshot(1));
+    ASSERT_TRUE(waitFor([&] { return server->held() == 1; }));
+    clock.advance(CClientRequestQueue::RESEND_INTERVAL_MS);
+    ASSERT_TRUE(replies(1));
+    EXPECT_EQ(server->requests.size(), 2);
+    EXPECT_EQ(server->requests[0].frameID, server->requests[1].frameID);
+    EXPECT_NE(server->requests[0].query, server->requests[1].query); // a fresh address per send
+    server->release();
+    waitFor([&] { return log.messages.size() > 1; }, 300);
+    ASSERT_EQ(log.messages.size(), 1);
+    EXPECT_EQ(log.messages[0].msgID, CClientMessage::MSG_GAME_SNAPSHOT);
+    EXPECT_EQ(client->webModel()->pendingRequests(), 0);
+}
+
+TEST_F(WebClient, CleanupDropsTheFrameInFlight)
+{
+    server->queueFault(Fault::Delay);
+    client->parseMessage(snapshot(1));
+    ASSERT_TRUE(waitFor([&] { return server->held() == 1; }));
+    client->parseMessage({CServerMessage::MSG_ENGINE_CLEANUP, CTypeMessage::MSG_TYPE_STRING, QString(), 0});
+    client->parseMessage(snapshot(2));
+    ASSERT_TRUE(replies(1));
+    server->release();
+    waitFor([&] { return log.messages.size() > 1; }, 300);
+    EXPECT_EQ(log.messages.size(), 1);
+    EXPECT_EQ(server->requests.size(), 2);
+}
+
+TEST(WebProxy, ARequestThatNeverCompletesFailsAfter30s)
+{
+    CManualClock clock;
+    TestHttpServer server(nullptr);
+    server.queueFault(Fault::NoAnswer);
+    struct Capture : IEngine
+    {
+        void parseMessage(const CMessage &) override {}
+        void postMessage(const CMessage &m) override { replies.append(m); }
+        QList<CMessage> replies;
+    } capture;
+    CEngineServerModelWebProxy proxy(&capture);
+    proxy.init({{"urlAPI", server.baseUrl()}});
+    proxy.doGetGameSnapshot({{"frameID", 5}, {"hid", "h"}});
+    ASSERT_TRUE(waitFor([&] { return server.requests.size() == 1; }));
+    clock.advance(CEngineServerModelWebProxy::REQUEST_TIMEOUT_MS - 1);
+    EXPECT_TRUE(capture.replies.isEmpty());
+    clock.advance(1);
+    ASSERT_TRUE(waitFor([&] { return capture.replies.size() == 1; }));
+    EXPECT_EQ(capture.replies[0].msgID, CClientMessage::MSG_SERVER_ERROR);
+    EXPECT_EQ(capture.replies[0].frameID, 5);
+}
+
+TEST(WebProxy, AvatarsAreSentAsTheCentreBlockInJpeg)
+{
+    QImage picture(200, 300, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba(x, y % 256, (x + y) % 256, 255));
+    const QImage canvas = CEngineServerModelWebProxy::avatarCanvas(picture);
+    EXPECT_EQ(canvas.size(), QSize(75, 100));
+    EXPECT_EQ(canvas, picture.copy(62, 100, 75, 100));
+
+    QImage small(50, 60, QImage::Format_ARGB32);
+    small.fill(qRgba(10, 20, 30, 128)); // copied as it is, not blended over the white
+    const QImage placed = CEngineServerModelWebProxy::avatarCanvas(small);
+    EXPECT_EQ(placed.pixel(49, 59), qRgba(10, 20, 30, 128));
+    EXPECT_EQ(placed.pixel(50, 0), qRgba(255, 255, 255, 255));
+    EXPECT_EQ(placed.pixel(0, 60), qRgba(255, 255, 255, 255));
+
+    const QString serialised = CImage::serializeImage(picture);
+    ASSERT_FALSE(serialised.isEmpty());
+    ASSERT_FALSE(CImage::restoreImage(serialised).isNull());
+    const QString sent = CEngineServerModelWebProxy::encodeAvatar("http://a/b.png||" + serialised + "||tail");
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(QByteArray::fromBase64(sent.toLatin1()), "JPEG"));
+    EXPECT_EQ(decoded.size(), QSize(75, 100));
+    // Unchanged: no second part, or one that is not a picture.
+    EXPECT_EQ(CEngineServerModelWebProxy::encodeAvatar("http://a/b.png"), "http://a/b.png");
+    EXPECT_EQ(CEngineServerModelWebProxy::encodeAvatar("http://a/b.png||nonsense"), "http://a/b.png||nonsense");
+}
