@@ -1,4 +1,5 @@
 #include "CEngineServerModelLocal.h"
+#include "CServerQuery.h"
 
 #include "CClientMessage.h"
 #include "CServerShared.h"
@@ -158,6 +159,7 @@ void CEngineServerModelLocal::failInit(int frameID)
 {
     CServerShared &shared = CServerShared::get();
     if (QSqlDatabase::contains(CServerShared::CONNECTION_NAME)) {
+        CServerQuery::clearCache(CServerShared::CONNECTION_NAME);
         {
             QSqlDatabase database = QSqlDatabase::database(CServerShared::CONNECTION_NAME, false);
             database.close();

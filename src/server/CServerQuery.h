@@ -16,10 +16,17 @@
 //   while (q.next()) ... q.value("id").toInt() ...
 //
 // A statement that fails to prepare reports that from exec(), with the database's text.
+// Prepared statements are kept per connection and statement text and reused: a poll
+// then costs no parse of its SQL. A statement in use is taken out of the cache, so the
+// same text used while an outer use of it is still reading gets a statement of its own.
 class CServerQuery
 {
 public:
     CServerQuery(const QSqlDatabase &db, const QString &sql);
+    ~CServerQuery();
+
+    CServerQuery(const CServerQuery &) = delete;
+    CServerQuery &operator=(const CServerQuery &) = delete;
 
     // Binds a named placeholder (":name"); the name may be given with or without ':'.
     CServerQuery &bind(const QString &name, const QVariant &value);
@@ -42,8 +49,13 @@ public:
         return error.databaseText().isEmpty() ? error.text() : error.databaseText();
     }
 
+    // Forgets the kept statements of a connection; call before the connection is removed.
+    static void clearCache(const QString &connectionName);
+
 private:
     QSqlQuery _query;
+    QString _connection;
+    QString _sql;
     bool _prepared = false;
     QString _error;
 };

@@ -1,6 +1,7 @@
 #include "CServerShared.h"
 
 #include "CEngineServerModelLocal.h"
+#include "CServerQuery.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -43,6 +44,7 @@ QDateTime CServerShared::currentTime() const
 void CServerShared::reset()
 {
     if (!connectionName.isEmpty()) {
+        CServerQuery::clearCache(connectionName);
         {
             QSqlDatabase db = QSqlDatabase::database(connectionName, false);
             db.close();
