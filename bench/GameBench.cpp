@@ -1,0 +1,494 @@
+// The card game of the local game server, each figure against a bare single-row
+// UPDATE + COMMIT on the same database file in the same run:
+//  - doRequestCallNPC in the worst case: two seats, the opponent holding all 17 continuing
+//    cards (sixes, sevens, eights, aces, the king of spades) and four stop cards. Targets:
+//    at most 5 ms and at most 16 MiB peak memory per request (counted by the allocator
+//    below), also for the choice alone (doCallNPC on the record, no database);
+//  - a whole four-seat game (the owner and three opponents) through the operations, from
+//    creation to game over: requests per second and per-request p50 and p99.
+#include "CClientMessage.h"
+#include "CEngineServerModelLocal.h"
+#include "CGameModel.h"
+#include "CGamePlayer.h"
+#include "CServerGameModel.h"
+#include "CServerPassword.h"
+#include "CServerQuery.h"
+#include "CUtils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+
+#include <cerrno>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <vector>
+
+// ---- a counting allocator: current and peak bytes of every heap block ----
+// Qt's containers allocate with malloc, not operator new, so the count sits on malloc
+// itself (glibc's own entry points underneath); operator new reaches it through malloc.
+extern "C" {
+void *__libc_malloc(size_t);
+void __libc_free(void *);
+void *__libc_realloc(void *, size_t);
+void *__libc_calloc(size_t, size_t);
+void *__libc_memalign(size_t, size_t);
+}
+namespace {
+std::atomic<long long> g_current{0};
+std::atomic<long long> g_peak{0};
+
+void added(void *p)
+{
+    if (!p)
+        return;
+    const long long now = g_current.fetch_add(static_cast<long long>(malloc_usable_size(p)))
+        + static_cast<long long>(malloc_usable_size(p));
+    long long peak = g_peak.load();
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+    }
+}
+void removed(void *p)
+{
+    if (p)
+        g_current.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
+}
+} // namespace
+
+extern "C" {
+void *malloc(size_t size)
+{
+    void *p = __libc_malloc(size);
+    added(p);
+    return p;
+}
+void free(void *p)
+{
+    removed(p);
+    __libc_free(p);
+}
+void *calloc(size_t n, size_t size)
+{
+    void *p = __libc_calloc(n, size);
+    added(p);
+    return p;
+}
+void *realloc(void *old, size_t size)
+{
+    removed(old);
+    void *p = __libc_realloc(old, size);
+    added(p ? p : (size ? old : nullptr));
+    return p;
+}
+void *memalign(size_t alignment, size_t size)
+{
+    void *p = __libc_memalign(alignment, size);
+    added(p);
+    return p;
+}
+void *aligned_alloc(size_t alignment, size_t size)
+{
+    return memalign(alignment, size);
+}
+int posix_memalign(void **out, size_t alignment, size_t size)
+{
+    void *p = memalign(alignment, size);
+    if (!p)
+        return ENOMEM;
+    *out = p;
+    return 0;
+}
+}
+
+namespace {
+
+class CountingEngine : public IEngine
+{
+public:
+    void parseMessage(const CMessage &) override {}
+    void postMessage(const CMessage &m) override
+    {
+        ++count;
+        last = m;
+    }
+    int count = 0;
+    CMessage last;
+};
+
+struct World
+{
+    QTemporaryDir storage;
+    QTemporaryDir appDir;
+    CountingEngine engine;
+    std::unique_ptr<CEngineServerModelLocal> model;
+    QDateTime now = QDateTime(QDate(2026, 6, 1), QTime(10, 0, 0), Qt::UTC);
+    int owner = 0;
+    QString hid;
+    QList<int> npc;
+};
+
+World *world = nullptr;
+std::map<std::string, std::vector<double>> samples; // microseconds per call
+long long worstPeakBytes = 0;
+long long worstChoicePeakBytes = 0;
+
+void fatal(const QString &what)
+{
+    std::fprintf(stderr, "setup failed: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+QVariant scalar(const QString &sql, const QVariantMap &binds = {})
+{
+    CServerQuery q(CEngineServerModelLocal::db(), sql);
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.bind(it.key(), it.value());
+    if (!q.exec())
+        fatal(q.errorText());
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void exec(const QString &sql, const QVariantMap &binds = {})
+{
+    CServerQuery q(CEngineServerModelLocal::db(), sql);
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.bind(it.key(), it.value());
+    if (!q.exec())
+        fatal(q.errorText());
+}
+
+QString sqlNow(qint64 offset = 0)
+{
+    return CEngineServerModelLocal::sqlTime(world->now.addSecs(offset));
+}
+
+void buildWorld()
+{
+    world = new World;
+    QFile roster(QDir(world->appDir.path()).filePath("npc.xml"));
+    if (!roster.open(QIODevice::WriteOnly))
+        fatal("npc.xml");
+    roster.write("<players>"
+                 "<player><name>Nina</name><image>n1.png</image><description>one</description></player>"
+                 "<player><name>Oleg</name><image>n2.png</image><description>two</description></player>"
+                 "<player><name>Pavel</name><image>n3.png</image><description>three</description></player>"
+                 "</players>");
+    roster.close();
+    CEngineServerModelLocal::setApplicationDir(world->appDir.path());
+    CEngineServerModelLocal::setClock([] { return world->now; });
+    world->model = std::make_unique<CEngineServerModelLocal>(&world->engine);
+    world->model->init({{"pathLocalStorage", world->storage.path()}, {"frameID", 1}});
+    QElapsedTimer wait;
+    wait.start();
+    while (world->engine.count == 0 && wait.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!CEngineServerModelLocal::hasDatabase() || CEngineServerModelLocal::npcList().size() != 3)
+        fatal("database or roster");
+    for (const CGameUserEntity &n : CEngineServerModelLocal::npcList())
+        world->npc << n.id;
+    world->hid = CServerPassword::newToken();
+    exec("INSERT INTO users (login, password, name, balance, avatar, hid, regtime, last_visited) "
+         "VALUES ('owner', 'x', 'Owner', 1000000, '', :hid, :now, :now)",
+         {{":hid", world->hid}, {":now", sqlNow()}});
+    world->owner = scalar("SELECT id FROM users WHERE login = 'owner'").toInt();
+    exec("INSERT INTO usertools (uid, time_balance_added) VALUES (:uid, :now)", {{":uid", world->owner}, {":now", sqlNow()}});
+}
+
+template <typename F>
+void timed(const char *name, F &&call)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    call();
+    const auto t1 = std::chrono::steady_clock::now();
+    samples[name].push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t k = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+    return v[k];
+}
+
+void BM_BareCommit(benchmark::State &state)
+{
+    QSqlDatabase db = CEngineServerModelLocal::db();
+    QSqlQuery q(db);
+    q.prepare("UPDATE users SET balance = balance WHERE id = :id");
+    for (auto _ : state) {
+        timed("bare UPDATE+COMMIT", [&] {
+            db.transaction();
+            q.bindValue(":id", world->owner);
+            q.exec();
+            db.commit();
+        });
+    }
+}
+
+// The worst hand: every continuing card of a two-player game plus four stop cards, with
+// the pile accepting the clubs, the nines and the queen.
+CServerGameModel worstGame()
+{
+    CServerGameModel g;
+    g.status = CGameModel::STATUS_PLAYING;
+    g.actionID = CGameModel::ACTION_CALL;
+    auto person = std::make_shared<CGamePlayer>();
+    person->id = world->owner;
+    person->setStatus(CGamePlayer::STATUS_PLAYING);
+    auto npc = std::make_shared<CGamePlayer>();
+    npc->id = world->npc[0];
+    npc->type = CGamePlayer::PLAYER_NPC;
+    npc->setStatus(CGamePlayer::STATUS_PLAYING);
+    npc->setAction(CGamePlayer::ACTION_CALL);
+    for (const int rank : {6, 7, 8, 14})
+        for (int suit = 0; suit < 4; ++suit)
+            npc->putCard(CPlayingCard(rank, suit));
+    npc->putCard(CPlayingCard(13, 0));
+    for (const auto &[rank, suit] : {std::pair{9, 0}, {10, 1}, {11, 2}, {12, 3}})
+        npc->putCard(CPlayingCard(rank, suit));
+    // The pack must hold every card once: draw the hands' cards out of it.
+    QList<CPlayingCard> taken;
+    for (const CGamePlayingCardPtr &c : npc->cards())
+        taken << *c;
+    for (const auto &[rank, suit] : {std::pair{9, 1}, {10, 2}, {11, 3}, {13, 3}, {10, 3}})
+        person->putCard(CPlayingCard(rank, suit)), taken << CPlayingCard(rank, suit);
+    const CPlayingCard top(9, 2);
+    taken << top;
+    CPackPlayingCards pack;
+    QString text;
+    for (int i = 0; i < pack.size(); ++i) {
+        const CPlayingCardPtr c = pack.peekCard(i);
+        const bool used = std::any_of(taken.begin(), taken.end(), [&](const CPlayingCard &t) { return t.isEqual(*c); });
+        text += c->serialize() + (used ? "1" : "2");
+    }
+    g.pack.restore(text + "0");
+    g.desktop.putCard(top);
+    g.desktop.setSuit(1);
+    g.players = {person, npc};
+    g.playersSaveStatus = {4, 4};
+    g.caller = 1;
+    g.setEnabledPlayersCards();
+    return g;
+}
+
+int worstGameID = 0;
+QString worstSnapshot;
+
+void BM_RequestCallNPCWorstCase(benchmark::State &state)
+{
+    if (!worstGameID) {
+        const CServerGameModel g = worstGame();
+        worstSnapshot = g.serialize();
+        exec("INSERT INTO games (owner, time_created, time_updated, status, uid_collecting, snapshot) "
+             "VALUES (:o, :now, :now, 3, :npc, :s)",
+             {{":o", world->owner}, {":now", sqlNow()}, {":npc", world->npc[0]}, {":s", worstSnapshot}});
+        worstGameID = scalar("SELECT MAX(id) FROM games").toInt();
+        for (const int uid : {world->owner, world->npc[0]})
+            exec("INSERT INTO gameplayers (uid, gid, status, time_invited, time_updated) VALUES (:u, :g, 4, :now, :now)",
+                 {{":u", uid}, {":g", worstGameID}, {":now", sqlNow()}});
+    }
+    const QVariantMap request = {{"hid", world->hid}, {"ownerID", world->owner}, {"gameID", worstGameID},
+                                 {"userID", world->npc[0]}, {"frameID", 1}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        world->now = world->now.addSecs(10);
+        exec("UPDATE games SET snapshot = :s, action_trigger = 0, time_updated = :t WHERE id = :g",
+             {{":s", worstSnapshot}, {":t", sqlNow(-5)}, {":g", worstGameID}});
+        const long long before = g_current.load();
+        g_peak.store(before);
+        state.ResumeTiming();
+        timed("doRequestCallNPC worst", [&] { world->model->doRequestCallNPC(request); });
+        worstPeakBytes = std::max(worstPeakBytes, g_peak.load() - before);
+    }
+    if (!world->engine.last.msg.toString().contains("\"errorID\":400"))
+        std::fprintf(stderr, "worst case was refused: %s\n", qPrintable(world->engine.last.msg.toString()));
+}
+
+void BM_CallNPCChoiceWorstCase(benchmark::State &state)
+{
+    const CServerGameModel g = worstGame();
+    for (auto _ : state) {
+        const long long before = g_current.load();
+        g_peak.store(before);
+        CPlayingCardPtr card;
+        timed("doCallNPC choice worst", [&] { card = g.doCallNPC(); });
+        benchmark::DoNotOptimize(card);
+        worstChoicePeakBytes = std::max(worstChoicePeakBytes, g_peak.load() - before);
+    }
+}
+
+// ---- a whole four-seat game, driven as the owner's client would drive it ----
+struct Row
+{
+    int status = 0;
+    int collecting = 0;
+    CServerGameModel game;
+};
+
+Row readRow(int gameID)
+{
+    CServerQuery q(CEngineServerModelLocal::db(), "SELECT status, uid_collecting, snapshot FROM games WHERE id = :g");
+    q.bind(":g", gameID);
+    if (!q.exec() || !q.next())
+        fatal("game row");
+    Row r;
+    r.status = q.value(0).toInt();
+    r.collecting = q.value(1).toInt();
+    r.game.restore(q.value(2).toString());
+    return r;
+}
+
+int lastErrorID()
+{
+    const QString text = world->engine.last.msg.toString();
+    const int at = text.lastIndexOf("\"errorID\":");
+    return at < 0 ? 0 : text.mid(at + 10, 3).toInt();
+}
+
+using Op = void (CEngineServerModelLocal::*)(const QVariantMap &);
+void request(Op op, const QVariantMap &data)
+{
+    timed("whole game request", [&] { (world->model.get()->*op)(data); });
+    if (lastErrorID() != 400)
+        fatal(QStringLiteral("refused request: %1").arg(world->engine.last.msg.toString()));
+}
+
+int wholeGameRequests = 0;
+double wholeGameSeconds = 0;
+
+void playWholeGame(quint64 seed)
+{
+    CUtils::setSeed(seed);
+    const QVariantMap me = {{"hid", world->hid}, {"ownerID", world->owner}};
+    const auto with = [&](QVariantMap extra) {
+        QVariantMap d = me;
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            d[it.key()] = it.value();
+        return d;
+    };
+    const auto tick = [](int s) { world->now = world->now.addSecs(s); };
+    const size_t before = samples["whole game request"].size();
+    request(&CEngineServerModelLocal::doCreateGame, me);
+    const int gameID = scalar("SELECT MAX(id) FROM games WHERE owner = :o AND status = 1", {{":o", world->owner}}).toInt();
+    for (const int npc : world->npc) {
+        tick(1);
+        request(&CEngineServerModelLocal::doInvitePlayer, with({{"gameID", gameID}, {"userID", npc}}));
+    }
+    tick(1);
+    request(&CEngineServerModelLocal::doStartGame, with({{"gameID", gameID}}));
+    const QVariantMap reset = {{"hid", world->hid}, {"gameID", gameID}};
+    for (int guard = 0; guard < 50000; ++guard) {
+        tick(1);
+        const Row r = readRow(gameID);
+        const CServerGameModel &g = r.game;
+        if (g.status == CGameModel::STATUS_GAMEOVER)
+            break;
+        if (g.status == CGameModel::STATUS_ROUNDCOMPLETED && g.actionID == CGameModel::ACTION_SHUFFLING) {
+            tick(2);
+            request(&CEngineServerModelLocal::doResetTrigger, reset);
+            request(&CEngineServerModelLocal::doRequestCardsDistribution, with({{"gameID", gameID}}));
+        } else if (g.status == CGameModel::STATUS_ROUNDCOMPLETED) {
+            request(&CEngineServerModelLocal::doStartGame, with({{"gameID", gameID}}));
+        } else if (g.actionID == CGameModel::ACTION_SHUFFLING || g.actionID == CGameModel::ACTION_COLLECT) {
+            if (g.actionID == CGameModel::ACTION_SHUFFLING)
+                tick(2);
+            request(&CEngineServerModelLocal::doResetTrigger, reset);
+            request(&CEngineServerModelLocal::doRequestCard, with({{"gameID", gameID}, {"userID", r.collecting}}));
+        } else {
+            const CGamePlayer *caller = g.seat(g.caller);
+            const bool npc = caller->type == CGamePlayer::PLAYER_NPC;
+            if (npc)
+                tick(2);
+            request(&CEngineServerModelLocal::doResetTrigger, reset);
+            if (g.actionID == CGameModel::ACTION_REQUEST_SUIT) {
+                if (npc)
+                    request(&CEngineServerModelLocal::doRequestSuitNPC, with({{"gameID", gameID}, {"userID", caller->id}}));
+                else
+                    request(&CEngineServerModelLocal::doSetSuit,
+                            {{"hid", world->hid}, {"userID", world->owner}, {"gameID", gameID}, {"suit", 0}});
+            } else if (npc) {
+                request(&CEngineServerModelLocal::doRequestCallNPC, with({{"gameID", gameID}, {"userID", caller->id}}));
+            } else {
+                int hash = 0;
+                for (int i = 0; i < caller->countCards() && !hash; ++i)
+                    if (caller->isCardEnabled(i) && caller->action() != CGamePlayer::ACTION_PASS)
+                        hash = caller->peekCard(i)->hash();
+                request(&CEngineServerModelLocal::doCall,
+                        {{"hid", world->hid}, {"userID", world->owner}, {"gameID", gameID}, {"card", hash}});
+            }
+        }
+        // The table's poll of the owner, as every client sends once a second.
+        request(&CEngineServerModelLocal::doGetGameSnapshot,
+                {{"hid", world->hid}, {"userID", world->owner}, {"gameID", gameID}});
+    }
+    if (readRow(gameID).status != CGameModel::STATUS_GAMEOVER)
+        fatal("the game did not end");
+    const std::vector<double> &all = samples["whole game request"];
+    for (size_t i = before; i < all.size(); ++i)
+        wholeGameSeconds += all[i] / 1e6;
+    wholeGameRequests += static_cast<int>(all.size() - before);
+}
+
+void BM_WholeFourSeatGame(benchmark::State &state)
+{
+    quint64 seed = 1;
+    for (auto _ : state)
+        playWholeGame(seed++);
+}
+
+} // namespace
+
+BENCHMARK(BM_BareCommit)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CallNPCChoiceWorstCase)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RequestCallNPCWorstCase)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeFourSeatGame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    buildWorld();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const std::vector<double> &base = samples["bare UPDATE+COMMIT"];
+    const double baseMedian = percentile(base, 0.5);
+    const double baseP99 = percentile(base, 0.99);
+    std::printf("\n%-26s %10s %10s %12s %12s\n", "figure", "p50 us", "p99 us", "p50 ratio", "p99 ratio");
+    for (const char *name : {"bare UPDATE+COMMIT", "doCallNPC choice worst", "doRequestCallNPC worst", "whole game request"}) {
+        const std::vector<double> &s = samples[name];
+        const double median = percentile(s, 0.5);
+        const double p99 = percentile(s, 0.99);
+        std::printf("%-26s %10.1f %10.1f %11.2fx %11.2fx\n", name, median, p99, median / baseMedian, p99 / baseP99);
+    }
+    const double worstMax = samples["doRequestCallNPC worst"].empty()
+        ? 0 : *std::max_element(samples["doRequestCallNPC worst"].begin(), samples["doRequestCallNPC worst"].end());
+    std::printf("\ndoRequestCallNPC worst case: max %.2f ms (target <= 5 ms), peak %.2f MiB (target <= 16 MiB)\n",
+                worstMax / 1000.0, double(worstPeakBytes) / (1024.0 * 1024.0));
+    std::printf("doCallNPC choice alone: peak %.2f MiB\n", double(worstChoicePeakBytes) / (1024.0 * 1024.0));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("process peak resident set: %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
+    if (wholeGameSeconds > 0)
+        std::printf("whole four-seat games: %d requests, %.0f requests/s (bare commits: %.0f/s)\n", wholeGameRequests,
+                    wholeGameRequests / wholeGameSeconds, 1e6 / baseMedian);
+    delete world;
+    CEngineServerModelLocal::resetShared();
+    return 0;
+}
