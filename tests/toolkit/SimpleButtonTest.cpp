@@ -1,4 +1,7 @@
 #include "CSimpleButton.h"
+#include "CSimpleCheckBox.h"
+#include "CSimpleComboBox.h"
+#include "CSimpleEdit.h"
 #include "CWidgetTimer.h"
 #include "support/ListeningContainer.h"
 #include "support/WidgetScene.h"
@@ -172,4 +175,17 @@ TEST(SimpleButtonBubbling, ButtonNoticeTravelsToEveryListeningContainer)
     ASSERT_EQ(outerSpy.count(), 2);
     EXPECT_EQ(innerSpy.count(), 2);
     EXPECT_EQ(outerSpy.at(0).at(0).value<QObject *>(), button);
+
+    // The other widgets keep their notices to their own listeners.
+    auto *box = new CSimpleCheckBox();
+    box->setParentItem(inner);
+    auto *edit = new CSimpleEdit();
+    edit->setParentItem(inner);
+    auto *combo = new CSimpleComboBox();
+    combo->setParentItem(inner);
+    box->setChecked(true);
+    combo->open();
+    combo->addItem(QVariantMap{{"label", "a"}, {"data", 1}});
+    combo->selectItem(0);
+    EXPECT_EQ(outerSpy.count(), 2);
 }
