@@ -83,8 +83,8 @@ CInputViewBox::CInputViewBox(int width, int height, const QImage &label, QGraphi
     _label->setAcceptedMouseButtons(Qt::NoButton);
 
     // The caret blinks for the panel's whole life, shown or not.
-    connect(&_timerFlipFlop, &CWidgetTimer::timeout, this, [this]() { _cursor->setVisible(!_cursor->isVisible()); });
-    _timerFlipFlop.start(BLINK_INTERVAL, true);
+    connect(&_timerFlipFlop, &CTimer::timer, this, [this]() { _cursor->setVisible(!_cursor->isVisibleTo(this)); });
+    _timerFlipFlop.start();
 
     setImageLabel(label);
 }

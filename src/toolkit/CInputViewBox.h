@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CWidgetTimer.h"
+#include "CTimer.h"
 
 #include <QGraphicsObject>
 #include <QImage>
@@ -53,7 +53,7 @@ private:
     CInputView *_inputView = nullptr;
     QGraphicsRectItem *_cursor = nullptr;
     QGraphicsPixmapItem *_label = nullptr;
-    CWidgetTimer _timerFlipFlop;
+    CTimer _timerFlipFlop{BLINK_INTERVAL};
     int _width = 300;
     int _height = 34;
     int _caretIndex = 0;

@@ -1,5 +1,6 @@
 #include "CPullMenu.h"
 
+#include "CDisplayRate.h"
 #include "CFrameClock.h"
 #include "CPaintedItem.h"
 #include "CSimpleButton.h"
@@ -99,8 +100,8 @@ QVariant CPullMenu::itemChange(GraphicsItemChange change, const QVariant &value)
 void CPullMenu::attach()
 {
     _attached = true;
-    const int fps = CWidgetKit::displayFrameRate();
-    _animationSpeed = fps > 0 ? SLIDE_RATE / fps : SPEED_DEFAULT;
+    const double fps = CDisplayRate::nominal(scene());
+    _animationSpeed = fps > 0 ? int(SLIDE_RATE / fps) : SPEED_DEFAULT;
     if (movesHorizontally())
         setPos(shownPlace(), 0);
     else

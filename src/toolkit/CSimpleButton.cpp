@@ -1,7 +1,7 @@
 #include "CSimpleButton.h"
 
 #include "CWidgetKit.h"
-#include "CWidgetTimer.h"
+#include "CTimer.h"
 
 #include <QCursor>
 #include <QFontMetricsF>
@@ -114,7 +114,7 @@ void CSimpleButton::doClick()
     _busy = true;
     setState(STATE_PRESSED);
     report(EVENT_BUTTON_DOWN);
-    CWidgetTimer::singleShot(CLICK_DURATION, this, [this]() {
+    CTimer::singleShot(CLICK_DURATION, this, [this]() {
         setState(STATE_NORMAL);
         report(EVENT_BUTTON_UP);
         _busy = false;

@@ -1,7 +1,7 @@
 #include "CSimpleCheckBox.h"
 
 #include "CWidgetKit.h"
-#include "CWidgetTimer.h"
+#include "CTimer.h"
 
 #include <QPainter>
 
@@ -14,7 +14,7 @@ void CSimpleCheckBox::doClick()
     _busy = true;
     if (_enabled)
         press();
-    CWidgetTimer::singleShot(CLICK_DURATION, this, [this]() {
+    CTimer::singleShot(CLICK_DURATION, this, [this]() {
         if (_enabled)
             release();
         _busy = false;

@@ -1,7 +1,5 @@
 #include "CWidgetKit.h"
 
-#include "CFrameClock.h"
-
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGraphicsObject>
@@ -9,8 +7,6 @@
 #include <QMetaMethod>
 
 namespace {
-thread_local int t_frameRate = CFrameClock::NOMINAL_FPS;
-
 int brightenChannel(int value) { return qMin(255, qRound(value * CWidgetKit::BRIGHTEN_FACTOR)); }
 } // namespace
 
@@ -71,7 +67,3 @@ bool CWidgetKit::isTouchRelease(const QGraphicsSceneMouseEvent *event)
 {
     return event->source() != Qt::MouseEventNotSynthesized;
 }
-
-int CWidgetKit::displayFrameRate() { return t_frameRate; }
-
-void CWidgetKit::setDisplayFrameRate(int fps) { t_frameRate = qMax(0, fps); }

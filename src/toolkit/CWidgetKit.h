@@ -38,10 +38,6 @@ public:
     static void useSingleTouchPoints();
     static bool isTouchRelease(const QGraphicsSceneMouseEvent *event);
 
-    // The display's frame rate as the widgets see it; 0 means the platform reports none.
-    static int displayFrameRate();
-    static void setDisplayFrameRate(int fps);
-
     // The display area's size, 800 x 450 in design units unless the scene says otherwise.
     static constexpr int DESIGN_WIDTH = 800;
     static constexpr int DESIGN_HEIGHT = 450;

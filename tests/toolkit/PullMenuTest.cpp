@@ -1,3 +1,4 @@
+#include "CDisplayRate.h"
 #include "CFrameClock.h"
 #include "CPullMenu.h"
 #include "CSimpleButton.h"
@@ -21,14 +22,12 @@ protected:
     void SetUp() override
     {
         CFrameClock::instance()->stop();
-        CWidgetKit::setDisplayFrameRate(60);
         menu = new CPullMenu();
         for (int id = 1; id <= 3; ++id)
             menu->addMenuItem(id, picture(Qt::red), picture(Qt::green), picture(Qt::blue), picture(Qt::gray));
         w.scene.addItem(menu);
         log = listen(menu, &CPullMenu::eventTagID);
     }
-    void TearDown() override { CWidgetKit::setDisplayFrameRate(CFrameClock::NOMINAL_FPS); }
 
     int framesUntilResting()
     {
@@ -107,7 +106,7 @@ TEST_F(PullMenuTest, SpeedFollowsTheFrameRate)
         int frames;
     };
     for (const Case c : {Case{30, 10, 6}, Case{24, 12, 5}, Case{25, 12, 5}, Case{0, 5, 12}}) {
-        CWidgetKit::setDisplayFrameRate(c.fps);
+        w.scene.setProperty(CDisplayRate::PROPERTY, c.fps);
         auto *other = new CPullMenu();
         w.scene.addItem(other);
         EXPECT_EQ(other->animationSpeed(), c.speed) << c.fps;

@@ -2,7 +2,7 @@
 #include "CSimpleCheckBox.h"
 #include "CSimpleComboBox.h"
 #include "CSimpleEdit.h"
-#include "CWidgetTimer.h"
+#include "CTimer.h"
 #include "support/ListeningContainer.h"
 #include "support/WidgetScene.h"
 
@@ -23,7 +23,7 @@ class SimpleButtonTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CWidgetTimer::setVirtualTime(true);
+        CTimer::useVirtualTime(true);
         button = new CSimpleButton();
         for (int s = 0; s < 4; ++s)
             button->setFrameImage(s, picture(80, 40, QColor::fromHsv(s * 60, 200, 200)));
@@ -31,7 +31,7 @@ protected:
         w.scene.addItem(button);
         log = listen(button);
     }
-    void TearDown() override { CWidgetTimer::setVirtualTime(false); }
+    void TearDown() override { CTimer::useVirtualTime(false); }
 
     WidgetScene w;
     CSimpleButton *button = nullptr;
@@ -91,7 +91,7 @@ TEST_F(SimpleButtonTest, DisabledButtonReportsNothingAndShowsItsPicture)
     w.click({200, 200});
     w.touchTap({200, 200});
     button->doClick();
-    CWidgetTimer::advance(200);
+    CTimer::advanceVirtualTime(200);
     EXPECT_TRUE(log->isEmpty());
     EXPECT_EQ(button->eventID(), CSimpleButton::EVENT_NONE);
     button->setEnabled(true);
@@ -102,13 +102,13 @@ TEST_F(SimpleButtonTest, DoClickPressesThenReleasesAfter100ms)
 {
     button->doClick();
     EXPECT_EQ(button->state(), CSimpleButton::STATE_PRESSED);
-    CWidgetTimer::advance(50);
+    CTimer::advanceVirtualTime(50);
     button->doClick(); // under way: ignored
     EXPECT_EQ(*log, (QList<int>{1}));
-    CWidgetTimer::advance(50);
+    CTimer::advanceVirtualTime(50);
     EXPECT_EQ(button->state(), CSimpleButton::STATE_NORMAL);
     button->doClick();
-    CWidgetTimer::advance(100);
+    CTimer::advanceVirtualTime(100);
     EXPECT_EQ(*log, (QList<int>{1, 2, 1, 2}));
 }
 
@@ -168,10 +168,10 @@ TEST(SimpleButtonBubbling, ButtonNoticeTravelsToEveryListeningContainer)
     button->setParentItem(inner);
     QSignalSpy outerSpy(&screen, &ListeningContainer::childChanged);
     QSignalSpy innerSpy(inner, &ListeningContainer::childChanged);
-    CWidgetTimer::setVirtualTime(true);
+    CTimer::useVirtualTime(true);
     button->doClick();
-    CWidgetTimer::advance(100);
-    CWidgetTimer::setVirtualTime(false);
+    CTimer::advanceVirtualTime(100);
+    CTimer::useVirtualTime(false);
     ASSERT_EQ(outerSpy.count(), 2);
     EXPECT_EQ(innerSpy.count(), 2);
     EXPECT_EQ(outerSpy.at(0).at(0).value<QObject *>(), button);

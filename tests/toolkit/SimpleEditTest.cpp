@@ -2,7 +2,7 @@
 #include "CInputViewBox.h"
 #include "CSimpleEdit.h"
 #include "CSoftKeyboard.h"
-#include "CWidgetTimer.h"
+#include "CTimer.h"
 #include "support/WidgetScene.h"
 
 #include <QClipboard>
@@ -229,7 +229,7 @@ TEST(InputView, ShowsButCannotBeTypedInto)
 
 TEST(InputViewBox, CaretSitsOnCharacterEdgesMinusTheScroll)
 {
-    CWidgetTimer::setVirtualTime(true);
+    CTimer::useVirtualTime(true);
     CInputViewBox box(200, 34);
     EXPECT_EQ(box.caretX(), 2);
     box.setText(QString(), 0, 0);
@@ -251,14 +251,14 @@ TEST(InputViewBox, CaretSitsOnCharacterEdgesMinusTheScroll)
     EXPECT_LE(box.caretX(), 200 + 3);
 
     const bool shown = box.isCaretShown();
-    CWidgetTimer::advance(499);
+    CTimer::advanceVirtualTime(499);
     EXPECT_EQ(box.isCaretShown(), shown);
-    CWidgetTimer::advance(1);
+    CTimer::advanceVirtualTime(1);
     EXPECT_NE(box.isCaretShown(), shown);
     box.setVisible(false);
-    CWidgetTimer::advance(500);
+    CTimer::advanceVirtualTime(500);
     EXPECT_EQ(box.isCaretShown(), shown); // blinks while hidden too
-    CWidgetTimer::setVirtualTime(false);
+    CTimer::useVirtualTime(false);
 }
 
 TEST(InputViewBox, SizeCountsTheLabel)

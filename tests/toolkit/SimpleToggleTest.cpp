@@ -1,6 +1,6 @@
 #include "CSimpleCheckBox.h"
 #include "CSimpleRadioButton.h"
-#include "CWidgetTimer.h"
+#include "CTimer.h"
 #include "support/WidgetScene.h"
 
 #include <QPainter>
@@ -55,7 +55,7 @@ struct RadioGroupOwner
 
 TEST(SimpleCheckBox, PressNeverChangesTheValue)
 {
-    CWidgetTimer::setVirtualTime(true);
+    CTimer::useVirtualTime(true);
     WidgetScene w;
     auto *box = new CSimpleCheckBox();
     box->setPos(100, 100);
@@ -87,28 +87,28 @@ TEST(SimpleCheckBox, PressNeverChangesTheValue)
     log->clear();
     w.click({100, 100});
     box->doClick();
-    CWidgetTimer::advance(100);
+    CTimer::advanceVirtualTime(100);
     EXPECT_TRUE(log->isEmpty());
     box->setEnabled(true);
     EXPECT_EQ(box->state(), 4);
-    CWidgetTimer::setVirtualTime(false);
+    CTimer::useVirtualTime(false);
 }
 
 TEST(SimpleCheckBox, DoClickIsOnePressAndReleaseAtATime)
 {
-    CWidgetTimer::setVirtualTime(true);
+    CTimer::useVirtualTime(true);
     CSimpleCheckBox box;
     auto log = listen(&box);
     box.doClick();
-    CWidgetTimer::advance(60);
+    CTimer::advanceVirtualTime(60);
     box.doClick();
-    CWidgetTimer::advance(40);
+    CTimer::advanceVirtualTime(40);
     EXPECT_EQ(*log, (QList<int>{1, 2}));
     box.doClick();
-    CWidgetTimer::advance(100);
+    CTimer::advanceVirtualTime(100);
     EXPECT_EQ(*log, (QList<int>{1, 2, 1, 2}));
     EXPECT_FALSE(box.checked());
-    CWidgetTimer::setVirtualTime(false);
+    CTimer::useVirtualTime(false);
 }
 
 TEST(SimpleToggle, SizeAndFramesFollowTheRadius)
