@@ -10,7 +10,6 @@
 // table of paths. Unknown paths get 404. It counts the requests per path.
 class TestHttpServer : public QObject
 {
-    Q_OBJECT
 public:
     explicit TestHttpServer(QObject *parent = nullptr);
 
