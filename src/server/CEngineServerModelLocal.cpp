@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QTimer>
 
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -89,16 +90,43 @@ QDateTime CEngineServerModelLocal::now() const
     return requestDepth > 0 ? requestNow : CServerShared::get().currentTime();
 }
 
+// Both directions are written out by hand: every request formats "now" and most read a
+// few stored times, and QDateTime's format parser costs more than the statement itself.
 QString CEngineServerModelLocal::sqlTime(const QDateTime &time)
 {
-    return time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!time.isValid())
+        return QString();
+    const QDateTime utc = time.toUTC();
+    const QDate d = utc.date();
+    const QTime t = utc.time();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                  t.minute(), t.second());
+    return QString::fromLatin1(text);
 }
 
 QDateTime CEngineServerModelLocal::fromSqlTime(const QString &text)
 {
-    QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    t.setTimeSpec(Qt::UTC);
-    return t;
+    // YYYY-MM-DD HH:MM:SS
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':'
+        || text[16] != u':')
+        return QDateTime();
+    const auto number = [&text](int from, int length, bool *ok) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i) {
+            const QChar c = text[i];
+            if (c < u'0' || c > u'9')
+                *ok = false;
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        return n;
+    };
+    bool ok = true;
+    const QDate date(number(0, 4, &ok), number(5, 2, &ok), number(8, 2, &ok));
+    const QTime time(number(11, 2, &ok), number(14, 2, &ok), number(17, 2, &ok));
+    if (!ok || !date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time, Qt::UTC);
 }
 
 int CEngineServerModelLocal::getCostGame(int)
@@ -118,12 +146,51 @@ int CEngineServerModelLocal::getUserID(const QString &hid)
 {
     if (hid.isEmpty() || !hasDatabase())
         return 0;
-    CServerQuery q(db(), QStringLiteral("SELECT id FROM users WHERE hid = :hid "
-                                        "AND id NOT IN (SELECT uid FROM npc) ORDER BY id LIMIT 1"));
+    return findUserByToken(hid, 0, nullptr);
+}
+
+int CEngineServerModelLocal::findUserByToken(const QString &hid, int windowSeconds, QString *error)
+{
+    static const QString confirm = QStringLiteral(
+        "SELECT id FROM users WHERE id = :uid AND hid = :hid AND id NOT IN (SELECT uid FROM npc)");
+    static const QString confirmInWindow = confirm + QStringLiteral(
+        " AND strftime('%s', :now) - strftime('%s', last_visited) < :window");
+    static const QString scan = QStringLiteral(
+        "SELECT id FROM users WHERE hid = :hid AND id NOT IN (SELECT uid FROM npc) ORDER BY id LIMIT 1");
+    static const QString scanInWindow = QStringLiteral(
+        "SELECT id FROM users WHERE hid = :hid AND strftime('%s', :now) - strftime('%s', last_visited) < :window "
+        "AND id NOT IN (SELECT uid FROM npc) ORDER BY id LIMIT 1");
+
+    // The token column has no index: a poll confirms its remembered user by primary key
+    // instead of reading every account.
+    QHash<QString, int> &hints = CServerShared::get().tokenHints;
+    const auto bindWindow = [&](CServerQuery &q) {
+        if (windowSeconds > 0)
+            q.bind(":now", nowText()).bind(":window", windowSeconds);
+    };
+    const auto hint = hints.constFind(hid);
+    if (hint != hints.constEnd()) {
+        CServerQuery q(db(), windowSeconds > 0 ? confirmInWindow : confirm);
+        q.bind(":uid", hint.value()).bind(":hid", hid);
+        bindWindow(q);
+        if (q.exec() && q.next())
+            return q.value(0).toInt();
+    }
+    CServerQuery q(db(), windowSeconds > 0 ? scanInWindow : scan);
     q.bind(":hid", hid);
-    if (!q.exec() || !q.next())
+    bindWindow(q);
+    if (!q.exec()) {
+        if (error)
+            *error = q.errorText();
         return 0;
-    return q.value(0).toInt();
+    }
+    if (!q.next())
+        return 0;
+    const int uid = q.value(0).toInt();
+    if (hints.size() >= CServerShared::TOKEN_HINTS_MAX)
+        hints.clear();
+    hints.insert(hid, uid);
+    return uid;
 }
 
 int CEngineServerModelLocal::requireSession(const QVariantMap &data, const QString &text404)

@@ -7,6 +7,7 @@
 #include "CServerTransaction.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonValue>
 #include <QList>
 #include <QSqlDatabase>
@@ -165,6 +166,9 @@ protected:
     // The session check: the id of the non-opponent user whose hid is the token, or 0
     // (empty token, no database, no row, database error).
     int getUserID(const QString &hid);
+    // The first non-opponent user whose token is hid (and, with a window, whose last visit
+    // lies less than that many seconds in the past); 0 when none, *error on a database error.
+    int findUserByToken(const QString &hid, int windowSeconds, QString *error);
     // The session check of the frame: the user id, or 0 after answering MSG_AUTH_RESPONSE
     // with null, text404 ("L_ERROR_USER_NOT_AUTHORIZATED" or "") and 404.
     int requireSession(const QVariantMap &data, const QString &text404);
@@ -196,6 +200,14 @@ protected:
     QString _timeRun;
 
 private:
+    // Per (reader, room): every message of the room up to this id that this server lists
+    // is already read by the reader. Messages go out oldest first and ids only grow, so a
+    // poll can start its scan there instead of at the room's first message.
+    QHash<QPair<int, int>, qint64> _chatReadUpTo;
+
+protected:
+
+private:
     bool openDatabase(int frameID);
     bool versionMatches();
     bool prepareSchema();
@@ -206,7 +218,11 @@ private:
     void doInited(int msgID, int frameID);
     // The top-up decision and its writes in one transaction; *failed tells a database error.
     bool topUpStep(int uid, bool stampVisit, const QString &hid, bool *failed);
-    int remainedSeconds(int uid);
+    // The gamerating columns in the order readRatingColumns reads them from index first.
+    static const QString RATING_COLUMNS;
+    static void readRatingColumns(const CServerQuery &q, int first, CGameUserEntity &user);
+    // Seconds until the next top-up from the two stamps (either "" when its row is missing).
+    int remainedSeconds(const QString &added, const QString &played) const;
     std::optional<QJsonValue> makeLoginReply(int uid, const QString &hid, QString *error);
     // Writes name and avatar into the user's seat of every stored snapshot (open transaction).
     bool renameInSnapshots(int uid, const QString &name, const QString &avatar, QString *error);

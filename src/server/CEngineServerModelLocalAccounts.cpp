@@ -41,14 +41,16 @@ bool CEngineServerModelLocal::topUpStep(int uid, bool stampVisit, const QString 
             return false;
     }
 
-    CServerQuery tools(db(), QStringLiteral("SELECT time_balance_added FROM usertools WHERE uid = :uid"));
-    tools.bind(":uid", uid);
-    CServerQuery rating(db(), QStringLiteral("SELECT time_last_played FROM gamerating WHERE uid = :uid"));
-    rating.bind(":uid", uid);
-    if (!tools.exec() || !rating.exec())
+    // Both columns are NOT NULL, so a NULL here means the row is missing.
+    CServerQuery stamps(db(), QStringLiteral("SELECT (SELECT time_balance_added FROM usertools WHERE uid = :uid), "
+                                             "(SELECT time_last_played FROM gamerating WHERE uid = :uid)"));
+    stamps.bind(":uid", uid);
+    if (!stamps.exec() || !stamps.next())
         return false;
-    const bool hasTools = tools.next();
-    const bool hasRating = rating.next();
+    const QVariant addedValue = stamps.value(0);
+    const QVariant playedValue = stamps.value(1);
+    const bool hasTools = !addedValue.isNull();
+    const bool hasRating = !playedValue.isNull();
     const QDateTime current = now_();
     const auto olderThanPeriod = [&current](const QString &text) {
         const QDateTime t = fromSqlTime(text);
@@ -59,9 +61,9 @@ bool CEngineServerModelLocal::topUpStep(int uid, bool stampVisit, const QString 
     if (!hasTools) {
         topUp = true;
     } else {
-        const QString added = tools.value(0).toString();
+        const QString added = addedValue.toString();
         if (hasRating) {
-            const QString played = rating.value(0).toString();
+            const QString played = playedValue.toString();
             topUp = olderThanPeriod(added) && olderThanPeriod(played) && played > added;
         } else {
             topUp = olderThanPeriod(added);
@@ -95,27 +97,29 @@ void CEngineServerModelLocal::updateBalanceNPC()
         topUpStep(npc.id, false, QString(), nullptr);
 }
 
-int CEngineServerModelLocal::remainedSeconds(int uid)
+int CEngineServerModelLocal::remainedSeconds(const QString &added, const QString &played) const
 {
-    CServerQuery q(db(), QStringLiteral("SELECT t.time_balance_added, r.time_last_played FROM usertools t "
-                                        "INNER JOIN gamerating r ON r.uid = t.uid WHERE t.uid = :uid "
-                                        "AND r.time_last_played > t.time_balance_added"));
-    q.bind(":uid", uid);
-    if (!q.exec() || !q.next())
+    // Only a game finished since the last top-up starts the countdown.
+    if (added.isEmpty() || played.isEmpty() || !(played > added))
         return BALANCE_PERIOD;
     const QDateTime current = now_();
-    const QDateTime added = fromSqlTime(q.value(0).toString());
-    const QDateTime played = fromSqlTime(q.value(1).toString());
-    if (!added.isValid() || !played.isValid())
+    const QDateTime addedTime = fromSqlTime(added);
+    const QDateTime playedTime = fromSqlTime(played);
+    if (!addedTime.isValid() || !playedTime.isValid())
         return BALANCE_PERIOD;
-    const qint64 age = std::min(added.secsTo(current), played.secsTo(current));
+    const qint64 age = std::min(addedTime.secsTo(current), playedTime.secsTo(current));
     const qint64 remained = std::max<qint64>(0, BALANCE_PERIOD - age);
     return remained == 0 ? BALANCE_PERIOD : int(std::min<qint64>(remained, BALANCE_PERIOD));
 }
 
 std::optional<QJsonValue> CEngineServerModelLocal::makeLoginReply(int uid, const QString &hid, QString *error)
 {
-    CServerQuery q(db(), QStringLiteral("SELECT id, name, balance, avatar FROM users WHERE id = :uid"));
+    // The account, its top-up stamp and its rating row in one read.
+    static const QString sql = QStringLiteral("SELECT u.id, u.name, u.balance, u.avatar, t.time_balance_added, %1 "
+                                              "FROM users u LEFT JOIN usertools t ON t.uid = u.id "
+                                              "LEFT JOIN gamerating r ON r.uid = u.id WHERE u.id = :uid")
+                                   .arg(RATING_COLUMNS);
+    CServerQuery q(db(), sql);
     q.bind(":uid", uid);
     if (!q.exec() || !q.next()) {
         if (error)
@@ -128,8 +132,10 @@ std::optional<QJsonValue> CEngineServerModelLocal::makeLoginReply(int uid, const
     auth.balance = q.value(2).toInt();
     auth.avatar = q.value(3).toString();
     auth.hid = hid;
-    auth.timeBalanceRemained = remainedSeconds(uid);
-    fillUserStatistics(auth);
+    const QVariant played = q.value(5);
+    if (!played.isNull())
+        readRatingColumns(q, 5, auth);
+    auth.timeBalanceRemained = remainedSeconds(q.value(4).toString(), played.toString());
     const int npc = getNPCIndexByID(uid);
     if (npc >= 0) {
         auth.description = npcList().at(npc).description;
@@ -194,15 +200,10 @@ void CEngineServerModelLocal::doCheckAuth(const QVariantMap &data)
     if (hid.isEmpty())
         return fail(key, code);
 
-    CServerQuery q(db(), QStringLiteral("SELECT id FROM users WHERE hid = :hid "
-                                        "AND strftime('%s', :now) - strftime('%s', last_visited) < :window "
-                                        "AND id NOT IN (SELECT uid FROM npc) ORDER BY id LIMIT 1"));
-    q.bind(":hid", hid).bind(":now", nowText()).bind(":window", SESSION_WINDOW);
-    if (!q.exec())
-        return fail(q.errorText(), code);
-    if (!q.next())
-        return fail(key, code);
-    const int uid = q.value(0).toInt();
+    QString lookupError;
+    const int uid = findUserByToken(hid, SESSION_WINDOW, &lookupError);
+    if (!uid)
+        return fail(lookupError.isEmpty() ? key : lookupError, code);
     updateVisited(uid, hid);
     QString error;
     const std::optional<QJsonValue> reply = makeLoginReply(uid, hid, &error);

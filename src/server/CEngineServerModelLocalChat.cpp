@@ -11,6 +11,7 @@ const QString L_ERROR_MESSAGE_ADD = QStringLiteral("L_ERROR_MESSAGE_ADD");
 const QString L_ERROR_CHAT_MESSAGES = QStringLiteral("L_ERROR_CHAT_MESSAGES");
 constexpr int CHAT_LIMIT_DEFAULT = 10;
 constexpr int CHAT_LIMIT_MAX = 9;
+constexpr int CHAT_READERS_MAX = 8192;
 } // namespace
 
 void CEngineServerModelLocal::doAddMessage(const QVariantMap &data)
@@ -72,14 +73,22 @@ void CEngineServerModelLocal::doGetMessages(const QVariantMap &data)
     if (limit < 1 || limit > CHAT_LIMIT_MAX)
         limit = CHAT_LIMIT_DEFAULT;
 
+    const int room = intField(data, QStringLiteral("gameID"), 0);
+    CServerQuery top(db(), QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM messages"));
+    if (!top.exec() || !top.next())
+        return fail(top.errorText());
+    const qint64 newest = top.value(0).toLongLong();
+    const QPair<int, int> reader{uid, room};
+    const qint64 after = _chatReadUpTo.value(reader, 0);
+
     // The oldest unread messages go first, so a burst larger than one poll reaches the
     // reader in order over the next polls instead of skipping its older part.
     CServerQuery q(db(), QStringLiteral("SELECT m.id, m.uid, m.msg, m.time_added, u.name, u.avatar FROM messages m "
                                         "LEFT JOIN users u ON u.id = m.uid "
-                                        "WHERE m.gid = :gid AND (:since = '' OR m.time_added > :since) "
+                                        "WHERE m.id > :after AND m.gid = :gid AND (:since = '' OR m.time_added > :since) "
                                         "AND NOT EXISTS (SELECT 1 FROM msgreaded r WHERE r.mid = m.id AND r.uid = :uid) "
                                         "ORDER BY m.id ASC LIMIT :limit"));
-    q.bind(":gid", intField(data, QStringLiteral("gameID"), 0)).bind(":since", _timeRun);
+    q.bind(":after", after).bind(":gid", room).bind(":since", _timeRun);
     q.bind(":uid", uid).bind(":limit", limit);
     if (!q.exec())
         return fail(q.errorText());
@@ -94,8 +103,15 @@ void CEngineServerModelLocal::doGetMessages(const QVariantMap &data)
         message.avatar = q.value(5).toString();
         messages.append(message);
     }
-    if (messages.isEmpty())
+    const auto remember = [&](qint64 upTo) {
+        if (_chatReadUpTo.size() >= CHAT_READERS_MAX)
+            _chatReadUpTo.clear();
+        _chatReadUpTo.insert(reader, upTo);
+    };
+    if (messages.isEmpty()) {
+        remember(newest);
         return fail(L_ERROR_CHAT_MESSAGES);
+    }
 
     CServerTransaction tx(db());
     if (!tx.isOpen())
@@ -109,6 +125,7 @@ void CEngineServerModelLocal::doGetMessages(const QVariantMap &data)
     }
     if (!tx.commit())
         return fail(tx.errorText());
+    remember(messages.size() < limit ? newest : messages.last().id);
     response(CClientMessage::MSG_CHAT_MESSAGES, CGameTools::serializeAoISO(messages, CGameTools::SEPARATOR_GAMES),
              frameID);
 }

@@ -72,32 +72,22 @@ void CEngineServerModelLocal::doGetRatingList(const QVariantMap &data)
     int limit = intField(data, QStringLiteral("limit"), 0);
     limit = limit == 0 ? RATING_LIMIT_DEFAULT : std::clamp(limit, 1, RATING_LIMIT_MAX);
 
-    CServerQuery q(db(), QStringLiteral("SELECT r.*, u.id AS user_id, u.name AS user_name, u.avatar AS user_avatar, "
-                                        "u.balance AS user_balance FROM gamerating r "
-                                        "LEFT JOIN users u ON u.id = r.uid ORDER BY r.rating DESC LIMIT :limit"));
+    static const QString sql = QStringLiteral("SELECT u.id, u.name, u.avatar, u.balance, %1 FROM gamerating r "
+                                              "LEFT JOIN users u ON u.id = r.uid ORDER BY r.rating DESC LIMIT :limit")
+                                   .arg(RATING_COLUMNS);
+    CServerQuery q(db(), sql);
     q.bind(":limit", limit);
     if (!q.exec())
         return fail(q.errorText());
     QStringList texts;
     while (q.next()) {
         CGameUserEntity user;
-        user.id = q.value("user_id").toInt();
-        user.name = q.value("user_name").toString();
-        user.avatar = q.value("user_avatar").toString();
-        user.balance = q.value("user_balance").toInt();
-        user.lastGameTime = fromSqlTime(q.value("time_last_played").toString());
-        user.rating = q.value("rating").toDouble();
+        user.id = q.value(0).toInt();
+        user.name = q.value(1).toString();
+        user.avatar = q.value(2).toString();
+        user.balance = q.value(3).toInt();
         user.stats.clear();
-        for (int size = 2; size <= 4; ++size) {
-            const QString p = QStringLiteral("games_%1_").arg(size);
-            CGameUserStatisticEntity s;
-            s.gamesStarted = q.value(p + QLatin1String("started")).toInt();
-            s.gamesFinished = q.value(p + QLatin1String("finished")).toInt();
-            s.gamesWins = q.value(p + QLatin1String("wins")).toInt();
-            s.gamesLoses = q.value(p + QLatin1String("loses")).toInt();
-            s.gamesScores = q.value(p + QLatin1String("scores")).toInt();
-            user.stats.append(s);
-        }
+        readRatingColumns(q, 4, user);
         const int npc = getNPCIndexByID(user.id);
         if (npc >= 0) {
             user.type = CGamePlayer::PLAYER_NPC;

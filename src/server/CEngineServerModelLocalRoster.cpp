@@ -41,27 +41,39 @@ int CEngineServerModelLocal::getNPCIndexByID(int uid)
     return -1;
 }
 
+const QString CEngineServerModelLocal::RATING_COLUMNS = QStringLiteral(
+    "r.time_last_played, r.rating, "
+    "r.games_2_started, r.games_2_finished, r.games_2_wins, r.games_2_loses, r.games_2_scores, "
+    "r.games_3_started, r.games_3_finished, r.games_3_wins, r.games_3_loses, r.games_3_scores, "
+    "r.games_4_started, r.games_4_finished, r.games_4_wins, r.games_4_loses, r.games_4_scores");
+
+void CEngineServerModelLocal::readRatingColumns(const CServerQuery &q, int first, CGameUserEntity &user)
+{
+    user.lastGameTime = fromSqlTime(q.value(first).toString());
+    user.rating = q.value(first + 1).toDouble();
+    while (user.stats.size() < 3)
+        user.stats.append(CGameUserStatisticEntity());
+    for (int size = 0; size < 3; ++size) {
+        const int c = first + 2 + size * 5;
+        CGameUserStatisticEntity &s = user.stats[size];
+        s.gamesStarted = q.value(c).toInt();
+        s.gamesFinished = q.value(c + 1).toInt();
+        s.gamesWins = q.value(c + 2).toInt();
+        s.gamesLoses = q.value(c + 3).toInt();
+        s.gamesScores = q.value(c + 4).toInt();
+    }
+}
+
 bool CEngineServerModelLocal::fillUserStatistics(CGameUserEntity &user)
 {
     if (!hasDatabase())
         return false;
-    CServerQuery q(db(), QStringLiteral("SELECT * FROM gamerating WHERE uid = :uid"));
+    static const QString sql = QStringLiteral("SELECT %1 FROM gamerating r WHERE r.uid = :uid").arg(RATING_COLUMNS);
+    CServerQuery q(db(), sql);
     q.bind(":uid", user.id);
     if (!q.exec() || !q.next())
         return false;
-    user.lastGameTime = fromSqlTime(q.value("time_last_played").toString());
-    user.rating = q.value("rating").toDouble();
-    while (user.stats.size() < 3)
-        user.stats.append(CGameUserStatisticEntity());
-    for (int size = 2; size <= 4; ++size) {
-        const QString p = QStringLiteral("games_%1_").arg(size);
-        CGameUserStatisticEntity &s = user.stats[size - 2];
-        s.gamesStarted = q.value(p + QLatin1String("started")).toInt();
-        s.gamesFinished = q.value(p + QLatin1String("finished")).toInt();
-        s.gamesWins = q.value(p + QLatin1String("wins")).toInt();
-        s.gamesLoses = q.value(p + QLatin1String("loses")).toInt();
-        s.gamesScores = q.value(p + QLatin1String("scores")).toInt();
-    }
+    readRatingColumns(q, 0, user);
     return true;
 }
 

@@ -54,4 +54,5 @@ void CServerShared::reset()
     connectionName.clear();
     pathLocalStorage.clear();
     npc.clear();
+    tokenHints.clear();
 }

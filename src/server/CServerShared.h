@@ -3,6 +3,7 @@
 #include "CGameUserEntity.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -28,6 +29,10 @@ public:
     QString connectionName;     // empty until the database is open
     QString pathLocalStorage;
     QList<CGameUserEntity> npc; // the opponent roster, in roster order
+    // Token -> user id of recent session checks. Only a hint: every use is confirmed by
+    // the user's own row, so a stale entry costs one primary-key read and nothing else.
+    QHash<QString, int> tokenHints;
+    static constexpr int TOKEN_HINTS_MAX = 8192;
     std::function<QDateTime()> clock;
     std::function<void(int)> quitHook;
     QString applicationDir;     // empty: the executable's directory

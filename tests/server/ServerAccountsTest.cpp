@@ -84,6 +84,7 @@ TEST_F(ServerAccountsTest, SignInWithWrongPasswordOrAsOpponentFails)
 TEST_F(ServerAccountsTest, SecondDeviceSignInEndsTheFirstDevicesSession)
 {
     const Account first = registerUser("dave", "pw");
+    EXPECT_EQ(check(first.hid).errorID(), 400) << "the first device's session is remembered";
     const CReplyText reply =
         CReplyText::read(call(&CEngineServerModelLocal::doSignUp, {{"login", "dave"}, {"password", "pw"}}).msg);
     ASSERT_EQ(reply.errorID(), 400);
@@ -95,6 +96,7 @@ TEST_F(ServerAccountsTest, SecondDeviceSignInEndsTheFirstDevicesSession)
                                 {{"hid", first.hid}, {"userID", first.id}, {"gameID", 0}, {"msg", "hi"}});
     EXPECT_EQ(stale.msgID, CClientMessage::MSG_AUTH_RESPONSE);
     EXPECT_EQ(CReplyText::read(stale.msg).errorID(), 404);
+    EXPECT_EQ(check(first.hid).errorID(), 404);
     EXPECT_EQ(check(second).errorID(), 400);
 }
 

@@ -133,3 +133,23 @@ TEST_F(ServerChatTest, OpeningServerListsOnlyMessagesAfterItsStartButALanServerL
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].message, "before start");
 }
+
+TEST_F(ServerChatTest, TwoServersOfOneReaderShareTheReadMarks)
+{
+    for (int i = 1; i <= 12; ++i)
+        add(alice, QString("m%1").arg(i));
+    CCapturingEngine lanEngine;
+    CEngineServerModelLocal lan(&lanEngine);
+    call(lan, lanEngine, &CEngineServerModelLocal::init, {{"pathLocalStorage", _storage.path()}});
+    EXPECT_EQ(poll(bob).size(), 10);
+    const QList<CChatMessageEntity> rest = poll(lan, lanEngine, bob);
+    ASSERT_EQ(rest.size(), 2);
+    EXPECT_EQ(rest[0].message, "m11");
+    EXPECT_TRUE(poll(bob).isEmpty());
+    add(alice, "late");
+    add(bob, "own");
+    const QList<CChatMessageEntity> late = poll(bob);
+    ASSERT_EQ(late.size(), 2);
+    EXPECT_EQ(late[0].message, "late");
+    EXPECT_EQ(poll(lan, lanEngine, bob).size(), 0);
+}
