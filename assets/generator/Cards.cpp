@@ -1,0 +1,223 @@
+// Card faces and backs from the SVG decks of kdegames-card-data-kf5, and the shuffling riffle.
+#include "Painters.h"
+#include "Style.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSvgRenderer>
+#include <QtMath>
+#include <memory>
+
+using namespace Style;
+using Entry = CResourceNames::Entry;
+
+namespace {
+
+// One renderer per deck and thread: QSvgRenderer is not shared between threads.
+QSvgRenderer *deck(const PaintContext &ctx, const QString &relative)
+{
+    thread_local QHash<QString, std::shared_ptr<QSvgRenderer>> cache;
+    auto it = cache.find(relative);
+    if (it == cache.end()) {
+        auto r = std::make_shared<QSvgRenderer>(ctx.decksDir + QLatin1Char('/') + relative);
+        it = cache.insert(relative, r);
+    }
+    return it.value()->isValid() ? it.value().get() : nullptr;
+}
+
+const QString PARIS = QStringLiteral("svg-gm-paris/paris.svgz");
+
+QString elementFor(int suit, int rank)
+{
+    static const char *suits[] = {"spade", "club", "diamond", "heart"};
+    QString r;
+    switch (rank) {
+    case 11: r = QStringLiteral("jack"); break;
+    case 12: r = QStringLiteral("queen"); break;
+    case 13: r = QStringLiteral("king"); break;
+    case 14: r = QStringLiteral("1"); break;
+    default: r = QString::number(rank);
+    }
+    return r + QLatin1Char('_') + QLatin1String(suits[suit]);
+}
+
+// A back of our own, for a deck that is missing: a lattice in the given colours.
+void drawnBack(QPainter &p, const QRectF &r, const QColor &a, const QColor &b, int pattern)
+{
+    QPainterPath card = roundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4.5);
+    p.fillPath(card, QColor(0xfb, 0xf8, 0xf0));
+    const QRectF inner = r.adjusted(4, 4, -4, -4);
+    QPainterPath field = roundedRect(inner, 3);
+    p.save();
+    p.setClipPath(field);
+    QLinearGradient g(inner.topLeft(), inner.bottomRight());
+    g.setColorAt(0, a);
+    g.setColorAt(1, a.darker(140));
+    p.fillRect(inner, g);
+    p.setPen(QPen(b, 0.8));
+    if (pattern == 0) {
+        for (qreal d = -inner.height(); d < inner.width() + inner.height(); d += 5) {
+            p.drawLine(QPointF(inner.left() + d, inner.top()), QPointF(inner.left() + d - inner.height(), inner.bottom()));
+            p.drawLine(QPointF(inner.left() + d - inner.height(), inner.top()), QPointF(inner.left() + d, inner.bottom()));
+        }
+    } else {
+        for (qreal y = inner.top(); y < inner.bottom() + 8; y += 8)
+            for (qreal x = inner.left(); x < inner.right() + 8; x += 8)
+                p.drawEllipse(QPointF(x, y), 3.2, 3.2);
+    }
+    p.restore();
+    p.setPen(QPen(b, 1.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(field);
+    p.drawRoundedRect(inner.adjusted(3, 3, -3, -3), 2, 2);
+    p.setPen(QPen(QColor(0, 0, 0, 90), 0.6));
+    p.drawPath(card);
+}
+
+} // namespace
+
+QImage paintCardFace(const Entry &e, const PaintContext &ctx)
+{
+    QImage img = canvas(e.size);
+    QPainter p;
+    beginPainter(p, img);
+    const QRectF r(QPointF(0, 0), QSizeF(e.size));
+    const int suit = e.parts.value(0).toInt();
+    const int rank = e.parts.value(1).toInt();
+    QSvgRenderer *svg = deck(ctx, PARIS);
+    const QString id = elementFor(suit, rank);
+    if (!svg || !svg->elementExists(id))
+        return {};
+    svg->render(&p, id, r);
+    return img;
+}
+
+QImage paintCardBack(const Entry &e, const PaintContext &ctx)
+{
+    QImage img = canvas(e.size);
+    QPainter p;
+    beginPainter(p, img);
+    const QRectF r(QPointF(0, 0), QSizeF(e.size));
+    struct Source
+    {
+        const char *deck;
+        const char *element;
+    };
+    // Backs of decks that carry no product logo, in the order the options screen offers them.
+    static const Source sources[7] = {
+        {"svg-gm-paris/paris.svgz", "back"},
+        {"svg-jolly-royal/jolly-royal.svgz", "back"},
+        {"svg-dondorf/dondorf.svgz", "back"},
+        {"svg-xskat-french/french.svgz", "back"},
+        {"svg-ancient-egyptians/Ancient_Egyptians.svgz", "back"},
+        {"svg-standard/standard.svgz", "back"},
+        {"svg-oxygen-white/oxygen-white.svgz", "back"},
+    };
+    const int n = qBound(1, e.parts.value(0).toInt(), 7) - 1;
+    QSvgRenderer *svg = deck(ctx, QLatin1String(sources[n].deck));
+    const QString id = QLatin1String(sources[n].element);
+    if (svg && svg->elementExists(id))
+        svg->render(&p, id, r);
+    else
+        drawnBack(p, r, n % 2 ? QColor(0x1c, 0x3e, 0x7a) : QColor(0x8a, 0x14, 0x1e), QColor(0xf0, 0xd8, 0x90), n % 2);
+    return img;
+}
+
+QImage paintShuffling(const Entry &e, const PaintContext &ctx)
+{
+    QImage img = canvas(e.size);
+    QPainter p;
+    beginPainter(p, img);
+    const QImage back = ctx.picture(CResourceNames::cardBackside(1));
+    const int frame = e.parts.value(0).toInt() - 1; // 0 … 55
+    const qreal t = frame / 56.0;
+    const int N = 24; // cards in the riffled pack
+    const int half = N / 2;
+    const QPointF centre(e.size.width() / 2.0, e.size.height() / 2.0 + 4);
+    const qreal cutEnd = 0.16, riffleEnd = 0.72;
+
+    auto ease = [](qreal x) { x = qBound(0.0, x, 1.0); return x * x * (3 - 2 * x); };
+
+    struct Pose
+    {
+        QPointF at;
+        qreal angle;
+        qreal lift; // 0 flat, up to 1 while flicked
+    };
+    auto drawCard = [&](const Pose &pose, qreal stack) {
+        p.save();
+        p.translate(pose.at + QPointF(0, -stack * 0.45 - pose.lift * 10));
+        p.rotate(pose.angle);
+        // Cards seen from above, lying sideways; a flicked card bends (narrows) as it springs.
+        const qreal bend = 1.0 - 0.25 * pose.lift;
+        QRectF rect(-46, -30 * bend, 92, 60 * bend);
+        QPainterPath shape = roundedRect(rect, 4);
+        p.fillPath(shape.translated(1.2, 1.6), QColor(0, 0, 0, 60));
+        p.save();
+        p.rotate(90);
+        p.drawImage(QRectF(-30 * bend, -46, 60 * bend, 92), back);
+        p.restore();
+        p.setPen(QPen(QColor(0, 0, 0, 70), 0.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(shape);
+        p.restore();
+    };
+
+    // Where the halves rest while being riffled.
+    const Pose leftHalf{centre + QPointF(-58, 0), -9, 0};
+    const Pose rightHalf{centre + QPointF(58, 0), 9, 0};
+    const Pose squared{centre, 0, 0};
+
+    auto mix = [](const Pose &a, const Pose &b, qreal k) {
+        return Pose{a.at + (b.at - a.at) * k, a.angle + (b.angle - a.angle) * k, a.lift + (b.lift - a.lift) * k};
+    };
+
+    // Release order alternates between the halves, bottom cards first.
+    struct Card
+    {
+        bool left;
+        int indexInHalf;
+        int order;
+    };
+    QList<Card> cards;
+    for (int k = 0; k < N; ++k)
+        cards << Card{k % 2 == 0, k / 2, k};
+
+    if (t < cutEnd) {
+        // The squared pack is cut: the top half slides left, the bottom half right.
+        const qreal k = ease(t / cutEnd);
+        for (int i = 0; i < half; ++i)
+            drawCard(mix(squared, rightHalf, k), i * 0.5 + (i - i * 0.5) * k);
+        for (int i = 0; i < half; ++i)
+            drawCard(mix(squared, leftHalf, k), (half + i) * 0.5 + (i - (half + i) * 0.5) * k);
+        return img;
+    }
+    if (t < riffleEnd) {
+        const qreal k = (t - cutEnd) / (riffleEnd - cutEnd);
+        const qreal released = k * N;
+        // Cards still held, drawn bottom-up in each half.
+        for (const Card &c : cards) {
+            if (c.order >= released + 1)
+                drawCard(c.left ? leftHalf : rightHalf, c.indexInHalf);
+        }
+        // Cards falling and fallen onto the interleaved pile in the middle.
+        for (const Card &c : cards) {
+            if (c.order >= released + 1)
+                continue;
+            const qreal fall = qBound(0.0, released - c.order, 1.0);
+            const Pose from = c.left ? leftHalf : rightHalf;
+            const Pose to{centre + QPointF(c.left ? -14 : 14, 0), c.left ? -4.0 : 4.0, 0};
+            Pose pose = mix(from, to, ease(fall));
+            pose.lift = qSin(fall * M_PI) * 0.9;
+            drawCard(pose, c.order * 0.5);
+        }
+        return img;
+    }
+    // The interleaved halves are pushed together and squared.
+    const qreal k = ease((t - riffleEnd) / (1 - riffleEnd));
+    for (const Card &c : cards) {
+        const Pose from{centre + QPointF(c.left ? -14 : 14, 0), c.left ? -4.0 : 4.0, 0};
+        drawCard(mix(from, squared, k), c.order * 0.5);
+    }
+    return img;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "CResourceNames.h"
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+struct PaintContext
+{
+    QString decksDir;
+    // Pictures of the first pass, for those drawn from others (book pages, shuffling).
+    const QHash<QString, QImage> *pictures = nullptr;
+
+    QImage picture(const QString &name) const { return pictures ? pictures->value(name) : QImage(); }
+};
+
+// Pictures built from other pictures are drawn in the second pass.
+bool needsOtherPictures(const CResourceNames::Entry &e);
+// Draws one picture; a null image for an unknown recipe.
+QImage paintPicture(const CResourceNames::Entry &e, const PaintContext &ctx);
+
+// Separate painters with much content of their own.
+QImage paintCardFace(const CResourceNames::Entry &e, const PaintContext &ctx);
+QImage paintCardBack(const CResourceNames::Entry &e, const PaintContext &ctx);
+QImage paintShuffling(const CResourceNames::Entry &e, const PaintContext &ctx);
+QImage paintBookPage(const CResourceNames::Entry &e, const PaintContext &ctx);
+QImage paintBookBackground(const CResourceNames::Entry &e, const PaintContext &ctx);
+int bookPageCount(const QString &book, const QString &lang);
+
+// The eight computer opponents' avatars, npc01.png … npc08.png; names from npc.xml when present.
+bool writeAvatars(const QString &dir, const QString &npcXml, QStringList *written);
+QImage paintAvatar(int index, const QString &name);
