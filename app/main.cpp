@@ -1,12 +1,53 @@
-#include <QCoreApplication>
-#include <QTextStream>
+// The kestrum executable: the window over the 800 x 450 design space and the main object.
+#include "CApplication.h"
+#include "CEngineBackside.h"
+#include "CEngineFrontage.h"
+#include "CFPSCounter.h"
+#include "CFrameClock.h"
+#include "CGameView.h"
+#include "CMain.h"
 
-// Until the application window lands, the executable reports what this build holds.
+#include <QGraphicsScene>
+#include <QPointer>
+
+namespace {
+
+// The parts of the start-up that live in the libraries above the shell.
+CMain::Services applicationServices()
+{
+    static QPointer<CFPSCounter> meter;
+    CMain::Services services;
+    services.createBackside = [] { return new CEngineBackside(); };
+    services.createBacksideInstance = [] { return CEngineBackside::createInstance(); };
+    services.createFrontage = [](QGraphicsItem *container) { return new CEngineFrontage(container); };
+    services.createFrontageInstance = [](QGraphicsItem *container) {
+        return CEngineFrontage::createInstance(container);
+    };
+    services.createFrameRateMeter = [](QGraphicsItem *parent) {
+        meter = new CFPSCounter(parent);
+        return meter.data();
+    };
+    services.frameRate = [] { return meter ? meter->frameRate() : 1; };
+    return services;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QTextStream(stdout) << "Kestrum " << KESTRUM_VERSION
-                        << ": the shared protocol and records library is built; the game window is not part "
-                           "of this build yet.\n";
-    return 0;
+    CApplication app(argc, argv);
+    CApplication::setOrganizationName(QStringLiteral("Kestrum"));
+    CApplication::setApplicationName(QStringLiteral("Kestrum"));
+    CApplication::setApplicationVersion(CMain::fullVersion());
+
+    CMain::setServices(applicationServices());
+
+    QGraphicsScene scene(0, 0, CMain::WIDTH, CMain::HEIGHT);
+    CGameView view(&scene);
+    auto *main = new CMain();
+    scene.addItem(main);
+    QObject::connect(CFrameClock::instance(), &CFrameClock::frame, main, &CMain::frame);
+    CFrameClock::instance()->start();
+    view.show();
+    return app.exec();
 }

@@ -57,6 +57,14 @@ public:
     void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
 };
 
+// The main object owns the engines of its side.
+CEngine *adopt(CEngine *engine, QObject *owner)
+{
+    if (engine && !engine->parent())
+        engine->setParent(owner);
+    return engine;
+}
+
 bool onMainThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
 
 } // namespace
@@ -195,7 +203,7 @@ void CMain::twoWorkerInit()
     connect(_hub, &CMessageHub::backsideReadyChanged, this, [this] { markInit(INIT_BACKSIDE); });
     startResourceLoading();
     if (services().createFrontageInstance)
-        _frontage = services().createFrontageInstance(_container);
+        _frontage = adopt(services().createFrontageInstance(_container), this);
     _hub->setEngines(_frontage, nullptr);
     _hub->startWorker([] () -> CEngine * {
         const Services &s = services();
@@ -212,9 +220,9 @@ void CMain::standaloneInit()
 {
     startResourceLoading();
     if (services().createBackside)
-        _backside = services().createBackside();
+        _backside = adopt(services().createBackside(), this);
     if (services().createFrontage)
-        _frontage = services().createFrontage(_container);
+        _frontage = adopt(services().createFrontage(_container), this);
     _hub->setEngines(_frontage, _backside);
     markInit(INIT_BACKSIDE);
 }

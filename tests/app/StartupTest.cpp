@@ -1,0 +1,220 @@
+// Start-up of the main object, offscreen: one-thread and two-worker mode up to the
+// engine-inited reply, a missing or corrupt resource package, the switches, activation
+// and the fatal-error path. Time is virtual; only the worker thread runs on real time.
+#include "CApplication.h"
+#include "CClientMessage.h"
+#include "CCookie.h"
+#include "CEngineBackside.h"
+#include "CEngineFrontage.h"
+#include "CEngineServerModelLocal.h"
+#include "CMain.h"
+#include "CMessageHub.h"
+#include "CResourcePackage.h"
+#include "CServerShared.h"
+#include "CSplashScreen.h"
+#include "CTimer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const QString kPackage = QStringLiteral(KESTRUM_OUTPUT_DIR "/resources.bin");
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_storage.isValid());
+        CCookie::setDirectory(_storage.path());
+        // The LAN host of the connect step listens on loopback only, on a port the OS picks.
+        CCookie::cookie().setValue(CCookie::KEY_LOCAL_ADDRESS, QStringLiteral("127.0.0.1"));
+        CCookie::cookie().setValue(CCookie::KEY_LOCAL_PORT, 0);
+        CEngineServerModelLocal::setApplicationDir(QStringLiteral(KESTRUM_SOURCE_DIR "/assets"));
+        CEngineServerModelLocal::setQuitHook([](int) {});
+        CTimer::useVirtualTime(true);
+        _exitCode.reset();
+        CMain::setExitHook([this](int code) { _exitCode = code; });
+        CMain::setServices(services(kPackage));
+    }
+
+    void TearDown() override
+    {
+        delete _main; // ends the worker thread, if any
+        _main = nullptr;
+        // Each start-up opens the database afresh, in the thread of that start's backside.
+        CServerShared::get().reset();
+        CResourcePackage::unload();
+        CTimer::useVirtualTime(false);
+    }
+
+    CMain::Services services(const QString &package)
+    {
+        CMain::Services s;
+        s.createBackside = [] { return new CEngineBackside(); };
+        s.createBacksideInstance = [] { return CEngineBackside::createInstance(); };
+        s.createFrontage = [](QGraphicsItem *c) { return new CEngineFrontage(c); };
+        s.createFrontageInstance = [](QGraphicsItem *c) { return CEngineFrontage::createInstance(c); };
+        s.resourcePath = package;
+        s.storagePath = _storage.path() + QStringLiteral("/storage");
+        return s;
+    }
+
+    void start(bool oneThread)
+    {
+        CCookie::cookie().setValue(CMain::KEY_ONE_THREAD, oneThread);
+        _main = new CMain();
+        _scene.addItem(_main);
+    }
+
+    // Moves virtual time on in small steps while the event loop delivers what the
+    // worker thread, the package loader and the sockets send, until the condition holds.
+    bool runUntil(const std::function<bool()> &done, int virtualMs = 30000)
+    {
+        QElapsedTimer real;
+        real.start();
+        for (int t = 0; t <= virtualMs && real.elapsed() < 20000; t += 50) {
+            // A few real milliseconds for the worker thread and the sockets, then the
+            // next step of virtual time.
+            QEventLoop loop;
+            QTimer::singleShot(5, &loop, &QEventLoop::quit);
+            loop.exec();
+            if (done())
+                return true;
+            CTimer::advanceVirtualTime(50);
+        }
+        QCoreApplication::processEvents();
+        return done();
+    }
+
+    CEngineFrontage *frontage() const { return qobject_cast<CEngineFrontage *>(_main->frontage()); }
+
+    QTemporaryDir _storage;
+    QGraphicsScene _scene{0, 0, CMain::WIDTH, CMain::HEIGHT};
+    CMain *_main = nullptr;
+    std::optional<int> _exitCode;
+};
+
+TEST_F(StartupTest, ReachesEngineInitedInBothModes)
+{
+    if (!QFile::exists(kPackage))
+        GTEST_SKIP() << "resources.bin is not built";
+    for (bool oneThread : {false, true}) {
+        SCOPED_TRACE(oneThread ? "one-thread mode" : "two-worker mode");
+        start(oneThread);
+        bool inited = false;
+        QObject::connect(_main, &CMain::initialised, [&] { inited = true; });
+        ASSERT_TRUE(runUntil([&] { return frontage() && frontage()->ready(); }))
+            << "start-up conditions " << _main->initCount() << ", fell back " << _main->hub()->fellBack();
+        EXPECT_TRUE(inited);
+        EXPECT_EQ(_main->initCount(), CMain::INIT_ALL);
+        EXPECT_EQ(_main->multithreading(), !oneThread);
+        EXPECT_EQ(_main->hub()->standalone(), oneThread);
+        EXPECT_FALSE(_exitCode.has_value());
+        // The database of the local game server was opened in the storage directory.
+        EXPECT_TRUE(QFile::exists(_storage.path() + "/storage/dbKestrum.db"));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(StartupTest, PackageThatCannotLoadEndsTheProgramAfterOneSecond)
+{
+    QFile corrupt(_storage.path() + "/corrupt.bin");
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write(QByteArray(4096, '\x5a'));
+    corrupt.close();
+    for (const QString &package : {_storage.path() + "/missing.bin", corrupt.fileName()}) {
+        SCOPED_TRACE(package.toStdString());
+        CMain::setServices(services(package));
+        start(true);
+        ASSERT_TRUE(runUntil([&] { return CSplashScreen::instance()->pause(); }));
+        EXPECT_EQ(CSplashScreen::instance()->text(), "Error of initialization of the application.");
+        EXPECT_FALSE(_exitCode.has_value());
+        CTimer::advanceVirtualTime(CMain::EXIT_DELAY_RESOURCES);
+        EXPECT_EQ(_exitCode, 1);
+        EXPECT_THROW(CMain::resourceClass("RImageAvatarFrame"), std::runtime_error);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(StartupTest, SwitchesAreStoredOnlyWhileActive)
+{
+    CCookie::cookie().remove(CCookie::KEY_MUTE);
+    CCookie::cookie().remove(CCookie::KEY_MUSIC);
+    CMain::setSoundMute(false);
+    CMain::setMusicMute(false);
+    start(true);
+    QList<CEngineEvent> notices;
+    QObject::connect(_main, &CMain::engineEvent, [&](const CEngineEvent &e) { notices << e; });
+
+    CMain::setSoundMute(true); // not yet placed on the screen
+    EXPECT_FALSE(CCookie::cookie().contains(CCookie::KEY_MUTE));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices[0].type(), CEngineEvent::SOUND_MUTE);
+    EXPECT_EQ(notices[0].data.value("soundMute").toBool(), true);
+
+    ASSERT_TRUE(runUntil([&] { return _main->isActive(); }, 100));
+    CMain::setMusicMute(true);
+    EXPECT_TRUE(CCookie::cookie().music());
+    CMain::setMusicMute(true); // no change, no notice
+    EXPECT_EQ(notices.size(), 2);
+
+    // Deactivation silences both without writing; activation restores them.
+    CMain::setSoundMute(false);
+    notices.clear();
+    _main->deactivate();
+    EXPECT_TRUE(CMain::soundMute());
+    EXPECT_TRUE(CMain::musicMute());
+    EXPECT_FALSE(CCookie::cookie().mute());
+    EXPECT_EQ(notices.size(), 1); // music was muted already
+    _main->activate();
+    EXPECT_FALSE(CMain::soundMute());
+    EXPECT_TRUE(CMain::musicMute());
+    EXPECT_FALSE(CCookie::cookie().mute());
+    EXPECT_TRUE(CCookie::cookie().music());
+    EXPECT_TRUE(_main->isActive());
+}
+
+TEST_F(StartupTest, UncaughtErrorIsShownAndEndsTheProgramAfterFiveSeconds)
+{
+    start(true);
+    EXPECT_FALSE(CApplication::guarded([] { throw std::runtime_error("ERROR! Requested resource RImageX not exists."); }));
+    EXPECT_FALSE(_main->container()->isVisible());
+    QGraphicsTextItem *text = nullptr;
+    for (QGraphicsItem *child : _main->childItems())
+        if (auto *t = dynamic_cast<QGraphicsTextItem *>(child))
+            text = t;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText(), "ERROR! Requested resource RImageX not exists.");
+    EXPECT_EQ(text->pos(), QPointF(30, 30));
+    CTimer::advanceVirtualTime(CMain::EXIT_DELAY_FATAL - 1);
+    EXPECT_FALSE(_exitCode.has_value());
+    CTimer::advanceVirtualTime(1);
+    EXPECT_EQ(_exitCode, 1);
+}
+
+TEST_F(StartupTest, ResourceLookupBeforeLoadingFails)
+{
+    start(true);
+    try {
+        CMain::resourceClass("RImageAvatarFrame");
+        FAIL() << "no error";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "ERROR! Resources not loaded.");
+    }
+    EXPECT_EQ(CMain::fullVersion(), "4.2.5.1010");
+}
+
+} // namespace
