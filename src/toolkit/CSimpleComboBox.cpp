@@ -409,7 +409,9 @@ bool CSimpleComboBox::eventFilter(QObject *watched, QEvent *event)
             close();
         return false;
     }
-    if (event->type() != QEvent::KeyPress || _redispatching)
+    // A box that has left the display, or is hidden with its screen, no longer takes the
+    // display's keys, so that it cannot swallow them for the screen that is shown.
+    if (event->type() != QEvent::KeyPress || _redispatching || !enabled() || scene() != watched || !isVisible())
         return false;
     // Let the display deliver the key first: a key that a focused field keeps to itself
     // never reaches the box, as a key that bubbled to the display would.
@@ -422,8 +424,6 @@ bool CSimpleComboBox::eventFilter(QObject *watched, QEvent *event)
     _redispatching = false;
     if (key->isAccepted())
         return true;
-    if (!enabled())
-        return false;
     keyDown(key->key());
     key->accept();
     return true;

@@ -267,10 +267,11 @@ bool CTextField::removeByUser(bool forward)
     int begin = selectionBeginIndex();
     int end = selectionEndIndex();
     if (begin == end) {
+        // Whole characters: a surrogate pair or a combined mark goes at once.
         if (forward && end < length())
-            ++end;
+            end = _password ? end + 1 : _layout.nextCursorPosition(end);
         else if (!forward && begin > 0)
-            --begin;
+            begin = _password ? begin - 1 : _layout.previousCursorPosition(begin);
         else
             return false;
     }
@@ -309,10 +310,14 @@ void CTextField::keyPressEvent(QKeyEvent *event)
     }
     switch (event->key()) {
     case Qt::Key_Left:
-        moveCaret(!shift && selectionBeginIndex() != selectionEndIndex() ? selectionBeginIndex() : _caret - 1, shift);
+        moveCaret(!shift && selectionBeginIndex() != selectionEndIndex() ? selectionBeginIndex()
+                                                                         : _layout.previousCursorPosition(_caret),
+            shift);
         return;
     case Qt::Key_Right:
-        moveCaret(!shift && selectionBeginIndex() != selectionEndIndex() ? selectionEndIndex() : _caret + 1, shift);
+        moveCaret(!shift && selectionBeginIndex() != selectionEndIndex() ? selectionEndIndex()
+                                                                         : _layout.nextCursorPosition(_caret),
+            shift);
         return;
     case Qt::Key_Home:
         moveCaret(0, shift);

@@ -231,6 +231,18 @@ TEST_F(SimpleComboBoxTest, KeysThatAnEditKeepsNeverReachTheBox)
     EXPECT_FALSE(box->dropdown());
 }
 
+TEST_F(SimpleComboBoxTest, HiddenBoxLeavesTheDisplayKeysAlone)
+{
+    fill({"a", "b", "c"});
+    box->open();
+    box->setVisible(false);
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(box->index(), 0);
+    box->setVisible(true);
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(box->index(), 1);
+}
+
 TEST_F(SimpleComboBoxTest, DownInTheBoxOpensAndMovesTheHighlight)
 {
     fill({"a", "b", "c"});

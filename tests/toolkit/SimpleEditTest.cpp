@@ -100,6 +100,16 @@ TEST_F(SimpleEditTest, RestrictLetsOnlyThePatternThrough)
     }
 }
 
+TEST_F(SimpleEditTest, BackspaceRemovesWholeCharacters)
+{
+    focusAndType(QStringLiteral("a"));
+    w.key(0, QString::fromUtf8("\xF0\x9F\x82\xA1")); // a card from the playing-card block: two code units
+    EXPECT_EQ(edit->length(), 3);
+    w.key(Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), "a");
+    EXPECT_EQ(log->size(), 3);
+}
+
 TEST_F(SimpleEditTest, KeysOtherThanEnterStopAtTheField)
 {
     QList<int> heard;
