@@ -1,5 +1,7 @@
 #include "CAdSettings.h"
 
+#include "CCookie.h"
+
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -29,9 +31,7 @@ bool CAdSettings::isUnitID(const QString &text)
 
 QString CAdSettings::read(const QString &key, const QString &fallback, bool unit)
 {
-    if (!reader())
-        return fallback;
-    const QVariant value = reader()(key);
+    const QVariant value = reader() ? reader()(key) : CCookie::instance()->value(key);
     if (value.isNull())
         return fallback;
     const QString text = value.toString().trimmed();

@@ -4,10 +4,10 @@
 #include <QVariant>
 #include <functional>
 
-// The ad identifiers are settings. They are read through a hook that the application
-// points at its settings store; a missing value, or one not in the ad network's
-// published form, gives the network's public test identifier, so a build without its
-// own identifiers never serves real ads.
+// The ad identifiers are settings. They are read through a hook, by default from the
+// settings store (CCookie); a missing value, or one not in the ad network's published
+// form, gives the network's public test identifier, so a build without its own
+// identifiers never serves real ads.
 class CAdSettings
 {
 public:
@@ -24,7 +24,7 @@ public:
     static inline const QString TEST_REWARDED_VIDEO_ID = QStringLiteral("ca-app-pub-3940256099942544/5224354917");
 
     using Reader = std::function<QVariant(const QString &key)>;
-    // Installs the settings reader; an empty reader means no settings (test identifiers).
+    // Installs the settings reader; an empty one restores the settings store.
     static void setReader(Reader reader);
 
     static QString appID();

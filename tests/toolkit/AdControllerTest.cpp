@@ -120,7 +120,6 @@ TEST_F(AdControllerTest, DefaultIdentifiersComeFromTheSettings)
         return {};
     });
     auto ads = makeController();
-    CAdSettings::setReader({});
     EXPECT_EQ(ads->statusInterstitial().value("id"), kUnitA);
     EXPECT_EQ(ads->statusRewardedVideo().value("id"), CAdSettings::TEST_REWARDED_VIDEO_ID);
     EXPECT_EQ(ads->statusBanner().value("id"), CAdSettings::TEST_BANNER_ID);

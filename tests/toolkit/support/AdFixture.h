@@ -2,6 +2,7 @@
 
 #include "AdMob.h"
 #include "CAdMob.h"
+#include "CAdSettings.h"
 #include "CExtensionRegistry.h"
 #include "CFakeExtensionContext.h"
 
@@ -23,8 +24,14 @@ protected:
     void SetUp() override
     {
         CExtensionRegistry::install(AdMob::EXTENSION_ID, [this] { return ext; });
+        // No settings: the controller starts from the network's test identifiers.
+        CAdSettings::setReader([](const QString &) { return QVariant(); });
     }
-    void TearDown() override { CExtensionRegistry::clear(); }
+    void TearDown() override
+    {
+        CExtensionRegistry::clear();
+        CAdSettings::setReader(nullptr);
+    }
 
     std::unique_ptr<CAdMob> makeController(const QString &idApp = QString())
     {
