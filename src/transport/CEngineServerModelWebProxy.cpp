@@ -5,7 +5,6 @@
 #include "CImage.h"
 #include "CReplyText.h"
 #include "CTransportTimer.h"
-#include "CUtils.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -17,6 +16,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QUrl>
 
 #include <cmath>
@@ -130,8 +130,9 @@ void CEngineServerModelWebProxy::send(const char *operation, const QVariantMap &
         return;
     }
 
-    // A fresh address for every send: the time in ms and a number from 1 to 1000.
-    const int salt = int(std::ceil(1000.0 * CUtils::random()));
+    // A fresh address for every send: the time in ms and a number from 1 to 1000. Not
+    // drawn from the game's seedable source: an address must not shift the deals.
+    const int salt = int(std::ceil(1000.0 * QRandomGenerator::global()->generateDouble()));
     const QString address = _urlAPI + QLatin1String(operation) + QLatin1Char('/') + QString::number(frameID)
                             + QLatin1String(".json?") + QString::number(QDateTime::currentMSecsSinceEpoch())
                             + QString::number(salt);

@@ -301,3 +301,5 @@ int TestHttpServer::distinctRequests() const
         targets.insert(r.target);
     return int(targets.size());
 }
+
+int TestHttpServer::modelReplies() const { return int(_capture->replies.size()); }

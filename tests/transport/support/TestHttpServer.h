@@ -71,6 +71,8 @@ public:
     // Requests with distinct addresses (a retry of the HTTP stack has the same one).
     int distinctRequests() const;
     IEngineServerModel *model() const { return _model.get(); }
+    // Answers of the model that no request asked for (such as its init).
+    int modelReplies() const;
 
     // The model fields of a web operation, from its form fields (int fields as ints).
     static bool toModelCall(const Request &request, QString &op, QVariantMap &args);
