@@ -358,3 +358,32 @@ TEST_F(GameTurnTest, ComputerOpponentNamesASuitAfterItsQueen)
     advance(2);
     EXPECT_EQ(suitNPC("A", game, "N1").errorMessage(), "L_ERROR_REQUEST_SUIT_NPC");
 }
+
+// A snapshot with fewer than two seats, or one that does not read, stops its game with
+// refusals instead of stopping the server.
+TEST_F(GameTurnTest, BrokenOrLonelyRecordsRefuseGameRequests)
+{
+    const int lonely = table("status PLAYING action CALL caller A\nseat A hand 09 1A act CALL\npile 0B suit 0");
+    EXPECT_EQ(callCard("A", lonely, "09").errorMessage(), ERROR_CALL);
+    const int dealing = table("status ROUNDCOMPLETED action SHUFFLING\nseat A");
+    EXPECT_EQ(deal("A", dealing).errorMessage(), "L_ERROR_REQUEST_CARDS_DISTRIBUTION");
+
+    const int broken = table("status PLAYING action CALL caller A\nseat A hand 09 act CALL\nseat B hand 1A\npile 0B suit 0");
+    exec("UPDATE games SET snapshot = 'not a snapshot' WHERE id = :g", {{":g", broken}});
+    EXPECT_EQ(callCard("A", broken, "09").errorMessage(), ERROR_CALL);
+    EXPECT_EQ(requestCard("A", broken, "A").errorMessage(), "L_ERROR_REQUEST_CARD");
+    EXPECT_EQ(column(broken, "snapshot").toString(), "not a snapshot");
+}
+
+TEST_F(GameTurnTest, CardValuesOutsideTheGameCountAsNoCard)
+{
+    for (const QVariant &card : {QVariant(60), QVariant(-3), QVariant(30), QVariant(1.5), QVariant("9")}) {
+        const int game = table("status PLAYING action CALL caller A\nseat A hand 09 act CALL\nseat B hand 1A\n"
+                               "pile 0B suit 0\npack 2A");
+        ASSERT_EQ(send(&CEngineServerModelLocal::doCall,
+                       {{"hid", hid("A")}, {"userID", id("A")}, {"gameID", game}, {"card", card}})
+                      .errorID(),
+                  400);
+        EXPECT_EQ(stored(game).seat(0)->action(), P::ACTION_COLLECT) << card.toString().toStdString();
+    }
+}
