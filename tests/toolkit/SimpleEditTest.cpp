@@ -223,6 +223,48 @@ TEST_F(SimpleEditTest, SoftKeyboardOpensOnlyWhereSupportedAndTypesAsTheUser)
     EXPECT_EQ(down.count(), 1);
 }
 
+// The pairing that the sign-in and registration screens make between a password edit and its
+// mirror panel while the soft keyboard covers the lower part of the screen.
+TEST_F(SimpleEditTest, MirrorPanelFollowsItsPasswordEditWhileTheKeyboardIsUp)
+{
+    CSoftKeyboard::instance()->setSupported(true);
+    auto *panel = new CInputViewBox(edit->width(), edit->height());
+    panel->setVisible(false);
+    panel->setX(30);
+    panel->setDisplayAsPassword(true);
+    w.scene.addItem(panel);
+    edit->setDisplayAsPassword(true);
+    edit->tag = QVariant::fromValue(static_cast<QObject *>(panel));
+    panel->tag = QVariant::fromValue(static_cast<QObject *>(edit));
+    auto copy = [&]() { panel->setText(edit->text(), edit->caretIndex(), edit->scrollH()); };
+    QObject::connect(edit, &CSimpleEdit::softKeyboardActivate, [&]() {
+        copy();
+        panel->setY(20);
+        panel->setVisible(true);
+    });
+    QObject::connect(edit, &CSimpleEdit::changed, copy);
+    QObject::connect(edit, &CSimpleEdit::keyDown, [&](int key) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            panel->setVisible(false);
+    });
+    QObject::connect(edit, &CSimpleEdit::softKeyboardDeactivate, [&]() { panel->setVisible(false); });
+
+    edit->setFocus();
+    EXPECT_TRUE(panel->isVisible());
+    CSoftKeyboard::instance()->type(QStringLiteral("hunter2"));
+    EXPECT_EQ(panel->inputView()->text(), "hunter2");
+    EXPECT_EQ(panel->inputView()->displayedText(), "*******");
+    EXPECT_DOUBLE_EQ(panel->caretX(), 3 + panel->inputView()->getCharBoundaries(6)->right());
+    w.key(Qt::Key_Left);
+    w.key(Qt::Key_Backspace);
+    EXPECT_EQ(panel->inputView()->text(), "hunte2");
+    EXPECT_DOUBLE_EQ(panel->caretX(), 3 + panel->inputView()->getCharBoundaries(5)->left());
+    w.key(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_FALSE(panel->isVisible());
+    edit->clearFocus();
+    EXPECT_FALSE(CSoftKeyboard::instance()->isOpen());
+}
+
 TEST(InputView, ShowsButCannotBeTypedInto)
 {
     WidgetScene w;
