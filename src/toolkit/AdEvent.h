@@ -38,7 +38,11 @@ public:
     // The 25 types in the order of the ad controller's event codes 1 to 25.
     static const QStringList &types();
 
-    explicit AdEvent(const QString &type, const QVariant &data = QVariant()) : _type(type), data(data) {}
+    explicit AdEvent(const QString &type, const QVariant &data = QVariant())
+        : _type(type)
+        , data(data)
+    {
+    }
 
     const QString &type() const { return _type; }
     bool bubbles() const { return false; }

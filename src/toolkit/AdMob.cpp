@@ -6,19 +6,17 @@
 #include <QSysInfo>
 
 namespace {
-QVariant textOrNone(const QString &text) { return text.isNull() ? QVariant() : QVariant(text); }
+QVariant textOrNone(const QString &text)
+{
+    return text.isNull() ? QVariant() : QVariant(text);
+}
 
 // The codes whose notice passes its level text on as the event's data.
 bool carriesLevel(const QString &code)
 {
-    static const QStringList codes = {AdEvent::INIT_FAIL,
-                                      AdEvent::BANNER_SHOW_FAIL,
-                                      AdEvent::BANNER_OPENED,
-                                      AdEvent::INTERSTITIAL_LOAD_FAIL,
-                                      AdEvent::INTERSTITIAL_INIT_FAIL,
-                                      AdEvent::REWARDEDVIDEO_LOAD_FAIL,
-                                      AdEvent::REWARDEDVIDEO_INIT_FAIL,
-                                      AdEvent::SET_VOLUME_FAIL};
+    static const QStringList codes = { AdEvent::INIT_FAIL, AdEvent::BANNER_SHOW_FAIL, AdEvent::BANNER_OPENED,
+        AdEvent::INTERSTITIAL_LOAD_FAIL, AdEvent::INTERSTITIAL_INIT_FAIL, AdEvent::REWARDEDVIDEO_LOAD_FAIL,
+        AdEvent::REWARDEDVIDEO_INIT_FAIL, AdEvent::SET_VOLUME_FAIL };
     return codes.contains(code);
 }
 } // namespace
@@ -34,7 +32,8 @@ std::unique_ptr<AdMob> AdMob::create(QString *error)
     return std::unique_ptr<AdMob>(new AdMob(std::move(context)));
 }
 
-AdMob::AdMob(std::shared_ptr<CExtensionContext> context) : _context(std::move(context))
+AdMob::AdMob(std::shared_ptr<CExtensionContext> context)
+    : _context(std::move(context))
 {
     connect(_context.get(), &CExtensionContext::status, this, &AdMob::onStatus);
 }
@@ -45,7 +44,10 @@ AdMob::~AdMob()
         _context->disconnect(this);
 }
 
-bool AdMob::isSupported() { return QSysInfo::prettyProductName().contains(QLatin1String("Android")); }
+bool AdMob::isSupported()
+{
+    return QSysInfo::prettyProductName().contains(QLatin1String("Android"));
+}
 
 AdMob::Result AdMob::call(const QString &name, const QVariantList &args)
 {
@@ -56,43 +58,60 @@ AdMob::Result AdMob::call(const QString &name, const QVariantList &args)
 
 void AdMob::init(const QString &idApp)
 {
-    const Result result = call(QStringLiteral("init"), {textOrNone(idApp)});
+    const Result result = call(QStringLiteral("init"), { textOrNone(idApp) });
     if (result.ok())
         return;
-    const QString text =
-        result.errorCode == CExtensionContext::ERROR_CALL_UNSUPPORTED ? TEXT_DESKTOP : TEXT_NOT_ADDED;
+    const QString text
+        = result.errorCode == CExtensionContext::ERROR_CALL_UNSUPPORTED ? TEXT_DESKTOP : TEXT_NOT_ADDED;
     emit adEvent(AdEvent(AdEvent::INIT_FAIL, text));
 }
 
-AdMob::Result AdMob::showBanner(const QString &id, int size, int halign, int valign, const QString &testDevice)
+AdMob::Result AdMob::showBanner(
+    const QString &id, int size, int halign, int valign, const QString &testDevice)
 {
-    return call(QStringLiteral("showBanner"), {textOrNone(id), size, halign, valign, textOrNone(testDevice)});
+    return call(
+        QStringLiteral("showBanner"), { textOrNone(id), size, halign, valign, textOrNone(testDevice) });
 }
 
-AdMob::Result AdMob::hideBanner() { return call(QStringLiteral("hideBanner")); }
+AdMob::Result AdMob::hideBanner()
+{
+    return call(QStringLiteral("hideBanner"));
+}
 
 AdMob::Result AdMob::initInterstitial(const QString &id)
 {
-    return call(QStringLiteral("initInterstitial"), {textOrNone(id)});
+    return call(QStringLiteral("initInterstitial"), { textOrNone(id) });
 }
 
 AdMob::Result AdMob::loadInterstitial(const QString &testDevice)
 {
-    return call(QStringLiteral("loadInterstitial"), {textOrNone(testDevice)});
+    return call(QStringLiteral("loadInterstitial"), { textOrNone(testDevice) });
 }
 
-AdMob::Result AdMob::showInterstitial() { return call(QStringLiteral("showInterstitial")); }
+AdMob::Result AdMob::showInterstitial()
+{
+    return call(QStringLiteral("showInterstitial"));
+}
 
-AdMob::Result AdMob::initRewardedVideo() { return call(QStringLiteral("initRewardedVideo")); }
+AdMob::Result AdMob::initRewardedVideo()
+{
+    return call(QStringLiteral("initRewardedVideo"));
+}
 
 AdMob::Result AdMob::loadRewardedVideo(const QString &id, const QString &testDevice)
 {
-    return call(QStringLiteral("loadRewardedVideo"), {textOrNone(id), textOrNone(testDevice)});
+    return call(QStringLiteral("loadRewardedVideo"), { textOrNone(id), textOrNone(testDevice) });
 }
 
-AdMob::Result AdMob::showRewardedVideo() { return call(QStringLiteral("showRewardedVideo")); }
+AdMob::Result AdMob::showRewardedVideo()
+{
+    return call(QStringLiteral("showRewardedVideo"));
+}
 
-AdMob::Result AdMob::setVolume(double volume) { return call(QStringLiteral("setVolume"), {volume}); }
+AdMob::Result AdMob::setVolume(double volume)
+{
+    return call(QStringLiteral("setVolume"), { volume });
+}
 
 AdMob::Result AdMob::dispose()
 {

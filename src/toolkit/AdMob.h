@@ -27,7 +27,8 @@ public:
 
     // Reports a failing call itself, as INIT_FAIL raised before it returns.
     void init(const QString &idApp);
-    Result showBanner(const QString &id, int size, int halign, int valign, const QString &testDevice = QString());
+    Result showBanner(
+        const QString &id, int size, int halign, int valign, const QString &testDevice = QString());
     Result hideBanner();
     Result initInterstitial(const QString &id);
     Result loadInterstitial(const QString &testDevice = QString());
@@ -43,10 +44,10 @@ public:
     // "50:coins" -> {amount 50, type "coins"}; "7" -> {7, none}; "a:b" -> {0, "b"}.
     static QVariantMap parseReward(const QString &level);
 
-    static inline const QString TEXT_DESKTOP =
-        QStringLiteral("The Android ad extension does not work on a desktop computer.");
-    static inline const QString TEXT_NOT_ADDED =
-        QStringLiteral("The ad extension was not properly added to the application.");
+    static inline const QString TEXT_DESKTOP
+        = QStringLiteral("The Android ad extension does not work on a desktop computer.");
+    static inline const QString TEXT_NOT_ADDED
+        = QStringLiteral("The ad extension was not properly added to the application.");
 
 signals:
     void adEvent(const AdEvent &event);

@@ -18,7 +18,10 @@ AndroidDeviceID::AndroidDeviceID()
         sharedContext() = CExtensionRegistry::open(EXTENSION_ID);
 }
 
-bool AndroidDeviceID::isSupported() { return QSysInfo::prettyProductName().contains(QLatin1String("Android")); }
+bool AndroidDeviceID::isSupported()
+{
+    return QSysInfo::prettyProductName().contains(QLatin1String("Android"));
+}
 
 std::optional<QString> AndroidDeviceID::get(const QString &name) const
 {

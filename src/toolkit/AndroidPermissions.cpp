@@ -15,7 +15,8 @@ std::unique_ptr<AndroidPermissions> AndroidPermissions::create(QString *error)
     return std::unique_ptr<AndroidPermissions>(new AndroidPermissions(std::move(context)));
 }
 
-AndroidPermissions::AndroidPermissions(std::shared_ptr<CExtensionContext> context) : _context(std::move(context))
+AndroidPermissions::AndroidPermissions(std::shared_ptr<CExtensionContext> context)
+    : _context(std::move(context))
 {
     connect(_context.get(), &CExtensionContext::status, this, &AndroidPermissions::onStatus);
 }
@@ -26,7 +27,10 @@ AndroidPermissions::~AndroidPermissions()
         _context->disconnect(this);
 }
 
-bool AndroidPermissions::isSupported() { return QSysInfo::prettyProductName().contains(QLatin1String("Android")); }
+bool AndroidPermissions::isSupported()
+{
+    return QSysInfo::prettyProductName().contains(QLatin1String("Android"));
+}
 
 bool AndroidPermissions::call(const QString &name, const QVariantList &args)
 {
@@ -38,23 +42,23 @@ bool AndroidPermissions::call(const QString &name, const QVariantList &args)
 
 bool AndroidPermissions::checkPermission(const QString &permission)
 {
-    return call(QStringLiteral("checkPermission"), {permission});
+    return call(QStringLiteral("checkPermission"), { permission });
 }
 
 bool AndroidPermissions::requestPermissions(const QStringList &permissions)
 {
-    return call(QStringLiteral("requestPermissions"), {permissions});
+    return call(QStringLiteral("requestPermissions"), { permissions });
 }
 
 bool AndroidPermissions::shouldShowRequestPermissionRationale(const QString &permission)
 {
-    return call(QStringLiteral("shouldShowRequestPermissionRationale"), {permission});
+    return call(QStringLiteral("shouldShowRequestPermissionRationale"), { permission });
 }
 
 bool AndroidPermissions::showPermissionAlertDialog(const QString &message, const QString &buttonText)
 {
     return call(QStringLiteral("showPermissionAlertDialog"),
-                {message, buttonText.isNull() ? QVariant() : QVariant(buttonText)});
+        { message, buttonText.isNull() ? QVariant() : QVariant(buttonText) });
 }
 
 void AndroidPermissions::dispose()
@@ -77,8 +81,8 @@ void AndroidPermissions::onStatus(const QString &code, const QString &level)
         emit permissionsEvent(E(code));
         return;
     }
-    static const QStringList withLevel = {E::REQUEST_PERMISSIONS_RESULT, E::CHECK_PERMISSION_FAIL,
-                                          E::REQUEST_PERMISSIONS_FAIL, E::SHOW_PERMISSION_ALERT_DIALOG_FAIL};
+    static const QStringList withLevel = { E::REQUEST_PERMISSIONS_RESULT, E::CHECK_PERMISSION_FAIL,
+        E::REQUEST_PERMISSIONS_FAIL, E::SHOW_PERMISSION_ALERT_DIALOG_FAIL };
     if (withLevel.contains(code))
         emit permissionsEvent(E(code, level));
 }

@@ -2,7 +2,9 @@
 
 #include <QStringList>
 
-AndroidPermissionsEvent::AndroidPermissionsEvent(const QString &type, const QString &data) : _type(type), _data(data)
+AndroidPermissionsEvent::AndroidPermissionsEvent(const QString &type, const QString &data)
+    : _type(type)
+    , _data(data)
 {
     if (type != REQUEST_PERMISSIONS_RESULT)
         return;

@@ -10,11 +10,12 @@ public:
     static inline const QString REQUEST_PERMISSIONS_RESULT = QStringLiteral("REQUEST_PERMISSIONS_RESULT");
     static inline const QString CHECK_PERMISSION_FAIL = QStringLiteral("CHECK_PERMISSION_FAIL");
     static inline const QString REQUEST_PERMISSIONS_FAIL = QStringLiteral("REQUEST_PERMISSIONS_FAIL");
-    static inline const QString SHOULD_SHOW_REQUEST_PERMISSION_RATIONALE_FAIL =
-        QStringLiteral("SHOW_PERMISSION_REASON_FAIL");
-    static inline const QString SHOW_PERMISSION_ALERT_DIALOG_OK = QStringLiteral("SHOW_PERMISSION_ALERT_DIALOG_OK");
-    static inline const QString SHOW_PERMISSION_ALERT_DIALOG_FAIL =
-        QStringLiteral("SHOW_PERMISSION_ALERT_DIALOG_FAIL");
+    static inline const QString SHOULD_SHOW_REQUEST_PERMISSION_RATIONALE_FAIL
+        = QStringLiteral("SHOW_PERMISSION_REASON_FAIL");
+    static inline const QString SHOW_PERMISSION_ALERT_DIALOG_OK
+        = QStringLiteral("SHOW_PERMISSION_ALERT_DIALOG_OK");
+    static inline const QString SHOW_PERMISSION_ALERT_DIALOG_FAIL
+        = QStringLiteral("SHOW_PERMISSION_ALERT_DIALOG_FAIL");
 
     AndroidPermissionsEvent(const QString &type, const QString &data = QString());
 

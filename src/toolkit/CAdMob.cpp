@@ -3,7 +3,10 @@
 #include "CAdSettings.h"
 
 namespace {
-bool given(const QString &id) { return !id.isEmpty(); }
+bool given(const QString &id)
+{
+    return !id.isEmpty();
+}
 
 void clearProgress(bool &left_app, bool &opened, bool &closed)
 {
@@ -14,7 +17,8 @@ void clearProgress(bool &left_app, bool &opened, bool &closed)
 } // namespace
 
 CAdMob::CAdMob(const QString &idApp, QObject *parent)
-    : QObject(parent), _idApp(given(idApp) ? idApp : CAdSettings::appID())
+    : QObject(parent)
+    , _idApp(given(idApp) ? idApp : CAdSettings::appID())
 {
     _banner.id = CAdSettings::bannerID();
     _interstitial.id = CAdSettings::interstitialID();
@@ -29,27 +33,27 @@ CAdMob::~CAdMob() = default;
 
 QVariantMap CAdMob::statusBanner() const
 {
-    return {{QStringLiteral("id"), _banner.id},           {QStringLiteral("showed"), _banner.showed},
-            {QStringLiteral("left_app"), _banner.left_app}, {QStringLiteral("opened"), _banner.opened},
-            {QStringLiteral("closed"), _banner.closed},     {QStringLiteral("size"), _banner.size},
-            {QStringLiteral("halign"), _banner.halign},     {QStringLiteral("valign"), _banner.valign}};
+    return { { QStringLiteral("id"), _banner.id }, { QStringLiteral("showed"), _banner.showed },
+        { QStringLiteral("left_app"), _banner.left_app }, { QStringLiteral("opened"), _banner.opened },
+        { QStringLiteral("closed"), _banner.closed }, { QStringLiteral("size"), _banner.size },
+        { QStringLiteral("halign"), _banner.halign }, { QStringLiteral("valign"), _banner.valign } };
 }
 
 QVariantMap CAdMob::statusInterstitial() const
 {
     const Ad &a = _interstitial;
-    return {{QStringLiteral("id"), a.id},          {QStringLiteral("inited"), a.inited},
-            {QStringLiteral("loaded"), a.loaded},  {QStringLiteral("left_app"), a.left_app},
-            {QStringLiteral("opened"), a.opened},  {QStringLiteral("closed"), a.closed}};
+    return { { QStringLiteral("id"), a.id }, { QStringLiteral("inited"), a.inited },
+        { QStringLiteral("loaded"), a.loaded }, { QStringLiteral("left_app"), a.left_app },
+        { QStringLiteral("opened"), a.opened }, { QStringLiteral("closed"), a.closed } };
 }
 
 QVariantMap CAdMob::statusRewardedVideo() const
 {
     const Ad &a = _rewardedVideo;
-    return {{QStringLiteral("id"), a.id},           {QStringLiteral("inited"), a.inited},
-            {QStringLiteral("loaded"), a.loaded},   {QStringLiteral("left_app"), a.left_app},
-            {QStringLiteral("opened"), a.opened},   {QStringLiteral("closed"), a.closed},
-            {QStringLiteral("started"), a.started}, {QStringLiteral("completed"), a.completed}};
+    return { { QStringLiteral("id"), a.id }, { QStringLiteral("inited"), a.inited },
+        { QStringLiteral("loaded"), a.loaded }, { QStringLiteral("left_app"), a.left_app },
+        { QStringLiteral("opened"), a.opened }, { QStringLiteral("closed"), a.closed },
+        { QStringLiteral("started"), a.started }, { QStringLiteral("completed"), a.completed } };
 }
 
 void CAdMob::report(int eventID, const QVariant &payload)
@@ -62,7 +66,7 @@ void CAdMob::report(int eventID, const QVariant &payload)
 
 void CAdMob::reportFailure(int eventID, const QVariant &level)
 {
-    report(eventID, QVariantMap{{QStringLiteral("message"), level}});
+    report(eventID, QVariantMap{ { QStringLiteral("message"), level } });
 }
 
 // Network ---------------------------------------------------------------------------

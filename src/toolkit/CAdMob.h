@@ -74,8 +74,8 @@ public:
     QVariantMap statusRewardedVideo() const;
 
     void init(const QString &idApp = QString());
-    void showBanner(const QString &id = QString(), int size = BANNER_SIZE_DEFAULT, int halign = BANNER_HALIGN_DEFAULT,
-                    int valign = BANNER_VALIGN_DEFAULT);
+    void showBanner(const QString &id = QString(), int size = BANNER_SIZE_DEFAULT,
+        int halign = BANNER_HALIGN_DEFAULT, int valign = BANNER_VALIGN_DEFAULT);
     void hideBanner();
     void initInterstitial(const QString &id = QString());
     void loadInterstitial(const QString &id = QString());

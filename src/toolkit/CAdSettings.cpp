@@ -15,7 +15,10 @@ CAdSettings::Reader &reader()
 }
 } // namespace
 
-void CAdSettings::setReader(Reader r) { reader() = std::move(r); }
+void CAdSettings::setReader(Reader r)
+{
+    reader() = std::move(r);
+}
 
 bool CAdSettings::isAppID(const QString &text)
 {
@@ -41,7 +44,19 @@ QString CAdSettings::read(const QString &key, const QString &fallback, bool unit
     return fallback;
 }
 
-QString CAdSettings::appID() { return read(KEY_APP_ID, TEST_APP_ID, false); }
-QString CAdSettings::bannerID() { return read(KEY_BANNER_ID, TEST_BANNER_ID, true); }
-QString CAdSettings::interstitialID() { return read(KEY_INTERSTITIAL_ID, TEST_INTERSTITIAL_ID, true); }
-QString CAdSettings::rewardedVideoID() { return read(KEY_REWARDED_VIDEO_ID, TEST_REWARDED_VIDEO_ID, true); }
+QString CAdSettings::appID()
+{
+    return read(KEY_APP_ID, TEST_APP_ID, false);
+}
+QString CAdSettings::bannerID()
+{
+    return read(KEY_BANNER_ID, TEST_BANNER_ID, true);
+}
+QString CAdSettings::interstitialID()
+{
+    return read(KEY_INTERSTITIAL_ID, TEST_INTERSTITIAL_ID, true);
+}
+QString CAdSettings::rewardedVideoID()
+{
+    return read(KEY_REWARDED_VIDEO_ID, TEST_REWARDED_VIDEO_ID, true);
+}

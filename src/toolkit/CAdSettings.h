@@ -20,8 +20,10 @@ public:
 
     static inline const QString TEST_APP_ID = QStringLiteral("ca-app-pub-3940256099942544~3347511713");
     static inline const QString TEST_BANNER_ID = QStringLiteral("ca-app-pub-3940256099942544/6300978111");
-    static inline const QString TEST_INTERSTITIAL_ID = QStringLiteral("ca-app-pub-3940256099942544/1033173712");
-    static inline const QString TEST_REWARDED_VIDEO_ID = QStringLiteral("ca-app-pub-3940256099942544/5224354917");
+    static inline const QString TEST_INTERSTITIAL_ID
+        = QStringLiteral("ca-app-pub-3940256099942544/1033173712");
+    static inline const QString TEST_REWARDED_VIDEO_ID
+        = QStringLiteral("ca-app-pub-3940256099942544/5224354917");
 
     using Reader = std::function<QVariant(const QString &key)>;
     // Installs the settings reader; an empty one restores the settings store.

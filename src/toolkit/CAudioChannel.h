@@ -11,7 +11,11 @@ class CAudioChannel : public QObject
 {
     Q_OBJECT
 public:
-    explicit CAudioChannel(const CSound &sound, QObject *parent = nullptr) : QObject(parent), _sound(sound) {}
+    explicit CAudioChannel(const CSound &sound, QObject *parent = nullptr)
+        : QObject(parent)
+        , _sound(sound)
+    {
+    }
 
     const CSound &sound() const { return _sound; }
     virtual double volume() const = 0;

@@ -2,8 +2,8 @@
 
 #include "AndroidDeviceID.h"
 
-std::optional<QString> CDeviceID::_imei, CDeviceID::_imsi, CDeviceID::_meid, CDeviceID::_buildID, CDeviceID::_sn,
-    CDeviceID::_androidID, CDeviceID::_UUID;
+std::optional<QString> CDeviceID::_imei, CDeviceID::_imsi, CDeviceID::_meid, CDeviceID::_buildID,
+    CDeviceID::_sn, CDeviceID::_androidID, CDeviceID::_UUID;
 bool CDeviceID::_read = false;
 
 void CDeviceID::read()
@@ -21,14 +21,41 @@ void CDeviceID::read()
     _read = true;
 }
 
-QString CDeviceID::valueOf(const std::optional<QString> &value) { return value.value_or(QString(QLatin1String(""))); }
+QString CDeviceID::valueOf(const std::optional<QString> &value)
+{
+    return value.value_or(QString(QLatin1String("")));
+}
 
-QString CDeviceID::IMEI() { return read(), valueOf(_imei); }
-QString CDeviceID::IMSI() { return read(), valueOf(_imsi); }
-QString CDeviceID::MEID() { return read(), valueOf(_meid); }
-QString CDeviceID::BuildID() { return read(), valueOf(_buildID); }
-QString CDeviceID::SerialNumber() { return read(), valueOf(_sn); }
-QString CDeviceID::AndroidID() { return read(), valueOf(_androidID); }
-QString CDeviceID::UUID() { return read(), valueOf(_UUID); }
+QString CDeviceID::IMEI()
+{
+    return read(), valueOf(_imei);
+}
+QString CDeviceID::IMSI()
+{
+    return read(), valueOf(_imsi);
+}
+QString CDeviceID::MEID()
+{
+    return read(), valueOf(_meid);
+}
+QString CDeviceID::BuildID()
+{
+    return read(), valueOf(_buildID);
+}
+QString CDeviceID::SerialNumber()
+{
+    return read(), valueOf(_sn);
+}
+QString CDeviceID::AndroidID()
+{
+    return read(), valueOf(_androidID);
+}
+QString CDeviceID::UUID()
+{
+    return read(), valueOf(_UUID);
+}
 
-void CDeviceID::cleanup() { _read = false; }
+void CDeviceID::cleanup()
+{
+    _read = false;
+}

@@ -22,8 +22,8 @@ public:
         QString errorText;
 
         bool ok() const { return errorCode == 0; }
-        static Result success(const QVariant &value = QVariant()) { return {value, 0, QString()}; }
-        static Result failure(int code, const QString &text) { return {QVariant(), code, text}; }
+        static Result success(const QVariant &value = QVariant()) { return { value, 0, QString() }; }
+        static Result failure(int code, const QString &text) { return { QVariant(), code, text }; }
     };
 
     using QObject::QObject;

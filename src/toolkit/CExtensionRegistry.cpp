@@ -25,9 +25,15 @@ std::shared_ptr<CExtensionContext> CExtensionRegistry::open(const QString &id)
     return (*it)();
 }
 
-void CExtensionRegistry::install(const QString &id, Factory factory) { registry().factories.insert(id, std::move(factory)); }
+void CExtensionRegistry::install(const QString &id, Factory factory)
+{
+    registry().factories.insert(id, std::move(factory));
+}
 
-void CExtensionRegistry::uninstall(const QString &id) { registry().factories.remove(id); }
+void CExtensionRegistry::uninstall(const QString &id)
+{
+    registry().factories.remove(id);
+}
 
 void CExtensionRegistry::clear()
 {
@@ -35,4 +41,7 @@ void CExtensionRegistry::clear()
     registry().opens.clear();
 }
 
-int CExtensionRegistry::openCount(const QString &id) { return registry().opens.value(id); }
+int CExtensionRegistry::openCount(const QString &id)
+{
+    return registry().opens.value(id);
+}

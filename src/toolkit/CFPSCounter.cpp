@@ -3,7 +3,8 @@
 #include "CDisplayRate.h"
 #include "CFrameClock.h"
 
-CFPSCounter::CFPSCounter(QGraphicsItem *parent) : QGraphicsObject(parent)
+CFPSCounter::CFPSCounter(QGraphicsItem *parent)
+    : QGraphicsObject(parent)
 {
     setFlag(ItemHasNoContents);
     // Frames count whether or not the meter is on the display.

@@ -23,7 +23,7 @@ public:
     const QList<int> &samples() const { return _afps; }
 
     QRectF boundingRect() const override { return {}; }
-    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override { }
 
 signals:
     // After every measurement.
@@ -35,5 +35,5 @@ private:
     QList<int> _afps;
     int _count = 0;
     int _fps = 0;
-    CTimer _timer{WINDOW_MS};
+    CTimer _timer{ WINDOW_MS };
 };

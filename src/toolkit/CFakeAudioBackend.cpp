@@ -8,7 +8,10 @@ void CFakeAudioChannel::finish()
     emit soundComplete();
 }
 
-CFakeAudioBackend::CFakeAudioBackend() { IAudioBackend::setInstance(this); }
+CFakeAudioBackend::CFakeAudioBackend()
+{
+    IAudioBackend::setInstance(this);
+}
 
 CFakeAudioBackend::~CFakeAudioBackend()
 {
@@ -27,7 +30,7 @@ CAudioChannelPtr CFakeAudioBackend::play(const CSound &sound)
 
 void CFakeAudioBackend::load(const QString &path, QObject *receiver, LoadDone done)
 {
-    _loads.append({path, receiver, std::move(done)});
+    _loads.append({ path, receiver, std::move(done) });
 }
 
 int CFakeAudioBackend::playingCount() const

@@ -4,7 +4,7 @@ CExtensionContext::Result CFakeExtensionContext::call(const QString &name, const
 {
     if (_disposed)
         return Result::failure(1, QStringLiteral("context released"));
-    calls.append({name, args});
+    calls.append({ name, args });
     const Result result = _results.value(name);
     if (result.ok() && onCall)
         onCall(*this, Call(calls.last()));

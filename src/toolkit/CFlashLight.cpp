@@ -8,7 +8,8 @@
 #include <QGraphicsScene>
 
 CFlashLight::CFlashLight(const QImage &picture, int tempo, QGraphicsItem *parent)
-    : QGraphicsObject(parent), _speed(tempo)
+    : QGraphicsObject(parent)
+    , _speed(tempo)
 {
     setFlag(ItemHasNoContents);
     _flash = new QGraphicsPixmapItem(this);
@@ -27,11 +28,20 @@ void CFlashLight::setBitmapData(const QImage &picture)
     place();
 }
 
-double CFlashLight::angle() const { return _flash->rotation(); }
+double CFlashLight::angle() const
+{
+    return _flash->rotation();
+}
 
-QPointF CFlashLight::picturePos() const { return _flash->pos(); }
+QPointF CFlashLight::picturePos() const
+{
+    return _flash->pos();
+}
 
-QPointF CFlashLight::pictureCenter() const { return _flash->mapToParent(QPointF(_cx, _cy)); }
+QPointF CFlashLight::pictureCenter() const
+{
+    return _flash->mapToParent(QPointF(_cx, _cy));
+}
 
 void CFlashLight::setState(double alpha, bool brightening)
 {

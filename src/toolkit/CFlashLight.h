@@ -30,7 +30,7 @@ public:
     QPointF pictureCenter() const;
 
     QRectF boundingRect() const override { return {}; }
-    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override { }
 
     // One twinkle and one turn.
     void step();

@@ -13,16 +13,24 @@
 
 thread_local double CMusicManager::_volumeDef = 0.3;
 
-CMusicManager::CMusicManager(QObject *parent) : QObject(parent), _volume(_volumeDef)
+CMusicManager::CMusicManager(QObject *parent)
+    : QObject(parent)
+    , _volume(_volumeDef)
 {
     connect(&_silentTimer, &CTimer::timer, this, &CMusicManager::onSilentTimer);
 }
 
 CMusicManager::~CMusicManager() = default;
 
-double CMusicManager::volumeDef() { return _volumeDef; }
+double CMusicManager::volumeDef()
+{
+    return _volumeDef;
+}
 
-void CMusicManager::setVolumeDef(double value) { _volumeDef = std::clamp(value, 0.0, 1.0); }
+void CMusicManager::setVolumeDef(double value)
+{
+    _volumeDef = std::clamp(value, 0.0, 1.0);
+}
 
 void CMusicManager::raise(int eventID)
 {
@@ -97,9 +105,8 @@ void CMusicManager::play(const CSound &sound)
     } else if (_enabledURL) {
         const QString path = _songsURL.at(_songsURLIndex++);
         const quint64 ticket = ++_loadTicket;
-        IAudioBackend::instance()->load(path, this, [this, ticket](const CSound &loaded) {
-            onFileLoaded(loaded, ticket);
-        });
+        IAudioBackend::instance()->load(
+            path, this, [this, ticket](const CSound &loaded) { onFileLoaded(loaded, ticket); });
         started = true;
     }
 
@@ -175,8 +182,8 @@ void CMusicManager::onFileLoaded(const CSound &sound, quint64 ticket)
 
 void CMusicManager::doLoadFromDirectory(const QString &folder)
 {
-    const QString base =
-        _applicationDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : _applicationDirectory;
+    const QString base
+        = _applicationDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : _applicationDirectory;
     const QString path = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(base).absoluteFilePath(folder));
     if (path.isEmpty() || !QFileInfo(path).isDir()) {
         raise(EVENT_ERROR_MUSICLIST_LOADING);

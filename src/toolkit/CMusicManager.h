@@ -87,7 +87,7 @@ private:
     bool _mute = false;
     CSound _promiceSong;
     bool _requestDoPlay = false;
-    CTimer _silentTimer{SILENT_INTERVAL};
+    CTimer _silentTimer{ SILENT_INTERVAL };
     bool _enabledURL = false;
     int _songID = 0;
     int _eventID = EVENT_NONE;

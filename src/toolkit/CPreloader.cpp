@@ -31,7 +31,7 @@ const CPreloader::AlphaTable &CPreloader::alphas()
     // Row r is row 0 moved r places towards higher dot numbers: the bright dot is dot r,
     // the two after it are dark, and the rest brighten towards the head.
     static const AlphaTable table = [] {
-        const std::array<double, FRAMES> row0 = {1, 0, 0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
+        const std::array<double, FRAMES> row0 = { 1, 0, 0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9 };
         AlphaTable t{};
         for (int r = 0; r < FRAMES; ++r)
             for (int i = 0; i < FRAMES; ++i)
@@ -41,7 +41,8 @@ const CPreloader::AlphaTable &CPreloader::alphas()
     return table;
 }
 
-CPreloader::CPreloader(bool transparent, QGraphicsItem *parent) : QGraphicsObject(parent)
+CPreloader::CPreloader(bool transparent, QGraphicsItem *parent)
+    : QGraphicsObject(parent)
 {
     const QPixmap dot = QPixmap::fromImage(defaultDot());
     for (int i = 0; i < FRAMES; ++i) {
@@ -66,8 +67,8 @@ void CPreloader::setBitmapData(const QImage &picture)
     for (QGraphicsPixmapItem *item : _frames)
         item->setPixmap(pixmap);
     if (_autocount && !picture.isNull()) {
-        const double diagonal = std::sqrt(double(picture.width()) * picture.width() +
-                                          double(picture.height()) * picture.height());
+        const double diagonal = std::sqrt(
+            double(picture.width()) * picture.width() + double(picture.height()) * picture.height());
         RADIUS = int(std::ceil(diagonal / 4 / std::sin(M_PI / 24)));
     }
     placeDots();
@@ -87,10 +88,13 @@ QPointF CPreloader::dotCenter(int index) const
 {
     // Clockwise on the screen, whose y axis points down.
     const double angle = index * 2 * M_PI / FRAMES;
-    return {RADIUS * std::cos(angle), RADIUS * std::sin(angle)};
+    return { RADIUS * std::cos(angle), RADIUS * std::sin(angle) };
 }
 
-double CPreloader::dotAlpha(int index) const { return _frames.value(index) ? _frames[index]->opacity() : 0; }
+double CPreloader::dotAlpha(int index) const
+{
+    return _frames.value(index) ? _frames[index]->opacity() : 0;
+}
 
 void CPreloader::applyRow()
 {

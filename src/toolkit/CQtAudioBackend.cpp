@@ -45,7 +45,8 @@ protected:
 class CEffectChannel : public CQtChannel
 {
 public:
-    explicit CEffectChannel(const CSound &sound) : CQtChannel(sound)
+    explicit CEffectChannel(const CSound &sound)
+        : CQtChannel(sound)
     {
         _effect.setSource(sourceUrl(sound));
         connect(&_effect, &QSoundEffect::playingChanged, this, [this] {
@@ -75,7 +76,8 @@ private:
 class CSongChannel : public CQtChannel
 {
 public:
-    explicit CSongChannel(const CSound &sound) : CQtChannel(sound)
+    explicit CSongChannel(const CSound &sound)
+        : CQtChannel(sound)
     {
         _player.setAudioOutput(&_output);
         connect(&_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
@@ -83,10 +85,11 @@ public:
                 finish();
         });
         // A song that cannot be decoded counts as ended, so the music goes on with the next.
-        connect(&_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
-            qCWarning(lcAudio) << "song failed:" << this->sound().source() << text;
-            finish();
-        });
+        connect(
+            &_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
+                qCWarning(lcAudio) << "song failed:" << this->sound().source() << text;
+                finish();
+            });
         _player.setSource(sourceUrl(sound));
         _player.play();
     }
@@ -106,7 +109,8 @@ private:
 class CSilentChannel : public CQtChannel
 {
 public:
-    CSilentChannel(const CSound &sound, qint64 durationMs) : CQtChannel(sound)
+    CSilentChannel(const CSound &sound, qint64 durationMs)
+        : CQtChannel(sound)
     {
         _timer.setSingleShot(true);
         connect(&_timer, &QTimer::timeout, this, [this] { finish(); });
@@ -126,7 +130,10 @@ private:
 };
 } // namespace
 
-bool CQtAudioBackend::hasAudioOutput() { return !QMediaDevices::audioOutputs().isEmpty(); }
+bool CQtAudioBackend::hasAudioOutput()
+{
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
 
 CAudioChannelPtr CQtAudioBackend::play(const CSound &sound)
 {

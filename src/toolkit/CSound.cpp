@@ -68,14 +68,14 @@ qint64 CSound::wavDurationMs(const QByteArray &bytes)
 
 namespace {
 // Bit rates (kbit/s) by version group and layer, and sample rates by version.
-const int kBitrates[2][3][16] = {
-    {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
-     {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
-     {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0}},
-    {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
-     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
-     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}}};
-const int kSampleRates[3] = {44100, 48000, 32000};
+const int kBitrates[2][3][16]
+    = { { { 0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0 },
+            { 0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0 },
+            { 0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0 } },
+          { { 0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0 },
+              { 0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0 },
+              { 0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0 } } };
+const int kSampleRates[3] = { 44100, 48000, 32000 };
 
 struct FrameHeader
 {
@@ -89,7 +89,7 @@ bool readFrameHeader(const uchar *h, FrameHeader &out)
     if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0)
         return false;
     const int version = (h[1] >> 3) & 3; // 3 = MPEG-1, 2 = MPEG-2, 0 = MPEG-2.5
-    const int layer = (h[1] >> 1) & 3;   // 3 = layer I, 2 = II, 1 = III
+    const int layer = (h[1] >> 1) & 3; // 3 = layer I, 2 = II, 1 = III
     const int bitrateIndex = h[2] >> 4;
     const int rateIndex = (h[2] >> 2) & 3;
     if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
@@ -119,7 +119,8 @@ qint64 skipId3(const QByteArray &bytes)
     if (bytes.size() < 10 || !bytes.startsWith("ID3"))
         return 0;
     const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
-    const qint64 size = (qint64(p[6] & 0x7F) << 21) | (p[7] & 0x7F) << 14 | (p[8] & 0x7F) << 7 | (p[9] & 0x7F);
+    const qint64 size
+        = (qint64(p[6] & 0x7F) << 21) | (p[7] & 0x7F) << 14 | (p[8] & 0x7F) << 7 | (p[9] & 0x7F);
     return 10 + size + ((p[5] & 0x10) ? 10 : 0);
 }
 } // namespace

@@ -9,7 +9,11 @@ class CSound
 {
 public:
     // Short effects go to a low-latency player; songs are streamed by a media player.
-    enum Kind { EFFECT, SONG };
+    enum Kind
+    {
+        EFFECT,
+        SONG
+    };
 
     CSound() = default;
     static CSound effect(const QString &resourceName);

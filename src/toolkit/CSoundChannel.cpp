@@ -6,7 +6,9 @@
 
 thread_local double CSoundChannel::_volumeDef = 1.0;
 
-CSoundChannel::CSoundChannel(QObject *parent) : QObject(parent), _volume(_volumeDef)
+CSoundChannel::CSoundChannel(QObject *parent)
+    : QObject(parent)
+    , _volume(_volumeDef)
 {
     connect(&_silentTimer, &CTimer::timer, this, &CSoundChannel::onSilentTimer);
 }
@@ -20,9 +22,15 @@ CSoundChannel *CSoundChannel::create()
     return channel;
 }
 
-double CSoundChannel::volumeDef() { return _volumeDef; }
+double CSoundChannel::volumeDef()
+{
+    return _volumeDef;
+}
 
-void CSoundChannel::setVolumeDef(double value) { _volumeDef = std::clamp(value, 0.0, 1.0); }
+void CSoundChannel::setVolumeDef(double value)
+{
+    _volumeDef = std::clamp(value, 0.0, 1.0);
+}
 
 void CSoundChannel::setVolume(double value)
 {
@@ -41,7 +49,10 @@ void CSoundChannel::setMute(bool value)
     applyVolume();
 }
 
-void CSoundChannel::setFadingTime(int ms) { _fadingTime = std::clamp(ms, FADING_TIME_MIN, FADING_TIME_MAX); }
+void CSoundChannel::setFadingTime(int ms)
+{
+    _fadingTime = std::clamp(ms, FADING_TIME_MIN, FADING_TIME_MAX);
+}
 
 void CSoundChannel::applyVolume()
 {

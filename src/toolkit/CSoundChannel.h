@@ -65,7 +65,7 @@ private:
     double _volume;
     CAudioChannelPtr _channel;
     bool _mute = false;
-    CTimer _silentTimer{SILENT_INTERVAL};
+    CTimer _silentTimer{ SILENT_INTERVAL };
     bool _played = false;
     CSound _sound;
     bool _looped = false;

@@ -1,6 +1,9 @@
 #include "CTimerManager.h"
 
-CTimerManager::CTimerManager(QObject *parent) : QObject(parent) {}
+CTimerManager::CTimerManager(QObject *parent)
+    : QObject(parent)
+{
+}
 
 CTimerManager::~CTimerManager() = default;
 
@@ -10,7 +13,7 @@ CTimer *CTimerManager::add(int id, int delay, bool start)
         return existing;
     auto *t = new CTimer(delay, 0, this);
     t->id = id;
-    t->data = QVariantMap{{QStringLiteral("manager"), QVariant::fromValue<QObject *>(this)}};
+    t->data = QVariantMap{ { QStringLiteral("manager"), QVariant::fromValue<QObject *>(this) } };
     connect(t, &CTimer::timer, this, [this, t] { onTick(t); });
     _timers.append(t);
     if (start)

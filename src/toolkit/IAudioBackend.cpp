@@ -14,4 +14,7 @@ IAudioBackend *IAudioBackend::instance()
     return &backend;
 }
 
-void IAudioBackend::setInstance(IAudioBackend *backend) { g_installed = backend; }
+void IAudioBackend::setInstance(IAudioBackend *backend)
+{
+    g_installed = backend;
+}

@@ -19,17 +19,26 @@ PlayStoreTools::PlayStoreTools()
         sharedContext() = CExtensionRegistry::open(EXTENSION_ID);
 }
 
-bool PlayStoreTools::isSupported() { return QSysInfo::prettyProductName().contains(QLatin1String("Android")); }
+bool PlayStoreTools::isSupported()
+{
+    return QSysInfo::prettyProductName().contains(QLatin1String("Android"));
+}
 
 void PlayStoreTools::call(const QString &name, const QString &text)
 {
     if (const auto &context = sharedContext())
-        context->call(name, {text.isNull() ? QVariant() : QVariant(text)});
+        context->call(name, { text.isNull() ? QVariant() : QVariant(text) });
 }
 
-void PlayStoreTools::doRateApp(const QString &text) { call(QStringLiteral("doRateApp"), text); }
+void PlayStoreTools::doRateApp(const QString &text)
+{
+    call(QStringLiteral("doRateApp"), text);
+}
 
-void PlayStoreTools::doDevApp(const QString &text) { call(QStringLiteral("doDevApp"), text); }
+void PlayStoreTools::doDevApp(const QString &text)
+{
+    call(QStringLiteral("doDevApp"), text);
+}
 
 void PlayStoreTools::dispose()
 {

@@ -19,7 +19,7 @@ protected:
         ext->clearCalls();
         return ads;
     }
-    QVariantMap message(const QString &text) { return {{QStringLiteral("message"), text}}; }
+    QVariantMap message(const QString &text) { return { { QStringLiteral("message"), text } }; }
 };
 
 TEST_F(AdControllerTest, WithoutTheExtensionNothingReachesANetworkOrRaisesANotice)
@@ -48,27 +48,28 @@ TEST_F(AdControllerTest, StartsTheNetworkAndLoadsBothAdsFromTheReadyHandler)
         }
     };
     ads->init(kApp);
-    ASSERT_EQ(ext->callNames(), QStringList{"init"});
-    EXPECT_EQ(ext->calls[0].args, QVariantList{kApp});
+    ASSERT_EQ(ext->callNames(), QStringList{ "init" });
+    EXPECT_EQ(ext->calls[0].args, QVariantList{ kApp });
     EXPECT_FALSE(ads->inited());
 
     ext->sendStatus(AdEvent::INIT_OK);
     EXPECT_TRUE(ads->inited());
-    EXPECT_EQ(ext->callNames(), (QStringList{"init", "initInterstitial", "initRewardedVideo"}));
-    EXPECT_EQ(ext->calls[1].args, QVariantList{kUnitA});
+    EXPECT_EQ(ext->callNames(), (QStringList{ "init", "initInterstitial", "initRewardedVideo" }));
+    EXPECT_EQ(ext->calls[1].args, QVariantList{ kUnitA });
     EXPECT_TRUE(ext->calls[2].args.isEmpty());
 
     ext->sendStatus(AdEvent::INTERSTITIAL_INIT_OK);
     ext->sendStatus(AdEvent::REWARDEDVIDEO_INIT_OK);
-    EXPECT_EQ(ext->callNames().mid(3), (QStringList{"loadInterstitial", "loadRewardedVideo"}));
-    EXPECT_EQ(ext->calls[3].args, QVariantList{QVariant()}) << "no test device";
-    EXPECT_EQ(ext->calls[4].args, (QVariantList{kUnitB, QVariant()}));
+    EXPECT_EQ(ext->callNames().mid(3), (QStringList{ "loadInterstitial", "loadRewardedVideo" }));
+    EXPECT_EQ(ext->calls[3].args, QVariantList{ QVariant() }) << "no test device";
+    EXPECT_EQ(ext->calls[4].args, (QVariantList{ kUnitB, QVariant() }));
 
     ext->sendStatus(AdEvent::INTERSTITIAL_LOADED_OK);
     ext->sendStatus(AdEvent::REWARDEDVIDEO_LOADED_OK);
-    EXPECT_EQ(eventIDs(), (QList<int>{CAdMob::EVENT_INIT_OK, CAdMob::EVENT_INTERSTITIAL_INIT_OK,
-                                      CAdMob::EVENT_REWARDEDVIDEO_INIT_OK, CAdMob::EVENT_INTERSTITIAL_LOADED_OK,
-                                      CAdMob::EVENT_REWARDEDVIDEO_LOADED_OK}));
+    EXPECT_EQ(eventIDs(),
+        (QList<int>{ CAdMob::EVENT_INIT_OK, CAdMob::EVENT_INTERSTITIAL_INIT_OK,
+            CAdMob::EVENT_REWARDEDVIDEO_INIT_OK, CAdMob::EVENT_INTERSTITIAL_LOADED_OK,
+            CAdMob::EVENT_REWARDEDVIDEO_LOADED_OK }));
     EXPECT_TRUE(ads->statusInterstitial().value("loaded").toBool());
     EXPECT_TRUE(ads->statusRewardedVideo().value("loaded").toBool());
     EXPECT_EQ(ads->statusInterstitial().value("id"), kUnitA);
@@ -80,13 +81,14 @@ TEST_F(AdControllerTest, InitFailuresReportTheirText)
     {
         int code;
         QString text;
-    } cases[] = {{CExtensionContext::ERROR_CALL_UNSUPPORTED, AdMob::TEXT_DESKTOP}, {7, AdMob::TEXT_NOT_ADDED}};
+    } cases[] = { { CExtensionContext::ERROR_CALL_UNSUPPORTED, AdMob::TEXT_DESKTOP },
+        { 7, AdMob::TEXT_NOT_ADDED } };
     for (const auto &c : cases) {
         notices.clear();
         ext->failCall(QStringLiteral("init"), c.code);
         auto ads = makeController();
         ads->init();
-        ASSERT_EQ(eventIDs(), QList<int>{CAdMob::EVENT_INIT_FAIL}) << c.code;
+        ASSERT_EQ(eventIDs(), QList<int>{ CAdMob::EVENT_INIT_FAIL }) << c.code;
         EXPECT_EQ(notices[0].data.toMap(), message(c.text));
     }
 
@@ -106,7 +108,7 @@ TEST_F(AdControllerTest, RequestsBeforeTheNetworkIsUpAreNotRemembered)
     ads->loadInterstitial();
     ads->showRewardedVideo();
     ext->sendStatus(AdEvent::INIT_OK);
-    EXPECT_EQ(ext->callNames(), QStringList{"init"});
+    EXPECT_EQ(ext->callNames(), QStringList{ "init" });
     EXPECT_FALSE(ads->statusInterstitial().value("inited").toBool());
 }
 
@@ -124,7 +126,7 @@ TEST_F(AdControllerTest, DefaultIdentifiersComeFromTheSettings)
     EXPECT_EQ(ads->statusRewardedVideo().value("id"), CAdSettings::TEST_REWARDED_VIDEO_ID);
     EXPECT_EQ(ads->statusBanner().value("id"), CAdSettings::TEST_BANNER_ID);
     ads->init();
-    EXPECT_EQ(ext->calls[0].args, QVariantList{CAdSettings::TEST_APP_ID});
+    EXPECT_EQ(ext->calls[0].args, QVariantList{ CAdSettings::TEST_APP_ID });
 }
 
 TEST_F(AdControllerTest, AShowDuringALoadWaitsForItWithoutASecondLoad)
@@ -132,7 +134,7 @@ TEST_F(AdControllerTest, AShowDuringALoadWaitsForItWithoutASecondLoad)
     auto ads = started();
     ads->loadRewardedVideo();
     ext->sendStatus(AdEvent::REWARDEDVIDEO_INIT_OK);
-    ASSERT_EQ(ext->callNames(), (QStringList{"initRewardedVideo", "loadRewardedVideo"}));
+    ASSERT_EQ(ext->callNames(), (QStringList{ "initRewardedVideo", "loadRewardedVideo" }));
 
     ads->showRewardedVideo();
     EXPECT_EQ(ext->callNames().size(), 2);
@@ -145,11 +147,11 @@ TEST_F(AdControllerTest, AShowDuringALoadWaitsForItWithoutASecondLoad)
     ext->sendStatus(AdEvent::REWARDEDVIDEO_REWARDED, QStringLiteral("50:coins"));
     ext->sendStatus(AdEvent::REWARDEDVIDEO_CLOSED);
     const QVariantMap status = ads->statusRewardedVideo();
-    for (const char *flag : {"opened", "started", "completed", "closed", "loaded"})
+    for (const char *flag : { "opened", "started", "completed", "closed", "loaded" })
         EXPECT_TRUE(status.value(flag).toBool()) << flag;
     const AdNotice reward = notices[notices.size() - 2];
     EXPECT_EQ(reward.eventID, CAdMob::EVENT_REWARDEDVIDEO_REWARDED);
-    EXPECT_EQ(reward.data.toMap(), (QVariantMap{{"amount", 50}, {"type", "coins"}}));
+    EXPECT_EQ(reward.data.toMap(), (QVariantMap{ { "amount", 50 }, { "type", "coins" } }));
     EXPECT_FALSE(notices.last().data.isValid()) << "data is cleared by the next notice";
 }
 
@@ -158,7 +160,7 @@ TEST_F(AdControllerTest, AFailedLoadKeepsAPendingShowForTheRetry)
     auto ads = started();
     ads->showInterstitial();
     ext->sendStatus(AdEvent::INTERSTITIAL_INIT_OK);
-    ASSERT_EQ(ext->callNames(), (QStringList{"initInterstitial", "loadInterstitial"}));
+    ASSERT_EQ(ext->callNames(), (QStringList{ "initInterstitial", "loadInterstitial" }));
     ext->sendStatus(AdEvent::INTERSTITIAL_LOAD_FAIL, QStringLiteral("timeout"));
     EXPECT_EQ(notices.last().eventID, CAdMob::EVENT_INTERSTITIAL_LOAD_FAIL);
     EXPECT_EQ(notices.last().data.toMap(), message("timeout"));
@@ -174,7 +176,7 @@ TEST_F(AdControllerTest, AFailedLoadKeepsAPendingShowForTheRetry)
     // After closing it still counts as loaded: a new show goes out at once.
     ext->clearCalls();
     ads->showInterstitial();
-    EXPECT_EQ(ext->callNames(), QStringList{"showInterstitial"});
+    EXPECT_EQ(ext->callNames(), QStringList{ "showInterstitial" });
     EXPECT_FALSE(ads->statusInterstitial().value("closed").toBool());
 }
 
@@ -187,8 +189,8 @@ TEST_F(AdControllerTest, ANewInterstitialUnitIsInitialisedAfresh)
     ext->clearCalls();
 
     ads->loadInterstitial(kUnitB);
-    ASSERT_EQ(ext->callNames(), QStringList{"initInterstitial"});
-    EXPECT_EQ(ext->calls[0].args, QVariantList{kUnitB});
+    ASSERT_EQ(ext->callNames(), QStringList{ "initInterstitial" });
+    EXPECT_EQ(ext->calls[0].args, QVariantList{ kUnitB });
     EXPECT_FALSE(ads->statusInterstitial().value("loaded").toBool());
     ext->sendStatus(AdEvent::INTERSTITIAL_INIT_OK);
     EXPECT_EQ(ext->callNames().last(), QStringLiteral("loadInterstitial"));
@@ -207,8 +209,8 @@ TEST_F(AdControllerTest, ANewRewardedVideoUnitIsLoadedWithoutANewInitialisation)
     ext->sendStatus(AdEvent::REWARDEDVIDEO_LOADED_OK);
 
     ads->loadRewardedVideo(kUnitA);
-    ASSERT_EQ(ext->callNames(), QStringList{"loadRewardedVideo"});
-    EXPECT_EQ(ext->calls[0].args, (QVariantList{kUnitA, QVariant()}));
+    ASSERT_EQ(ext->callNames(), QStringList{ "loadRewardedVideo" });
+    EXPECT_EQ(ext->calls[0].args, (QVariantList{ kUnitA, QVariant() }));
 }
 
 TEST_F(AdControllerTest, LocalCallFailuresReportWithoutDataAndAllowARetry)
@@ -216,19 +218,20 @@ TEST_F(AdControllerTest, LocalCallFailuresReportWithoutDataAndAllowARetry)
     auto ads = started();
     ext->failCall(QStringLiteral("initInterstitial"));
     ads->loadInterstitial();
-    EXPECT_EQ(eventIDs(), QList<int>{CAdMob::EVENT_INTERSTITIAL_INIT_FAIL});
+    EXPECT_EQ(eventIDs(), QList<int>{ CAdMob::EVENT_INTERSTITIAL_INIT_FAIL });
     EXPECT_FALSE(notices.last().data.isValid());
 
     ext->setResult(QStringLiteral("initInterstitial"), {});
     ext->failCall(QStringLiteral("loadInterstitial"));
     ads->loadInterstitial();
     ext->sendStatus(AdEvent::INTERSTITIAL_INIT_OK);
-    EXPECT_EQ(eventIDs().mid(1), (QList<int>{CAdMob::EVENT_INTERSTITIAL_LOAD_FAIL, CAdMob::EVENT_INTERSTITIAL_INIT_OK}));
+    EXPECT_EQ(eventIDs().mid(1),
+        (QList<int>{ CAdMob::EVENT_INTERSTITIAL_LOAD_FAIL, CAdMob::EVENT_INTERSTITIAL_INIT_OK }));
 
     ext->setResult(QStringLiteral("loadInterstitial"), {});
     ext->clearCalls();
     ads->loadInterstitial();
-    EXPECT_EQ(ext->callNames(), QStringList{"loadInterstitial"}) << "a failed call leaves no load pending";
+    EXPECT_EQ(ext->callNames(), QStringList{ "loadInterstitial" }) << "a failed call leaves no load pending";
 
     ext->failCall(QStringLiteral("loadRewardedVideo"));
     ads->loadRewardedVideo();
@@ -249,21 +252,22 @@ TEST_F(AdControllerTest, ANetworkThatAnswersInsideTheCallFindsTheStateItExpects)
             ctx.sendStatus(AdEvent::INTERSTITIAL_OPENED);
     };
     ads->showInterstitial();
-    EXPECT_EQ(ext->callNames(), (QStringList{"initInterstitial", "loadInterstitial", "showInterstitial"}));
+    EXPECT_EQ(ext->callNames(), (QStringList{ "initInterstitial", "loadInterstitial", "showInterstitial" }));
     EXPECT_TRUE(ads->statusInterstitial().value("opened").toBool());
 }
 
 TEST_F(AdControllerTest, BannerStoresItsArgumentsUntilTheNetworkIsUp)
 {
     auto ads = makeController();
-    ads->showBanner(kUnitA, CAdMob::BANNER_SIZE_BANNER, CAdMob::BANNER_HALIGN_DEFAULT, CAdMob::BANNER_VALIGN_TOP);
+    ads->showBanner(
+        kUnitA, CAdMob::BANNER_SIZE_BANNER, CAdMob::BANNER_HALIGN_DEFAULT, CAdMob::BANNER_VALIGN_TOP);
     ads->init(kApp);
-    EXPECT_EQ(ext->callNames(), QStringList{"init"});
+    EXPECT_EQ(ext->callNames(), QStringList{ "init" });
     ext->sendStatus(AdEvent::INIT_OK);
     ads->showBanner();
     EXPECT_EQ(ext->calls.last().args,
-              (QVariantList{kUnitA, CAdMob::BANNER_SIZE_BANNER, CAdMob::BANNER_HALIGN_CENTER, CAdMob::BANNER_VALIGN_TOP,
-                            QVariant()}));
+        (QVariantList{ kUnitA, CAdMob::BANNER_SIZE_BANNER, CAdMob::BANNER_HALIGN_CENTER,
+            CAdMob::BANNER_VALIGN_TOP, QVariant() }));
     ext->sendStatus(AdEvent::BANNER_SHOW_OK);
     ext->sendStatus(AdEvent::BANNER_OPENED, QStringLiteral("detail"));
     EXPECT_TRUE(ads->statusBanner().value("showed").toBool());
@@ -302,6 +306,6 @@ TEST_F(AdControllerTest, StatusObjectsAreCopies)
     status["id"] = kUnitB;
     EXPECT_FALSE(ads->statusInterstitial().value("loaded").toBool());
     EXPECT_EQ(ads->statusInterstitial().keys(),
-              (QStringList{"closed", "id", "inited", "left_app", "loaded", "opened"}));
+        (QStringList{ "closed", "id", "inited", "left_app", "loaded", "opened" }));
 }
 } // namespace

@@ -46,13 +46,13 @@ TEST_F(EffectsTest, FrameRateAveragesTheNewestFourWindows)
 {
     CFPSCounter meter;
     EXPECT_EQ(meter.frameRate(), 1) << "before the first window";
-    windows(meter, {0});
+    windows(meter, { 0 });
     EXPECT_EQ(meter.frameRate(), 1) << "no frame counted";
-    windows(meter, {30, 30, 30, 30});
+    windows(meter, { 30, 30, 30, 30 });
     EXPECT_EQ(meter.frameRate(), 60);
-    windows(meter, {10});
+    windows(meter, { 10 });
     EXPECT_EQ(meter.frameRate(), 50);
-    windows(meter, {10, 10, 10});
+    windows(meter, { 10, 10, 10 });
     EXPECT_EQ(meter.frameRate(), 20);
     EXPECT_LE(meter.samples().size(), CFPSCounter::MAX_SAMPLES);
 }
@@ -73,8 +73,8 @@ TEST_F(EffectsTest, FrameRateIsCappedOnlyOnTheDisplay)
 
 TEST_F(EffectsTest, SpinnerRowsRunClockwiseAtTheDisplayTempo)
 {
-    const std::array<double, 12> row1 = {0.9, 1, 0, 0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8};
-    const std::array<double, 12> row11 = {0, 0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1};
+    const std::array<double, 12> row1 = { 0.9, 1, 0, 0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8 };
+    const std::array<double, 12> row11 = { 0, 0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1 };
     EXPECT_EQ(CPreloader::alphas()[1], row1);
     EXPECT_EQ(CPreloader::alphas()[11], row11);
     for (int r = 0; r < CPreloader::FRAMES; ++r) {
@@ -86,7 +86,7 @@ TEST_F(EffectsTest, SpinnerRowsRunClockwiseAtTheDisplayTempo)
     {
         QVariant rate;
         int speed;
-    } cases[] = {{60, 2}, {30, 4}, {0, 2}, {200, 1}};
+    } cases[] = { { 60, 2 }, { 30, 4 }, { 0, 2 }, { 200, 1 } };
     for (const auto &c : cases) {
         QGraphicsScene display;
         display.setProperty(CDisplayRate::PROPERTY, c.rate);

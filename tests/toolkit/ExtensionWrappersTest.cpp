@@ -36,7 +36,8 @@ TEST_F(ExtensionWrappersTest, RewardLevelsParse)
         QString level;
         int amount;
         QVariant type;
-    } cases[] = {{"50:coins", 50, "coins"}, {"7", 7, QVariant()}, {"a:b", 0, "b"}, {"12x:gems:extra", 12, "gems"}};
+    } cases[] = { { "50:coins", 50, "coins" }, { "7", 7, QVariant() }, { "a:b", 0, "b" },
+        { "12x:gems:extra", 12, "gems" } };
     for (const auto &c : cases) {
         const QVariantMap reward = AdMob::parseReward(c.level);
         EXPECT_EQ(reward.value("amount").toInt(), c.amount) << c.level.toStdString();
@@ -46,9 +47,9 @@ TEST_F(ExtensionWrappersTest, RewardLevelsParse)
 
 TEST_F(ExtensionWrappersTest, AdStatusCodesBecomeEventsOfTheSameType)
 {
-    const QStringList withLevel = {"INIT_FAIL",          "BANNER_SHOW_FAIL",        "BANNER_OPENED",
-                                   "INTERSTITIAL_LOAD_FAIL", "INTERSTITIAL_INIT_FAIL", "REWARDEDVIDEO_LOAD_FAIL",
-                                   "REWARDEDVIDEO_INIT_FAIL", "SET_VOLUME_FAIL"};
+    const QStringList withLevel = { "INIT_FAIL", "BANNER_SHOW_FAIL", "BANNER_OPENED",
+        "INTERSTITIAL_LOAD_FAIL", "INTERSTITIAL_INIT_FAIL", "REWARDEDVIDEO_LOAD_FAIL",
+        "REWARDEDVIDEO_INIT_FAIL", "SET_VOLUME_FAIL" };
     auto ctx = install(AdMob::EXTENSION_ID);
     auto admob = AdMob::create();
     ASSERT_TRUE(admob);
@@ -65,7 +66,7 @@ TEST_F(ExtensionWrappersTest, AdStatusCodesBecomeEventsOfTheSameType)
         EXPECT_EQ(e.type(), AdEvent::types()[i]);
         EXPECT_FALSE(e.bubbles());
         if (e.type() == AdEvent::REWARDEDVIDEO_REWARDED)
-            EXPECT_EQ(e.data.toMap(), (QVariantMap{{"amount", 7}, {"type", "gems"}}));
+            EXPECT_EQ(e.data.toMap(), (QVariantMap{ { "amount", 7 }, { "type", "gems" } }));
         else if (withLevel.contains(e.type()))
             EXPECT_EQ(e.data, QVariant("7:gems")) << e.type().toStdString();
         else
@@ -81,9 +82,9 @@ TEST_F(ExtensionWrappersTest, AdMethodsMakeTheCallsOfTheirNamesInArgumentOrder)
     admob->loadRewardedVideo("video", "device");
     admob->setVolume(0.5);
     admob->dispose();
-    EXPECT_EQ(ctx->callNames(), (QStringList{"showBanner", "loadRewardedVideo", "setVolume", "dispose"}));
-    EXPECT_EQ(ctx->calls[0].args, (QVariantList{"unit", 1, 9, 12, QVariant()}));
-    EXPECT_EQ(ctx->calls[1].args, (QVariantList{"video", "device"}));
+    EXPECT_EQ(ctx->callNames(), (QStringList{ "showBanner", "loadRewardedVideo", "setVolume", "dispose" }));
+    EXPECT_EQ(ctx->calls[0].args, (QVariantList{ "unit", 1, 9, 12, QVariant() }));
+    EXPECT_EQ(ctx->calls[1].args, (QVariantList{ "video", "device" }));
     EXPECT_TRUE(ctx->disposed());
     EXPECT_FALSE(admob->showInterstitial().ok()) << "calls after dispose fail";
 }
@@ -110,14 +111,16 @@ TEST_F(ExtensionWrappersTest, DeviceIdentifiersAreReadOnceAndAgainAfterCleanup)
     EXPECT_EQ(CExtensionRegistry::openCount(id), 1) << "later getters do not try the extension again";
 
     auto ctx = install(id);
-    for (const char *name : {"getIMEI", "getIMSI", "getMEID", "getBuildID", "getSerialNumber", "getAndroidID"})
+    for (const char *name :
+        { "getIMEI", "getIMSI", "getMEID", "getBuildID", "getSerialNumber", "getAndroidID" })
         ctx->setResult(name, CExtensionContext::Result::success(QString::fromLatin1(name).mid(3)));
     ctx->setResult("getUUID", CExtensionContext::Result::success(QStringLiteral("0b5e-uuid")));
     ctx->failCall("getIMSI");
     CDeviceID::cleanup();
     EXPECT_EQ(CDeviceID::IMEI(), QString("IMEI"));
-    EXPECT_EQ(ctx->callNames(), (QStringList{"getIMEI", "getIMSI", "getMEID", "getBuildID", "getSerialNumber",
-                                             "getAndroidID", "getUUID"}));
+    EXPECT_EQ(ctx->callNames(),
+        (QStringList{
+            "getIMEI", "getIMSI", "getMEID", "getBuildID", "getSerialNumber", "getAndroidID", "getUUID" }));
     EXPECT_EQ(CDeviceID::IMSI(), QString("")) << "a failing call leaves only its own value empty";
     EXPECT_EQ(CDeviceID::UUID(), QString("0b5e-uuid"));
     EXPECT_EQ(CDeviceID::SerialNumber(), QString("SerialNumber"));
@@ -129,23 +132,19 @@ TEST_F(ExtensionWrappersTest, PermissionEventsAndCalls)
 {
     using E = AndroidPermissionsEvent;
     const E result(E::REQUEST_PERMISSIONS_RESULT, "CAMERA 1 STORAGE 0 LONELY");
-    EXPECT_EQ(result.permissions(), (QMap<QString, bool>{{"CAMERA", true}, {"STORAGE", false}}));
+    EXPECT_EQ(result.permissions(), (QMap<QString, bool>{ { "CAMERA", true }, { "STORAGE", false } }));
     EXPECT_TRUE(E(E::CHECK_PERMISSION_FAIL, "CAMERA 1").permissions().isEmpty());
 
     auto ctx = install(AndroidPermissions::EXTENSION_ID);
     auto permissions = AndroidPermissions::create();
     ASSERT_TRUE(permissions);
     QList<E> events;
-    QObject::connect(permissions.get(), &AndroidPermissions::permissionsEvent,
-                     [&](const E &e) { events.append(e); });
-    const QStringList codes = {"REQUEST_PERMISSIONS_RESULT",
-                               "CHECK_PERMISSION_FAIL",
-                               "REQUEST_PERMISSIONS_FAIL",
-                               "SHOULD_SHOW_REQUEST_PERMISSION_RATIONALE_FAIL",
-                               "SHOW_PERMISSION_ALERT_DIALOG_OK",
-                               "SHOW_PERMISSION_ALERT_DIALOG_FAIL",
-                               "SHOW_PERMISSION_REASON_FAIL",
-                               "OTHER"};
+    QObject::connect(
+        permissions.get(), &AndroidPermissions::permissionsEvent, [&](const E &e) { events.append(e); });
+    const QStringList codes
+        = { "REQUEST_PERMISSIONS_RESULT", "CHECK_PERMISSION_FAIL", "REQUEST_PERMISSIONS_FAIL",
+              "SHOULD_SHOW_REQUEST_PERMISSION_RATIONALE_FAIL", "SHOW_PERMISSION_ALERT_DIALOG_OK",
+              "SHOW_PERMISSION_ALERT_DIALOG_FAIL", "SHOW_PERMISSION_REASON_FAIL", "OTHER" };
     for (const QString &code : codes)
         ctx->sendStatus(code, "level");
     ASSERT_EQ(events.size(), 6);
@@ -156,8 +155,8 @@ TEST_F(ExtensionWrappersTest, PermissionEventsAndCalls)
 
     ctx->setResult("checkPermission", CExtensionContext::Result::success(true));
     EXPECT_TRUE(permissions->checkPermission("CAMERA"));
-    EXPECT_FALSE(permissions->requestPermissions({"A", "B"}));
-    EXPECT_EQ(ctx->calls[1].args, QVariantList{QStringList({"A", "B"})});
+    EXPECT_FALSE(permissions->requestPermissions({ "A", "B" }));
+    EXPECT_EQ(ctx->calls[1].args, QVariantList{ QStringList({ "A", "B" }) });
     permissions->dispose();
     EXPECT_TRUE(ctx->disposed());
     EXPECT_FALSE(permissions->checkPermission("CAMERA"));
@@ -171,7 +170,7 @@ TEST_F(ExtensionWrappersTest, StoreToolsShareOneContext)
     first.doRateApp("com.example.app");
     second.doDevApp();
     EXPECT_EQ(CExtensionRegistry::openCount(PlayStoreTools::EXTENSION_ID), 1);
-    EXPECT_EQ(ctx->callNames(), (QStringList{"doRateApp", "doDevApp"}));
-    EXPECT_EQ(ctx->calls[0].args, QVariantList{"com.example.app"});
+    EXPECT_EQ(ctx->callNames(), (QStringList{ "doRateApp", "doDevApp" }));
+    EXPECT_EQ(ctx->calls[0].args, QVariantList{ "com.example.app" });
 }
 } // namespace

@@ -8,12 +8,16 @@
 #include <QTemporaryDir>
 
 namespace {
-CSound songOf(int number) { return CSound::song(QStringLiteral("RMusicBg_%1").arg(number)); }
+CSound songOf(int number)
+{
+    return CSound::song(QStringLiteral("RMusicBg_%1").arg(number));
+}
 
 // The owner's side: records every notice and answers song requests as the client engine does.
 struct Owner
 {
-    explicit Owner(CMusicManager &manager) : manager(manager)
+    explicit Owner(CMusicManager &manager)
+        : manager(manager)
     {
         QObject::connect(&manager, &CMusicManager::changed, [this] {
             events.append(this->manager.eventID());
@@ -70,7 +74,7 @@ TEST_F(MusicManagerTest, SongNumbersPlayInListOrderWithAFadeBetweenAndWrap)
         EXPECT_LE(ticks, 31);
         EXPECT_TRUE(current->stopped());
     }
-    EXPECT_EQ(owner.requested, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 1}));
+    EXPECT_EQ(owner.requested, (QList<int>{ 1, 2, 3, 4, 5, 6, 7, 8, 9, 1 }));
     EXPECT_EQ(audio.lastChannel()->sound(), songOf(1));
     EXPECT_EQ(audio.playingCount(), 1);
     EXPECT_FALSE(owner.events.contains(CMusicManager::EVENT_COMPLETE));
@@ -95,7 +99,7 @@ TEST_F(MusicManagerTest, StopFadesOutToCompleteAndStopAtOnceIsSilent)
     fadeTicks(manager);
     EXPECT_TRUE(channel(0)->stopped());
     EXPECT_FALSE(manager.played());
-    EXPECT_EQ(owner.events, QList<int>{CMusicManager::EVENT_COMPLETE});
+    EXPECT_EQ(owner.events, QList<int>{ CMusicManager::EVENT_COMPLETE });
 
     manager.play(songOf(2));
     manager.stop(true);
@@ -137,13 +141,13 @@ TEST_F(MusicManagerTest, AMutedSongEndsAtTheFirstFadeTick)
     manager.stop();
     advance(CMusicManager::SILENT_INTERVAL);
     EXPECT_TRUE(channel(0)->stopped());
-    EXPECT_EQ(owner.events, QList<int>{CMusicManager::EVENT_COMPLETE});
+    EXPECT_EQ(owner.events, QList<int>{ CMusicManager::EVENT_COMPLETE });
 }
 
 TEST_F(MusicManagerTest, AnOwnEndGoesOnWithThePlayRequestOrCompletes)
 {
     Owner owner(manager);
-    manager.songs() = {4, 5};
+    manager.songs() = { 4, 5 };
     manager.play();
     channel(0)->finish();
     EXPECT_EQ(owner.events.last(), CMusicManager::EVENT_COMPLETE);
@@ -159,18 +163,18 @@ TEST_F(MusicManagerTest, AnOwnEndGoesOnWithThePlayRequestOrCompletes)
     EXPECT_FALSE(manager.fading());
     advance(10 * CMusicManager::SILENT_INTERVAL);
     EXPECT_DOUBLE_EQ(channel(2)->volume(), 0.3);
-    EXPECT_EQ(owner.requested, (QList<int>{4, 5, 4}));
+    EXPECT_EQ(owner.requested, (QList<int>{ 4, 5, 4 }));
 }
 
 TEST_F(MusicManagerTest, ASoundWithoutAChannelIsPassedOverForTheNextNumber)
 {
     Owner owner(manager);
     owner.answerSongs = false;
-    manager.songs() = {1, 2};
+    manager.songs() = { 1, 2 };
     audio.channelsAvailable = false;
     manager.play(songOf(1));
     EXPECT_FALSE(manager.played());
-    EXPECT_EQ(owner.events, QList<int>{CMusicManager::EVENT_REQUEST_SONG});
+    EXPECT_EQ(owner.events, QList<int>{ CMusicManager::EVENT_REQUEST_SONG });
     EXPECT_EQ(manager.songID(), 1);
 }
 
@@ -182,7 +186,8 @@ protected:
         MusicManagerTest::SetUp();
         ASSERT_TRUE(appDir.isValid());
         QDir(appDir.path()).mkpath(QStringLiteral("music/sub"));
-        for (const char *name : {"music/A.MP3", "music/b.mp3", "music/c.txt", "music/d.Mp3x", "music/sub/e.mp3"}) {
+        for (const char *name :
+            { "music/A.MP3", "music/b.mp3", "music/c.txt", "music/d.Mp3x", "music/sub/e.mp3" }) {
             QFile file(appDir.filePath(QString::fromLatin1(name)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
@@ -207,7 +212,7 @@ TEST_F(MusicFolderTest, ListsTheFolderOwnMp3FilesInAnyCaseShuffled)
 {
     CUtils::setSeed(11);
     listFolder();
-    QStringList expected = {path("music/A.MP3"), path("music/b.mp3")};
+    QStringList expected = { path("music/A.MP3"), path("music/b.mp3") };
     CUtils::setSeed(11);
     CUtils::shuffle(expected);
     EXPECT_EQ(manager.songsURL(), expected);
@@ -220,7 +225,7 @@ TEST_F(MusicFolderTest, AMissingFolderFailsAtOnceAndKeepsTheList)
     const QStringList before = manager.songsURL();
     Owner owner(manager);
     manager.doLoadFromDirectory(QStringLiteral("no-such-folder"));
-    EXPECT_EQ(owner.events, QList<int>{CMusicManager::EVENT_ERROR_MUSICLIST_LOADING});
+    EXPECT_EQ(owner.events, QList<int>{ CMusicManager::EVENT_ERROR_MUSICLIST_LOADING });
     EXPECT_EQ(manager.songsURL(), before);
 }
 
@@ -229,12 +234,12 @@ TEST_F(MusicFolderTest, FolderFilesPlayInListOrderThenAskForANewList)
     listFolder();
     const QStringList files = manager.songsURL();
     Owner owner(manager);
-    manager.songs() = {3};
+    manager.songs() = { 3 };
     manager.setEnabledURL(true);
 
     manager.play();
     EXPECT_FALSE(manager.played()) << "not playing while the file loads";
-    ASSERT_EQ(audio.pendingLoads(), QStringList{files[0]});
+    ASSERT_EQ(audio.pendingLoads(), QStringList{ files[0] });
     ASSERT_TRUE(audio.finishLoad(files[0], true));
     EXPECT_TRUE(manager.played());
     EXPECT_EQ(audio.lastChannel()->sound().source(), files[0]);
@@ -249,13 +254,14 @@ TEST_F(MusicFolderTest, FolderFilesPlayInListOrderThenAskForANewList)
     // Used up: a new list is asked for and a built-in song plays meanwhile.
     owner.events.clear();
     manager.play();
-    EXPECT_EQ(owner.events, (QList<int>{CMusicManager::EVENT_REQUEST_URLS, CMusicManager::EVENT_REQUEST_SONG}));
+    EXPECT_EQ(
+        owner.events, (QList<int>{ CMusicManager::EVENT_REQUEST_URLS, CMusicManager::EVENT_REQUEST_SONG }));
     EXPECT_EQ(audio.lastChannel()->sound(), songOf(3));
 
     // Without a new list the old one starts again from its first file.
     audio.lastChannel()->finish();
     manager.play();
-    EXPECT_EQ(audio.pendingLoads(), QStringList{files[0]});
+    EXPECT_EQ(audio.pendingLoads(), QStringList{ files[0] });
 }
 
 TEST_F(MusicFolderTest, AnEmptyFolderAsksForTheListAndASongOnEveryPlay)
@@ -266,22 +272,23 @@ TEST_F(MusicFolderTest, AnEmptyFolderAsksForTheListAndASongOnEveryPlay)
     EXPECT_TRUE(manager.songsURL().isEmpty());
     Owner owner(manager);
     owner.answerSongs = false;
-    manager.songs() = {1};
+    manager.songs() = { 1 };
     manager.setEnabledURL(true);
     manager.play();
     manager.play();
-    EXPECT_EQ(owner.events, (QList<int>{CMusicManager::EVENT_REQUEST_URLS, CMusicManager::EVENT_REQUEST_SONG,
-                                        CMusicManager::EVENT_REQUEST_URLS, CMusicManager::EVENT_REQUEST_SONG}));
+    EXPECT_EQ(owner.events,
+        (QList<int>{ CMusicManager::EVENT_REQUEST_URLS, CMusicManager::EVENT_REQUEST_SONG,
+            CMusicManager::EVENT_REQUEST_URLS, CMusicManager::EVENT_REQUEST_SONG }));
 }
 
 TEST_F(MusicFolderTest, FolderFilesAreUnusedWhileDisabled)
 {
     listFolder();
     Owner owner(manager);
-    manager.songs() = {2};
+    manager.songs() = { 2 };
     manager.play();
     EXPECT_TRUE(audio.pendingLoads().isEmpty());
-    EXPECT_EQ(owner.requested, QList<int>{2});
+    EXPECT_EQ(owner.requested, QList<int>{ 2 });
 }
 
 TEST_F(MusicFolderTest, AStopWhileAFileLoadsKeepsTheMusicSilent)

@@ -43,12 +43,19 @@ TEST_F(RealAudioTest, LengthsAreReadFromTheFiles)
     EXPECT_TRUE(CSound::looksLikeMp3(mp3));
     EXPECT_FALSE(CSound::looksLikeMp3(wav));
     EXPECT_EQ(CSound::mp3DurationMs("plain text"), -1);
+
+    // A leading ID3v2 tag (10-byte header, 20 bytes of frames) is skipped.
+    QByteArray tagged("ID3\x04\x00\x00\x00\x00\x00\x14", 10);
+    tagged.append(QByteArray(20, 'T')).append(mp3);
+    EXPECT_TRUE(CSound::looksLikeMp3(tagged));
+    EXPECT_EQ(CSound::mp3DurationMs(tagged), CSound::mp3DurationMs(mp3));
 }
 
 TEST_F(RealAudioTest, AWavEffectPlaysToItsEnd)
 {
-    QSignalSpy complete(CSoundChannel::create()->play(CSound::fromFile(dir.filePath("tone.wav"), wav, CSound::EFFECT)),
-                        &CSoundChannel::soundComplete);
+    QSignalSpy complete(
+        CSoundChannel::create()->play(CSound::fromFile(dir.filePath("tone.wav"), wav, CSound::EFFECT)),
+        &CSoundChannel::soundComplete);
     EXPECT_TRUE(complete.wait(15000)) << (CQtAudioBackend::hasAudioOutput() ? "audio output" : "silent path");
 }
 

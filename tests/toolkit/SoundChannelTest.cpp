@@ -139,7 +139,7 @@ TEST_F(SoundChannelTest, FadingTimeIsClamped)
     const struct
     {
         int set, read;
-    } cases[] = {{10, 25}, {9000, 5000}, {400, 400}};
+    } cases[] = { { 10, 25 }, { 9000, 5000 }, { 400, 400 } };
     for (const auto &c : cases) {
         CSoundChannel sound;
         sound.setFadingTime(c.set);

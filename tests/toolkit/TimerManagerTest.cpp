@@ -44,10 +44,10 @@ TEST_F(TimerManagerTest, EveryTickRaisesOneNoticeWithItsTimersId)
     busy->busy = true;
 
     CTimer::advanceVirtualTime(1000);
-    EXPECT_EQ(ids, (QList<int>{101, 105})) << "ticks due together raise one notice each, a busy timer too";
+    EXPECT_EQ(ids, (QList<int>{ 101, 105 })) << "ticks due together raise one notice each, a busy timer too";
     CTimer::advanceVirtualTime(4000);
     EXPECT_EQ(ids.size(), 2 + 4 * 2 + 1);
-    EXPECT_EQ(ids.mid(ids.size() - 3), (QList<int>{101, 104, 105}));
+    EXPECT_EQ(ids.mid(ids.size() - 3), (QList<int>{ 101, 104, 105 }));
     EXPECT_EQ(ticks.size(), ids.size());
     EXPECT_EQ(ticks[ids.size() - 2], timers.timer(104));
 }
@@ -60,7 +60,7 @@ TEST_F(TimerManagerTest, AnOwnerMayStopATimerFromItsHandler)
             timers.timer(102)->stop();
     });
     CTimer::advanceVirtualTime(3000);
-    EXPECT_EQ(ids, QList<int>{102});
+    EXPECT_EQ(ids, QList<int>{ 102 });
     EXPECT_FALSE(poll->running());
 }
 
@@ -80,6 +80,6 @@ TEST_F(TimerManagerTest, ARemovedTimerKeepsTickingUnheard)
     CTimer *fresh = timers.add(7, 100, true);
     EXPECT_NE(fresh, old);
     CTimer::advanceVirtualTime(100);
-    EXPECT_EQ(ids, QList<int>{7});
+    EXPECT_EQ(ids, QList<int>{ 7 });
 }
 } // namespace

@@ -38,7 +38,7 @@ protected:
         auto controller = std::make_unique<CAdMob>(idApp);
         CAdMob *raw = controller.get();
         QObject::connect(raw, &CAdMob::changed, [this, raw] {
-            notices.append({raw->eventID(), raw->data});
+            notices.append({ raw->eventID(), raw->data });
             if (onNotice)
                 onNotice(*raw);
         });
