@@ -63,9 +63,9 @@ QGraphicsSimpleTextItem *text(QGraphicsScene &scene, const QString &s, QPointF a
     return item;
 }
 
-void section(QGraphicsScene &scene, const QString &title, QPointF at, qreal width)
+void section(QGraphicsScene &scene, const QString &title, QPointF at, qreal width, qreal indent = 0)
 {
-    text(scene, title, at, 17, INK, false, titleFamily());
+    text(scene, title, at + QPointF(indent, 0), 17, INK, false, titleFamily());
     auto *rule = scene.addLine(at.x(), at.y() + 24, at.x() + width, at.y() + 24, QPen(QColor(0xC9, 0xA8, 0x5A, 150), 1));
     rule->setZValue(-1);
 }
@@ -216,7 +216,8 @@ TEST(WidgetGallery, RendersEveryWidgetInEveryState)
         scene.addItem(captioned);
     }
     // Picture buttons of the package, when it is there.
-    section(scene, QStringLiteral("Picture buttons"), {416, 68}, 360);
+    // The package's top bar hangs its pull tab below the middle of the strip: keep the title clear of it.
+    section(scene, QStringLiteral("Picture buttons"), {416, 68}, 360, 36);
     const QImage play[3] = {packaged(QStringLiteral("RImageButtonPlayNormalENG")),
         packaged(QStringLiteral("RImageButtonPlayHoverENG")), packaged(QStringLiteral("RImageButtonPlayDisabledENG"))};
     if (!play[0].isNull()) {
@@ -225,7 +226,7 @@ TEST(WidgetGallery, RendersEveryWidgetInEveryState)
             auto *b = new CSimpleButton();
             b->setFrameImage(0, play[s]);
             b->setFrameImage(3, play[s]);
-            b->setScale(0.5);
+            b->setScale(0.56);
             b->setPos(475 + 118.0 * s, 110);
             scene.addItem(b);
             caption(scene, QString::fromLatin1(playStates[s]), {475 + 118.0 * s, 130});
@@ -250,32 +251,41 @@ TEST(WidgetGallery, RendersEveryWidgetInEveryState)
 
     // ---- check boxes and radio buttons -----------------------------------------------
     section(scene, QStringLiteral("Check boxes and radio buttons"), {24, 150}, 360);
-    const QImage boxOff = packaged(QStringLiteral("RImageCheckBoxOff"));
-    const QImage boxOn = packaged(QStringLiteral("RImageCheckBoxOn"));
-    const char *toggles[] = {"off", "on", "disabled", "disabled on"};
-    for (int k = 0; k < 4; ++k) {
+    // Drawn looks: off, on, and on while disabled; then the package's pictures, when present.
+    for (int k = 0; k < 3; ++k) {
         auto *box = new CSimpleCheckBox();
-        box->setPos(48 + 44.0 * k, 196);
-        box->setChecked(k % 2 == 1);
+        box->setPos(44 + 34.0 * k, 196);
+        box->setChecked(k > 0);
         box->setEnabled(k < 2);
         scene.addItem(box);
         auto *radio = new CSimpleRadioButton();
-        radio->setPos(230 + 44.0 * k, 196);
-        radio->setChecked(k % 2 == 1);
+        radio->setPos(160 + 34.0 * k, 196);
+        radio->setChecked(k > 0);
         radio->setEnabled(k < 2);
         scene.addItem(radio);
     }
-    caption(scene, QStringLiteral("check box: off · on · disabled"), {114, 210});
-    caption(scene, QStringLiteral("radio: off · on · disabled"), {296, 210});
-    if (!boxOff.isNull()) {
-        auto *pictured = new CSimpleCheckBox(15);
-        pictured->setFrameImage(0, boxOff);
-        pictured->setFrameImage(4, boxOn);
-        pictured->setPos(370, 176);
-        pictured->setChecked(true);
-        scene.addItem(pictured);
+    caption(scene, QStringLiteral("check boxes"), {78, 210});
+    caption(scene, QStringLiteral("radio buttons"), {194, 210});
+    const QImage toggleFrames[4] = {packaged(QStringLiteral("RImageCheckBoxOff")),
+        packaged(QStringLiteral("RImageCheckBoxOn")), packaged(QStringLiteral("RImageRadioButtonOff")),
+        packaged(QStringLiteral("RImageRadioButtonOn"))};
+    if (!toggleFrames[0].isNull()) {
+        for (int k = 0; k < 4; ++k) {
+            CSimpleToggle *toggle = k < 2 ? static_cast<CSimpleToggle *>(new CSimpleCheckBox(15))
+                                          : static_cast<CSimpleToggle *>(new CSimpleRadioButton(15));
+            const QImage &off = toggleFrames[k < 2 ? 0 : 2];
+            const QImage &on = toggleFrames[k < 2 ? 1 : 3];
+            for (int state = 0; state < 4; ++state) {
+                toggle->setFrameImage(state, off);
+                toggle->setFrameImage(state + CSimpleToggle::STATE_CHECKED, on);
+            }
+            toggle->setChecked(k % 2 == 1);
+            toggle->setScale(0.8);
+            toggle->setPos(282 + 30.0 * k, 196);
+            scene.addItem(toggle);
+        }
+        caption(scene, QStringLiteral("pictures"), {327, 210});
     }
-    Q_UNUSED(toggles);
 
     // ---- edit fields -----------------------------------------------------------------
     section(scene, QStringLiteral("Edit fields"), {24, 228}, 360);
