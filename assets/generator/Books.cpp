@@ -549,13 +549,13 @@ void drawPicture(QPainter &p, const PaintContext &ctx, const QString &spec, cons
             inkText(p, QRectF(x - 10, y + 44, 60, 28), i < 2 ? (i == 0 ? QStringLiteral("6–9: 0") : QStringLiteral("0")) : QString::number(values[i]), 20, inkRed);
         }
     } else if (kind == QLatin1String("queenscore")) {
-        drawCard(p, ctx, parseCard(QStringLiteral("QS")), QPointF(box.left() + 70, c.y() - 50), 70);
-        inkText(p, QRectF(box.left() + 115, c.y() - 75, 80, 50), QStringLiteral("20"), 34, inkRed);
-        drawCard(p, ctx, parseCard(QStringLiteral("QH")), QPointF(box.left() + 240, c.y() - 50), 70);
-        inkText(p, QRectF(box.left() + 275, c.y() - 75, 60, 50), QStringLiteral("40"), 34, inkRed);
+        drawCard(p, ctx, parseCard(QStringLiteral("QS")), QPointF(box.left() + 55, c.y() - 50), 70);
+        inkText(p, QRectF(box.left() + 92, c.y() - 75, 66, 50), QStringLiteral("20"), 34, inkRed);
+        drawCard(p, ctx, parseCard(QStringLiteral("QH")), QPointF(box.left() + 200, c.y() - 50), 70);
+        inkText(p, QRectF(box.left() + 238, c.y() - 75, 66, 50), QStringLiteral("40"), 34, inkRed);
         inkText(p, QRectF(box.left(), c.y() + 20, box.width(), 40),
                 ru ? QStringLiteral("последней сыграна дама: −20 / −40") : QStringLiteral("went out with a queen: −20 / −40"), 20, QColor(0x1d, 0x5e, 0x2a));
-        drawCard(p, ctx, parseCard(QStringLiteral("QD")), QPointF(c.x(), c.y() + 100), 50, 6);
+        drawCard(p, ctx, parseCard(QStringLiteral("QD")), QPointF(c.x(), c.y() + 88), 44, 6);
     } else if (kind == QLatin1String("score")) {
         const QStringList names = ru ? QStringList{QStringLiteral("Бабка Агафья"), QStringLiteral("Профессор Лис"), QStringLiteral("Вы")}
                                      : QStringList{QStringLiteral("Granny Agatha"), QStringLiteral("Professor Fox"), QStringLiteral("You")};

@@ -972,7 +972,7 @@ QImage welcome(const Entry &e, const PaintContext &)
     for (int s = 0; s < 4; ++s)
         drawSuit(p, s, QRectF(311 + s * 25, y - 10, 20, 20));
     const QString tag = e.arg(e.lang == QLatin1String("RUS") ? QStringLiteral("tagru") : QStringLiteral("tagen"));
-    drawText(p, QRectF(100, 196, r.width() - 200, 40), tag, laurels(30, true), GoldEmboss);
+    drawText(p, QRectF(80, 192, r.width() - 160, 52), tag, laurels(40, true), GoldEmboss);
     return img;
 }
 
@@ -1130,7 +1130,7 @@ void topIcon(QPainter &p, const QString &word, const QRectF &r, const QBrush &br
         }
     } else if (word == QLatin1String("Help") || word == QLatin1String("Info")) {
         QFont f = laurels(s * 0.9, true);
-        f.setPixelSize(int(s * 0.8 * CResourceNames::PICTURE_SCALE));
+        f.setPixelSize(int(s * 1.2 * CResourceNames::PICTURE_SCALE));
         p.save();
         const qreal k = CResourceNames::PICTURE_SCALE;
         p.scale(1 / k, 1 / k);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QMutex>
 #include <QSaveFile>
 #include <QTextStream>
@@ -134,12 +135,27 @@ void writeContactSheet(const QString &dir, const std::vector<Job> &jobs)
         cell += span;
     }
     flush();
+    // Every fourth page of each book in each language, full size over its book, to read the words.
+    for (const Job &job : jobs) {
+        if (job.entry.recipe != QLatin1String("page") || job.entry.parts.value(0).toInt() % 4 != 1)
+            continue;
+        const QString book = job.entry.arg(QStringLiteral("book"));
+        const QString bg = book == QLatin1String("intro") ? QStringLiteral("RImageIntroBg")
+                         : book == QLatin1String("help") ? QStringLiteral("RImageHelpBg") : QStringLiteral("RImageRulesBg");
+        QImage page = byName.value(bg).convertToFormat(QImage::Format_RGB32);
+        QPainter pp(&page);
+        pp.drawImage(0, 0, job.image);
+        pp.end();
+        page.save(QStringLiteral("%1/%2.png").arg(dir, job.entry.name));
+    }
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Painters seed their noise from name hashes: the same build must give the same pictures.
+    QHashSeed::setDeterministicGlobalSeed();
     QGuiApplication app(argc, argv);
     QCommandLineParser cli;
     cli.addHelpOption();

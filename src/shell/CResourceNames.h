@@ -206,6 +206,9 @@ public:
                 e.name = x.name;
                 e.parts = x.parts;
                 e.lang = x.lang;
+                // A name written with its language ending ("…01RUS") is of that language too.
+                if (e.lang.isEmpty() && (e.name.endsWith(QLatin1String("RUS")) || e.name.endsWith(QLatin1String("ENG"))))
+                    e.lang = e.name.right(3);
                 out << e;
             }
         }

@@ -77,6 +77,13 @@ TEST_F(ResourcePackage, PatternExpansion)
     ASSERT_EQ(n.size(), 56);
     EXPECT_EQ(n.back().name, QStringLiteral("RImageShuffling_056"));
     EXPECT_TRUE(CResourceNames::expand(QStringLiteral("RImage{Open")).isEmpty());
+    // A language ending written out gives the entry its language, and so its words.
+    const auto pages = CResourceNames::parseManifest(QStringLiteral("image RImagePage{01..02}RUS 80x45 page ru=\"Да\" en=\"Yes\""));
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[1].name, QStringLiteral("RImagePage02RUS"));
+    EXPECT_EQ(pages[1].lang, QStringLiteral("RUS"));
+    EXPECT_EQ(pages[1].words(), QStringLiteral("Да"));
+    EXPECT_EQ(pages[1].size, QSize(80, 45));
 }
 
 TEST_F(ResourcePackage, ListsEveryNameTheShellBinds)
