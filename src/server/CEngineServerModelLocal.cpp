@@ -43,7 +43,7 @@ void CEngineServerModelLocal::setApplicationDir(const QString &dir)
 
 void CEngineServerModelLocal::setSalt(const QString &salt)
 {
-    CServerShared::get().salt = salt;
+    CServerShared::get().saltOverride = salt;
 }
 
 void CEngineServerModelLocal::setPasswordHashCost(unsigned long long opsLimit, size_t memLimit)

@@ -105,9 +105,9 @@ public:
     static void setClock(Clock clock);          // default: QDateTime::currentDateTimeUtc
     static void setQuitHook(QuitHook hook);     // default: quit the application after delayMs
     static void setApplicationDir(const QString &dir); // where npc.xml is read; default the executable's
-    static void setSalt(const QString &salt);   // default DEFAULT_SALT
-    // Argon2id cost of new password strings; defaults are libsodium's MODERATE-free
-    // minimum that still meets 19 MiB / 2 passes. Tests lower it only for speed.
+    static void setSalt(const QString &salt);   // default: settings store "SALT", else DEFAULT_SALT
+    // Argon2id cost of new password strings; the default is libsodium's INTERACTIVE cost
+    // (64 MiB, 2 passes), above the 19 MiB / 2 pass minimum. Tests lower it only for speed.
     static void setPasswordHashCost(unsigned long long opsLimit, size_t memLimit);
     // Closes the shared connection and empties the roster and the storage path, as at
     // process start. Tests only: no server may be mid-request.

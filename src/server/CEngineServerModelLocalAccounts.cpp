@@ -292,7 +292,7 @@ void CEngineServerModelLocal::doSignUp(const QVariantMap &data)
     int uid = 0;
     bool legacy = false;
     while (!uid && q.next()) {
-        if (CServerPassword::verify(password, q.value(1).toString(), shared.salt, &legacy))
+        if (CServerPassword::verify(password, q.value(1).toString(), shared.salt(), &legacy))
             uid = q.value(0).toInt();
     }
     if (!uid)

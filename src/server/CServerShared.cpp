@@ -1,5 +1,6 @@
 #include "CServerShared.h"
 
+#include "CCookie.h"
 #include "CEngineServerModelLocal.h"
 #include "CServerQuery.h"
 
@@ -15,7 +16,7 @@ CServerShared &CServerShared::get()
 }
 
 CServerShared::CServerShared()
-    : salt(CEngineServerModelLocal::DEFAULT_SALT), pwOpsLimit(crypto_pwhash_OPSLIMIT_INTERACTIVE),
+    : pwOpsLimit(crypto_pwhash_OPSLIMIT_INTERACTIVE),
       pwMemLimit(crypto_pwhash_MEMLIMIT_INTERACTIVE)
 {
     clock = [] { return QDateTime::currentDateTimeUtc(); };
@@ -55,4 +56,12 @@ void CServerShared::reset()
     pathLocalStorage.clear();
     npc.clear();
     tokenHints.clear();
+}
+
+QString CServerShared::salt() const
+{
+    if (saltOverride)
+        return *saltOverride;
+    const QString stored = CCookie::cookie().stringValue(QStringLiteral("SALT"));
+    return stored.isEmpty() ? CEngineServerModelLocal::DEFAULT_SALT : stored;
 }

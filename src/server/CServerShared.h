@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // What every local game server of the process shares: the one database connection, the
 // storage path and the server's settings. The connection is made by the first init, in
@@ -36,7 +37,10 @@ public:
     std::function<QDateTime()> clock;
     std::function<void(int)> quitHook;
     QString applicationDir;     // empty: the executable's directory
-    QString salt;
+    // The password salt of legacy digests: setSalt() when called, otherwise the settings
+    // store's "SALT" text, otherwise the built-in value.
+    QString salt() const;
+    std::optional<QString> saltOverride;
     unsigned long long pwOpsLimit;
     size_t pwMemLimit;
 
