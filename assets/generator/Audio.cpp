@@ -51,6 +51,14 @@ void normalize(Buffer &b, float peak)
             v *= peak / m;
 }
 
+// Ends a one-shot sound softly, so the player never stops on a click.
+void fadeTail(Buffer &b, int rate, double seconds)
+{
+    const size_t n = std::min(b.size(), size_t(seconds * rate));
+    for (size_t i = 0; i < n; ++i)
+        b[b.size() - 1 - i] *= float(i) / float(n);
+}
+
 QByteArray wav(const Buffer &b, int rate)
 {
     QByteArray out;
@@ -332,6 +340,7 @@ Buffer cardLand(int variant)
     tone(b, SFX_RATE, 0, 0.15, body[variant], 0.03, 0.55, false);
     Buffer wet = reverb(b, SFX_RATE, 0.12, false);
     normalize(wet, 0.85f);
+    fadeTail(wet, SFX_RATE, 0.06);
     return wet;
 }
 
@@ -376,6 +385,7 @@ Buffer jingle(bool win)
     }
     Buffer wet = reverb(b, SFX_RATE, 0.3, false);
     normalize(wet, 0.8f);
+    fadeTail(wet, SFX_RATE, 0.4);
     return wet;
 }
 

@@ -349,7 +349,8 @@ QImage statusScroll(const Entry &e, const PaintContext &)
     }
     // Ornamental rules that divide the column: pack, suit, buttons.
     p.setPen(QPen(QColor(140, 90, 30, 140), 0.9));
-    for (qreal y : {r.top() + 140, r.top() + 300}) {
+    // The column holds the pack (y 170 on screen), the suit and its label (260, 310) and the buttons (415).
+    for (qreal y : {r.top() + 210, r.top() + 342}) {
         p.drawLine(QPointF(sheet.left() + 18, y), QPointF(sheet.right() - 18, y));
         p.setBrush(QColor(140, 90, 30, 160));
         QPainterPath dia;
