@@ -49,8 +49,8 @@ void *__libc_calloc(size_t, size_t);
 void *__libc_memalign(size_t, size_t);
 }
 namespace {
-std::atomic<long long> g_current{0};
-std::atomic<long long> g_peak{0};
+std::atomic<long long> g_current{ 0 };
+std::atomic<long long> g_peak{ 0 };
 
 void added(void *p)
 {
@@ -59,8 +59,7 @@ void added(void *p)
     const long long now = g_current.fetch_add(static_cast<long long>(malloc_usable_size(p)))
         + static_cast<long long>(malloc_usable_size(p));
     long long peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-    }
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) { }
 }
 void removed(void *p)
 {
@@ -119,7 +118,7 @@ namespace {
 class CountingEngine : public IEngine
 {
 public:
-    void parseMessage(const CMessage &) override {}
+    void parseMessage(const CMessage &) override { }
     void postMessage(const CMessage &m) override
     {
         ++count;
@@ -191,7 +190,7 @@ void buildWorld()
     CEngineServerModelLocal::setApplicationDir(world->appDir.path());
     CEngineServerModelLocal::setClock([] { return world->now; });
     world->model = std::make_unique<CEngineServerModelLocal>(&world->engine);
-    world->model->init({{"pathLocalStorage", world->storage.path()}, {"frameID", 1}});
+    world->model->init({ { "pathLocalStorage", world->storage.path() }, { "frameID", 1 } });
     QElapsedTimer wait;
     wait.start();
     while (world->engine.count == 0 && wait.elapsed() < 10000)
@@ -203,13 +202,13 @@ void buildWorld()
     world->hid = CServerPassword::newToken();
     exec("INSERT INTO users (login, password, name, balance, avatar, hid, regtime, last_visited) "
          "VALUES ('owner', 'x', 'Owner', 1000000, '', :hid, :now, :now)",
-         {{":hid", world->hid}, {":now", sqlNow()}});
+        { { ":hid", world->hid }, { ":now", sqlNow() } });
     world->owner = scalar("SELECT id FROM users WHERE login = 'owner'").toInt();
-    exec("INSERT INTO usertools (uid, time_balance_added) VALUES (:uid, :now)", {{":uid", world->owner}, {":now", sqlNow()}});
+    exec("INSERT INTO usertools (uid, time_balance_added) VALUES (:uid, :now)",
+        { { ":uid", world->owner }, { ":now", sqlNow() } });
 }
 
-template <typename F>
-void timed(const char *name, F &&call)
+template <typename F> void timed(const char *name, F &&call)
 {
     const auto t0 = std::chrono::steady_clock::now();
     call();
@@ -256,17 +255,17 @@ CServerGameModel worstGame()
     npc->type = CGamePlayer::PLAYER_NPC;
     npc->setStatus(CGamePlayer::STATUS_PLAYING);
     npc->setAction(CGamePlayer::ACTION_CALL);
-    for (const int rank : {6, 7, 8, 14})
+    for (const int rank : { 6, 7, 8, 14 })
         for (int suit = 0; suit < 4; ++suit)
             npc->putCard(CPlayingCard(rank, suit));
     npc->putCard(CPlayingCard(13, 0));
-    for (const auto &[rank, suit] : {std::pair{9, 0}, {10, 1}, {11, 2}, {12, 3}})
+    for (const auto &[rank, suit] : { std::pair{ 9, 0 }, { 10, 1 }, { 11, 2 }, { 12, 3 } })
         npc->putCard(CPlayingCard(rank, suit));
     // The pack must hold every card once: draw the hands' cards out of it.
     QList<CPlayingCard> taken;
     for (const CGamePlayingCardPtr &c : npc->cards())
         taken << *c;
-    for (const auto &[rank, suit] : {std::pair{9, 1}, {10, 2}, {11, 3}, {13, 3}, {10, 3}})
+    for (const auto &[rank, suit] : { std::pair{ 9, 1 }, { 10, 2 }, { 11, 3 }, { 13, 3 }, { 10, 3 } })
         person->putCard(CPlayingCard(rank, suit)), taken << CPlayingCard(rank, suit);
     const CPlayingCard top(9, 2);
     taken << top;
@@ -274,14 +273,15 @@ CServerGameModel worstGame()
     QString text;
     for (int i = 0; i < pack.size(); ++i) {
         const CPlayingCardPtr c = pack.peekCard(i);
-        const bool used = std::any_of(taken.begin(), taken.end(), [&](const CPlayingCard &t) { return t.isEqual(*c); });
+        const bool used
+            = std::any_of(taken.begin(), taken.end(), [&](const CPlayingCard &t) { return t.isEqual(*c); });
         text += c->serialize() + (used ? "1" : "2");
     }
     g.pack.restore(text + "0");
     g.desktop.putCard(top);
     g.desktop.setSuit(1);
-    g.players = {person, npc};
-    g.playersSaveStatus = {4, 4};
+    g.players = { person, npc };
+    g.playersSaveStatus = { 4, 4 };
     g.caller = 1;
     g.setEnabledPlayersCards();
     return g;
@@ -297,19 +297,21 @@ void BM_RequestCallNPCWorstCase(benchmark::State &state)
         worstSnapshot = g.serialize();
         exec("INSERT INTO games (owner, time_created, time_updated, status, uid_collecting, snapshot) "
              "VALUES (:o, :now, :now, 3, :npc, :s)",
-             {{":o", world->owner}, {":now", sqlNow()}, {":npc", world->npc[0]}, {":s", worstSnapshot}});
+            { { ":o", world->owner }, { ":now", sqlNow() }, { ":npc", world->npc[0] },
+                { ":s", worstSnapshot } });
         worstGameID = scalar("SELECT MAX(id) FROM games").toInt();
-        for (const int uid : {world->owner, world->npc[0]})
-            exec("INSERT INTO gameplayers (uid, gid, status, time_invited, time_updated) VALUES (:u, :g, 4, :now, :now)",
-                 {{":u", uid}, {":g", worstGameID}, {":now", sqlNow()}});
+        for (const int uid : { world->owner, world->npc[0] })
+            exec("INSERT INTO gameplayers (uid, gid, status, time_invited, time_updated) VALUES (:u, :g, 4, "
+                 ":now, :now)",
+                { { ":u", uid }, { ":g", worstGameID }, { ":now", sqlNow() } });
     }
-    const QVariantMap request = {{"hid", world->hid}, {"ownerID", world->owner}, {"gameID", worstGameID},
-                                 {"userID", world->npc[0]}, {"frameID", 1}};
+    const QVariantMap request = { { "hid", world->hid }, { "ownerID", world->owner },
+        { "gameID", worstGameID }, { "userID", world->npc[0] }, { "frameID", 1 } };
     for (auto _ : state) {
         state.PauseTiming();
         world->now = world->now.addSecs(10);
         exec("UPDATE games SET snapshot = :s, action_trigger = 0, time_updated = :t WHERE id = :g",
-             {{":s", worstSnapshot}, {":t", sqlNow(-5)}, {":g", worstGameID}});
+            { { ":s", worstSnapshot }, { ":t", sqlNow(-5) }, { ":g", worstGameID } });
         const long long before = g_current.load();
         g_peak.store(before);
         state.ResumeTiming();
@@ -343,7 +345,8 @@ struct Row
 
 Row readRow(int gameID)
 {
-    CServerQuery q(CEngineServerModelLocal::db(), "SELECT status, uid_collecting, snapshot FROM games WHERE id = :g");
+    CServerQuery q(
+        CEngineServerModelLocal::db(), "SELECT status, uid_collecting, snapshot FROM games WHERE id = :g");
     q.bind(":g", gameID);
     if (!q.exec() || !q.next())
         fatal("game row");
@@ -375,7 +378,7 @@ double wholeGameSeconds = 0;
 void playWholeGame(quint64 seed)
 {
     CUtils::setSeed(seed);
-    const QVariantMap me = {{"hid", world->hid}, {"ownerID", world->owner}};
+    const QVariantMap me = { { "hid", world->hid }, { "ownerID", world->owner } };
     const auto with = [&](QVariantMap extra) {
         QVariantMap d = me;
         for (auto it = extra.begin(); it != extra.end(); ++it)
@@ -385,14 +388,16 @@ void playWholeGame(quint64 seed)
     const auto tick = [](int s) { world->now = world->now.addSecs(s); };
     const size_t before = samples["whole game request"].size();
     request(&CEngineServerModelLocal::doCreateGame, me);
-    const int gameID = scalar("SELECT MAX(id) FROM games WHERE owner = :o AND status = 1", {{":o", world->owner}}).toInt();
+    const int gameID
+        = scalar("SELECT MAX(id) FROM games WHERE owner = :o AND status = 1", { { ":o", world->owner } })
+              .toInt();
     for (const int npc : world->npc) {
         tick(1);
-        request(&CEngineServerModelLocal::doInvitePlayer, with({{"gameID", gameID}, {"userID", npc}}));
+        request(&CEngineServerModelLocal::doInvitePlayer, with({ { "gameID", gameID }, { "userID", npc } }));
     }
     tick(1);
-    request(&CEngineServerModelLocal::doStartGame, with({{"gameID", gameID}}));
-    const QVariantMap reset = {{"hid", world->hid}, {"gameID", gameID}};
+    request(&CEngineServerModelLocal::doStartGame, with({ { "gameID", gameID } }));
+    const QVariantMap reset = { { "hid", world->hid }, { "gameID", gameID } };
     for (int guard = 0; guard < 50000; ++guard) {
         tick(1);
         const Row r = readRow(gameID);
@@ -402,14 +407,15 @@ void playWholeGame(quint64 seed)
         if (g.status == CGameModel::STATUS_ROUNDCOMPLETED && g.actionID == CGameModel::ACTION_SHUFFLING) {
             tick(2);
             request(&CEngineServerModelLocal::doResetTrigger, reset);
-            request(&CEngineServerModelLocal::doRequestCardsDistribution, with({{"gameID", gameID}}));
+            request(&CEngineServerModelLocal::doRequestCardsDistribution, with({ { "gameID", gameID } }));
         } else if (g.status == CGameModel::STATUS_ROUNDCOMPLETED) {
-            request(&CEngineServerModelLocal::doStartGame, with({{"gameID", gameID}}));
+            request(&CEngineServerModelLocal::doStartGame, with({ { "gameID", gameID } }));
         } else if (g.actionID == CGameModel::ACTION_SHUFFLING || g.actionID == CGameModel::ACTION_COLLECT) {
             if (g.actionID == CGameModel::ACTION_SHUFFLING)
                 tick(2);
             request(&CEngineServerModelLocal::doResetTrigger, reset);
-            request(&CEngineServerModelLocal::doRequestCard, with({{"gameID", gameID}, {"userID", r.collecting}}));
+            request(&CEngineServerModelLocal::doRequestCard,
+                with({ { "gameID", gameID }, { "userID", r.collecting } }));
         } else {
             const CGamePlayer *caller = g.seat(g.caller);
             const bool npc = caller->type == CGamePlayer::PLAYER_NPC;
@@ -418,24 +424,28 @@ void playWholeGame(quint64 seed)
             request(&CEngineServerModelLocal::doResetTrigger, reset);
             if (g.actionID == CGameModel::ACTION_REQUEST_SUIT) {
                 if (npc)
-                    request(&CEngineServerModelLocal::doRequestSuitNPC, with({{"gameID", gameID}, {"userID", caller->id}}));
+                    request(&CEngineServerModelLocal::doRequestSuitNPC,
+                        with({ { "gameID", gameID }, { "userID", caller->id } }));
                 else
                     request(&CEngineServerModelLocal::doSetSuit,
-                            {{"hid", world->hid}, {"userID", world->owner}, {"gameID", gameID}, {"suit", 0}});
+                        { { "hid", world->hid }, { "userID", world->owner }, { "gameID", gameID },
+                            { "suit", 0 } });
             } else if (npc) {
-                request(&CEngineServerModelLocal::doRequestCallNPC, with({{"gameID", gameID}, {"userID", caller->id}}));
+                request(&CEngineServerModelLocal::doRequestCallNPC,
+                    with({ { "gameID", gameID }, { "userID", caller->id } }));
             } else {
                 int hash = 0;
                 for (int i = 0; i < caller->countCards() && !hash; ++i)
                     if (caller->isCardEnabled(i) && caller->action() != CGamePlayer::ACTION_PASS)
                         hash = caller->peekCard(i)->hash();
                 request(&CEngineServerModelLocal::doCall,
-                        {{"hid", world->hid}, {"userID", world->owner}, {"gameID", gameID}, {"card", hash}});
+                    { { "hid", world->hid }, { "userID", world->owner }, { "gameID", gameID },
+                        { "card", hash } });
             }
         }
         // The table's poll of the owner, as every client sends once a second.
         request(&CEngineServerModelLocal::doGetGameSnapshot,
-                {{"hid", world->hid}, {"userID", world->owner}, {"gameID", gameID}});
+            { { "hid", world->hid }, { "userID", world->owner }, { "gameID", gameID } });
     }
     if (readRow(gameID).status != CGameModel::STATUS_GAMEOVER)
         fatal("the game did not end");
@@ -471,23 +481,28 @@ int main(int argc, char **argv)
     const double baseMedian = percentile(base, 0.5);
     const double baseP99 = percentile(base, 0.99);
     std::printf("\n%-26s %10s %10s %12s %12s\n", "figure", "p50 us", "p99 us", "p50 ratio", "p99 ratio");
-    for (const char *name : {"bare UPDATE+COMMIT", "doCallNPC choice worst", "doRequestCallNPC worst", "whole game request"}) {
+    for (const char *name :
+        { "bare UPDATE+COMMIT", "doCallNPC choice worst", "doRequestCallNPC worst", "whole game request" }) {
         const std::vector<double> &s = samples[name];
         const double median = percentile(s, 0.5);
         const double p99 = percentile(s, 0.99);
-        std::printf("%-26s %10.1f %10.1f %11.2fx %11.2fx\n", name, median, p99, median / baseMedian, p99 / baseP99);
+        std::printf(
+            "%-26s %10.1f %10.1f %11.2fx %11.2fx\n", name, median, p99, median / baseMedian, p99 / baseP99);
     }
     const double worstMax = samples["doRequestCallNPC worst"].empty()
-        ? 0 : *std::max_element(samples["doRequestCallNPC worst"].begin(), samples["doRequestCallNPC worst"].end());
-    std::printf("\ndoRequestCallNPC worst case: max %.2f ms (target <= 5 ms), peak %.2f MiB (target <= 16 MiB)\n",
-                worstMax / 1000.0, double(worstPeakBytes) / (1024.0 * 1024.0));
+        ? 0
+        : *std::max_element(
+            samples["doRequestCallNPC worst"].begin(), samples["doRequestCallNPC worst"].end());
+    std::printf(
+        "\ndoRequestCallNPC worst case: max %.2f ms (target <= 5 ms), peak %.2f MiB (target <= 16 MiB)\n",
+        worstMax / 1000.0, double(worstPeakBytes) / (1024.0 * 1024.0));
     std::printf("doCallNPC choice alone: peak %.2f MiB\n", double(worstChoicePeakBytes) / (1024.0 * 1024.0));
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("process peak resident set: %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
     if (wholeGameSeconds > 0)
-        std::printf("whole four-seat games: %d requests, %.0f requests/s (bare commits: %.0f/s)\n", wholeGameRequests,
-                    wholeGameRequests / wholeGameSeconds, 1e6 / baseMedian);
+        std::printf("whole four-seat games: %d requests, %.0f requests/s (bare commits: %.0f/s)\n",
+            wholeGameRequests, wholeGameRequests / wholeGameSeconds, 1e6 / baseMedian);
     delete world;
     CEngineServerModelLocal::resetShared();
     return 0;

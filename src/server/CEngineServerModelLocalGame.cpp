@@ -23,16 +23,16 @@ using Step = CGameRules::Step;
 // What one game request asks of the frame.
 struct CEngineServerModelLocal::GameTurn
 {
-    QString key;                     // the failure key
-    QString text404;                 // errorMessage of the 404 reply
-    QString actingField;             // the field naming the acting user
-    bool ownerMayAct = false;        // the game's owner may also act (card requests)
-    bool actingIsOwner = false;      // the acting user must own the game
-    QList<int> statuses;             // game statuses the row must have
-    bool turnRequest = true;         // trigger at 0, player row 4, sets the trigger
-    bool pacing = false;             // the row's last change more than 1 s ago
-    bool collectorOnly = false;      // uid_collecting must be userID
-    bool npcSeat = false;            // the seat in userID must be a computer opponent
+    QString key; // the failure key
+    QString text404; // errorMessage of the 404 reply
+    QString actingField; // the field naming the acting user
+    bool ownerMayAct = false; // the game's owner may also act (card requests)
+    bool actingIsOwner = false; // the acting user must own the game
+    QList<int> statuses; // game statuses the row must have
+    bool turnRequest = true; // trigger at 0, player row 4, sets the trigger
+    bool pacing = false; // the row's last change more than 1 s ago
+    bool collectorOnly = false; // uid_collecting must be userID
+    bool npcSeat = false; // the seat in userID must be a computer opponent
     // Applies the rule to the record for the player's seat (-1 when the request has no
     // player); `pacingAllows` tells whether the pacing rule holds on the row.
     std::function<Step(CServerGameModel &, int seat, bool pacingAllows)> apply;
@@ -120,7 +120,7 @@ void CEngineServerModelLocal::doRequestCardsDistribution(const QVariantMap &data
     turn.text404 = QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED");
     turn.actingField = QStringLiteral("ownerID");
     turn.actingIsOwner = true;
-    turn.statuses = {G::STATUS_ROUNDCOMPLETED};
+    turn.statuses = { G::STATUS_ROUNDCOMPLETED };
     turn.turnRequest = false;
     turn.pacing = true;
     const CGameRules rules(getCostGame(0));
@@ -137,7 +137,7 @@ void CEngineServerModelLocal::doRequestCard(const QVariantMap &data)
     // card at the end of a shuffle.
     turn.actingField = QStringLiteral("userID");
     turn.ownerMayAct = true;
-    turn.statuses = {G::STATUS_DISTRIBUTION, G::STATUS_PLAYING};
+    turn.statuses = { G::STATUS_DISTRIBUTION, G::STATUS_PLAYING };
     turn.collectorOnly = true;
     const CGameRules rules(getCostGame(0));
     turn.apply = [&](CServerGameModel &game, int seat, bool pacingAllows) {
@@ -152,10 +152,11 @@ void CEngineServerModelLocal::doCall(const QVariantMap &data)
     GameTurn turn;
     turn.key = QStringLiteral("L_ERROR_CALL");
     turn.actingField = QStringLiteral("userID");
-    turn.statuses = {G::STATUS_PLAYING};
+    turn.statuses = { G::STATUS_PLAYING };
     // A value outside 0..59, or one that names no card, is a move without a card.
     const int hash = intField(data, QStringLiteral("card"), 0);
-    const CPlayingCardPtr card = hash > 0 && hash < CPlayingCard::TABLE_SIZE ? CPlayingCard::makeInstanceFromHash(hash) : nullptr;
+    const CPlayingCardPtr card
+        = hash > 0 && hash < CPlayingCard::TABLE_SIZE ? CPlayingCard::makeInstanceFromHash(hash) : nullptr;
     const CGameRules rules(getCostGame(0));
     turn.apply = [&](CServerGameModel &game, int seat, bool) {
         return rules.call(game, seat, card && !card->isEmpty() ? card : nullptr);
@@ -169,7 +170,7 @@ void CEngineServerModelLocal::doSetSuit(const QVariantMap &data)
     GameTurn turn;
     turn.key = QStringLiteral("L_ERROR_SET_SUIT");
     turn.actingField = QStringLiteral("userID");
-    turn.statuses = {G::STATUS_PLAYING};
+    turn.statuses = { G::STATUS_PLAYING };
     const std::optional<int> suit = intField(data, QStringLiteral("suit"));
     const CGameRules rules(getCostGame(0));
     turn.apply = [&](CServerGameModel &game, int seat, bool) {
@@ -185,15 +186,14 @@ void CEngineServerModelLocal::doRequestCallNPC(const QVariantMap &data)
     turn.key = QStringLiteral("L_ERROR_REQUEST_CALL_NPC");
     turn.actingField = QStringLiteral("ownerID");
     turn.actingIsOwner = true;
-    turn.statuses = {G::STATUS_PLAYING};
+    turn.statuses = { G::STATUS_PLAYING };
     turn.pacing = true;
     turn.npcSeat = true;
     const CGameRules rules(getCostGame(0));
     turn.apply = [&](CServerGameModel &game, int seat, bool) {
         if (!CGameRules::isCallerAt(game, seat))
             return Step::refuse();
-        const CPlayingCardPtr card =
-            game.seat(seat)->action() == P::ACTION_PASS ? nullptr : game.doCallNPC();
+        const CPlayingCardPtr card = game.seat(seat)->action() == P::ACTION_PASS ? nullptr : game.doCallNPC();
         return rules.call(game, seat, card, false);
     };
     runGameRequest(data, turn);
@@ -206,7 +206,7 @@ void CEngineServerModelLocal::doRequestSuitNPC(const QVariantMap &data)
     turn.key = QStringLiteral("L_ERROR_REQUEST_SUIT_NPC");
     turn.actingField = QStringLiteral("ownerID");
     turn.actingIsOwner = true;
-    turn.statuses = {G::STATUS_PLAYING};
+    turn.statuses = { G::STATUS_PLAYING };
     turn.pacing = true;
     turn.npcSeat = true;
     const CGameRules rules(getCostGame(0));
@@ -248,7 +248,7 @@ void CEngineServerModelLocal::doResetTrigger(const QVariantMap &data)
         const std::optional<int> seatStatus = store.playerStatus(*gameID, uid);
         if (seatStatus != P::STATUS_PLAYING) {
             response(CClientMessage::MSG_NONE, false, frameID, store.error().isEmpty() ? key : store.error(),
-                     CEngineError::ERROR_SERVER);
+                CEngineError::ERROR_SERVER);
             return;
         }
         CServerQuery q(db(), QStringLiteral("UPDATE games SET action_trigger = 0 WHERE id = :id"));

@@ -44,10 +44,11 @@ struct Failure
 // whose balance is below the fee loses its row: nobody who cannot pay stays listed.
 static bool listPlayers(CEngineServerModelLocal &model, int gameID, CServerGameModel &record, QString &error)
 {
-    CServerQuery q(CEngineServerModelLocal::db(), QStringLiteral(
-        "SELECT p.uid AS uid, p.status AS status, u.name AS name, u.avatar AS avatar, "
-        "COALESCE(u.balance, 0) AS balance FROM gameplayers p LEFT JOIN users u ON u.id = p.uid "
-        "WHERE p.gid = :gid ORDER BY p.time_invited, p.rowid"));
+    CServerQuery q(CEngineServerModelLocal::db(),
+        QStringLiteral(
+            "SELECT p.uid AS uid, p.status AS status, u.name AS name, u.avatar AS avatar, "
+            "COALESCE(u.balance, 0) AS balance FROM gameplayers p LEFT JOIN users u ON u.id = p.uid "
+            "WHERE p.gid = :gid ORDER BY p.time_invited, p.rowid"));
     q.bind(":gid", gameID);
     if (!q.exec()) {
         error = q.errorText();
@@ -75,7 +76,7 @@ static bool listPlayers(CEngineServerModelLocal &model, int gameID, CServerGameM
     }
     for (const int uid : poor) {
         CServerQuery d(CEngineServerModelLocal::db(),
-                       QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND uid = :uid"));
+            QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND uid = :uid"));
         d.bind(":gid", gameID).bind(":uid", uid);
         if (!d.exec()) {
             error = d.errorText();
@@ -101,8 +102,9 @@ static bool breakGame(const QString &now, int gameID, const QString &snapshot, i
     game.seat(seat)->setStatus(P::STATUS_LEFT);
     game.saveStatus = game.status;
     game.status = G::STATUS_GAMEBREAK;
-    CServerQuery q(CEngineServerModelLocal::db(), QStringLiteral(
-        "UPDATE games SET status = :status, snapshot = :snapshot, time_updated = :now, game_lock = 0 WHERE id = :id"));
+    CServerQuery q(CEngineServerModelLocal::db(),
+        QStringLiteral("UPDATE games SET status = :status, snapshot = :snapshot, time_updated = :now, "
+                       "game_lock = 0 WHERE id = :id"));
     q.bind(":status", game.status).bind(":snapshot", game.serialize()).bind(":now", now).bind(":id", gameID);
     if (!q.exec()) {
         error = q.errorText();
@@ -144,7 +146,8 @@ void CEngineServerModelLocal::doGetGameSnapshot(const QVariantMap &data)
     if (!uid)
         return;
     const auto fail = [&](const QString &key) {
-        response(CClientMessage::MSG_GAME_SNAPSHOT, QJsonValue::Null, frameID, key, CEngineError::ERROR_SERVER);
+        response(
+            CClientMessage::MSG_GAME_SNAPSHOT, QJsonValue::Null, frameID, key, CEngineError::ERROR_SERVER);
     };
     const QString key = QStringLiteral("L_ERROR_GAME_SNAPSHOT");
     const std::optional<int> userID = intField(data, QStringLiteral("userID"));
@@ -152,9 +155,10 @@ void CEngineServerModelLocal::doGetGameSnapshot(const QVariantMap &data)
     if (!hasDatabase() || userID != uid || !gameID)
         return fail(key);
     updateVisited(uid);
-    CServerQuery q(db(), QStringLiteral(
-        "SELECT g.owner AS owner, g.snapshot AS snapshot FROM games g JOIN gameplayers p ON p.gid = g.id "
-        "WHERE g.id = :gid AND g.status IN (2, 3, 4, 5, 6) AND p.uid = :uid AND p.status = 4"));
+    CServerQuery q(db(),
+        QStringLiteral(
+            "SELECT g.owner AS owner, g.snapshot AS snapshot FROM games g JOIN gameplayers p ON p.gid = g.id "
+            "WHERE g.id = :gid AND g.status IN (2, 3, 4, 5, 6) AND p.uid = :uid AND p.status = 4"));
     q.bind(":gid", *gameID).bind(":uid", uid);
     if (!q.exec())
         return fail(q.errorText());
@@ -162,8 +166,8 @@ void CEngineServerModelLocal::doGetGameSnapshot(const QVariantMap &data)
         return fail(key);
     CServerGameModel game;
     game.restore(q.value("snapshot").toString());
-    response(CClientMessage::MSG_GAME_SNAPSHOT, game.toGameModel(*gameID, q.value("owner").toInt(), uid).serialize(),
-             frameID);
+    response(CClientMessage::MSG_GAME_SNAPSHOT,
+        game.toGameModel(*gameID, q.value("owner").toInt(), uid).serialize(), frameID);
 }
 
 void CEngineServerModelLocal::doGetListInvitingGames(const QVariantMap &data)
@@ -178,7 +182,8 @@ void CEngineServerModelLocal::doGetListInvitingGames(const QVariantMap &data)
     const QString givenKey = textField(data, QStringLiteral("errorMessage"));
     const QString key = givenKey.isEmpty() ? QStringLiteral("L_ERROR_LIST_INVITING_GAMES") : givenKey;
     const int code = intField(data, QStringLiteral("errorID"), CEngineError::ERROR_SERVER);
-    const auto fail = [&](const QString &message) { response(msgID, QJsonValue::Null, frameID, message, code); };
+    const auto fail
+        = [&](const QString &message) { response(msgID, QJsonValue::Null, frameID, message, code); };
     const std::optional<int> ownerID = intField(data, QStringLiteral("ownerID"));
     if (!hasDatabase() || ownerID != uid)
         return fail(key);
@@ -187,17 +192,17 @@ void CEngineServerModelLocal::doGetListInvitingGames(const QVariantMap &data)
 
     dbVacuum();
     updatePlayer(uid);
-    CServerQuery q(db(), excludeOwner
-                             ? QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner <> :owner "
-                                              "AND (:gid = 0 OR id = :gid) ORDER BY id")
-                             : QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner = :owner "
-                                              "AND (:gid = 0 OR id = :gid) ORDER BY id"));
+    CServerQuery q(db(),
+        excludeOwner ? QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner <> :owner "
+                                      "AND (:gid = 0 OR id = :gid) ORDER BY id")
+                     : QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner = :owner "
+                                      "AND (:gid = 0 OR id = :gid) ORDER BY id"));
     q.bind(":owner", uid).bind(":gid", gameID);
     if (!q.exec())
         return fail(q.errorText());
     QList<QPair<int, int>> games;
     while (q.next())
-        games.append({q.value(0).toInt(), q.value(1).toInt()});
+        games.append({ q.value(0).toInt(), q.value(1).toInt() });
     QStringList texts;
     if (!games.isEmpty()) {
         CServerTransaction tx(db());
@@ -229,7 +234,8 @@ void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
     const QString givenKey = textField(data, QStringLiteral("errorMessage"));
     const QString key = givenKey.isEmpty() ? QStringLiteral("L_ERROR_LIST_AVAILABLE_GAMES") : givenKey;
     const int code = intField(data, QStringLiteral("errorID"), CEngineError::ERROR_SERVER);
-    const auto fail = [&](const QString &message) { response(msgID, QJsonValue::Null, frameID, message, code); };
+    const auto fail
+        = [&](const QString &message) { response(msgID, QJsonValue::Null, frameID, message, code); };
     const std::optional<int> ownerID = intField(data, QStringLiteral("ownerID"));
     if (!hasDatabase() || ownerID != uid)
         return fail(key);
@@ -242,19 +248,22 @@ void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
         QString created;
         QString snapshot;
     };
-    CServerQuery q(db(), QStringLiteral(
-        "SELECT g.id AS id, g.owner AS owner, g.time_created AS created, g.snapshot AS snapshot FROM games g "
-        "JOIN gameplayers p ON p.gid = g.id WHERE g.status IN (2, 3, 4) AND p.uid = :uid AND p.status = 4 "
-        "ORDER BY g.time_created, g.id"));
+    CServerQuery q(db(),
+        QStringLiteral("SELECT g.id AS id, g.owner AS owner, g.time_created AS created, g.snapshot AS "
+                       "snapshot FROM games g "
+                       "JOIN gameplayers p ON p.gid = g.id WHERE g.status IN (2, 3, 4) AND p.uid = :uid AND "
+                       "p.status = 4 "
+                       "ORDER BY g.time_created, g.id"));
     q.bind(":uid", uid);
     if (!q.exec())
         return fail(q.errorText());
     QList<Entry> entries;
     QList<Entry> others;
     while (q.next()) {
-        const Entry e{q.value("id").toInt(), q.value("owner").toInt(), q.value("created").toString(),
-                      q.value("snapshot").toString()};
-        auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry &x) { return x.owner == e.owner; });
+        const Entry e{ q.value("id").toInt(), q.value("owner").toInt(), q.value("created").toString(),
+            q.value("snapshot").toString() };
+        auto it = std::find_if(
+            entries.begin(), entries.end(), [&](const Entry &x) { return x.owner == e.owner; });
         if (it == entries.end()) {
             entries.append(e);
         } else if (e.created > it->created) {
@@ -277,7 +286,7 @@ void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
             QString error;
             if (!execBound(QStringLiteral("UPDATE gameplayers SET status = 8, time_updated = :now "
                                           "WHERE gid = :gid AND uid = :uid"),
-                           {{":now", nowText()}, {":gid", entries[i].id}, {":uid", uid}}, error)
+                    { { ":now", nowText() }, { ":gid", entries[i].id }, { ":uid", uid } }, error)
                 || !breakGame(nowText(), entries[i].id, entries[i].snapshot, uid, error))
                 continue;
             tx.commit();
@@ -291,13 +300,14 @@ void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
     }
 
     updatePlayer(uid);
-    CServerQuery open(db(), QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner <> :uid ORDER BY id"));
+    CServerQuery open(
+        db(), QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner <> :uid ORDER BY id"));
     open.bind(":uid", uid);
     if (!open.exec())
         return fail(open.errorText());
     QList<QPair<int, int>> games;
     while (open.next())
-        games.append({open.value(0).toInt(), open.value(1).toInt()});
+        games.append({ open.value(0).toInt(), open.value(1).toInt() });
     QStringList texts;
     if (!games.isEmpty()) {
         CServerTransaction tx(db());
@@ -351,30 +361,35 @@ void CEngineServerModelLocal::doCreateGame(const QVariantMap &data)
     if (!tx.isOpen())
         return fail(tx.errorText());
     const QString now = nowText();
-    CServerQuery insert(db(), QStringLiteral("INSERT INTO games (owner, time_created, time_updated, status, snapshot) "
-                                             "VALUES (:owner, :now, :now, 1, :snapshot)"));
+    CServerQuery insert(db(),
+        QStringLiteral("INSERT INTO games (owner, time_created, time_updated, status, snapshot) "
+                       "VALUES (:owner, :now, :now, 1, :snapshot)"));
     insert.bind(":owner", uid).bind(":now", now).bind(":snapshot", record.serialize());
     if (!insert.exec())
         return fail(insert.errorText());
     const int gameID = static_cast<int>(insert.lastInsertId());
     QString error;
-    const QString addPlayer = QStringLiteral("INSERT INTO gameplayers (uid, gid, status, time_invited, time_updated) "
-                                             "VALUES (:uid, :gid, :status, :now, :now)");
-    if (!execBound(addPlayer, {{":uid", uid}, {":gid", gameID}, {":status", P::STATUS_OWNER}, {":now", now}}, error))
+    const QString addPlayer
+        = QStringLiteral("INSERT INTO gameplayers (uid, gid, status, time_invited, time_updated) "
+                         "VALUES (:uid, :gid, :status, :now, :now)");
+    if (!execBound(addPlayer,
+            { { ":uid", uid }, { ":gid", gameID }, { ":status", P::STATUS_OWNER }, { ":now", now } }, error))
         return fail(error);
     for (const CGameUserEntity &npc : npcList()) {
         if (npc.balance < getCostGame(0))
             continue;
-        if (!execBound(addPlayer, {{":uid", npc.id}, {":gid", gameID}, {":status", P::STATUS_JOINING}, {":now", now}},
-                       error))
+        if (!execBound(addPlayer,
+                { { ":uid", npc.id }, { ":gid", gameID }, { ":status", P::STATUS_JOINING }, { ":now", now } },
+                error))
             return fail(error);
     }
     CServerGameModel listed = record;
     if (!listPlayers(*this, gameID, listed, error))
         return fail(error);
     if (!execBound(QStringLiteral("DELETE FROM games WHERE owner = :owner AND status = 1 AND id <> :gid"),
-                   {{":owner", uid}, {":gid", gameID}}, error)
-        || !execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid NOT IN (SELECT id FROM games)"), {}, error))
+            { { ":owner", uid }, { ":gid", gameID } }, error)
+        || !execBound(
+            QStringLiteral("DELETE FROM gameplayers WHERE gid NOT IN (SELECT id FROM games)"), {}, error))
         return fail(error);
     if (!tx.commit())
         return fail(tx.errorText());
@@ -397,7 +412,7 @@ void CEngineServerModelLocal::doRemoveGame(const QVariantMap &data)
         return fail(key);
     QString error;
     const int count = countOf(QStringLiteral("SELECT COUNT(*) FROM games WHERE id = :gid AND owner = :owner"),
-                              {{":gid", *gameID}, {":owner", uid}}, error);
+        { { ":gid", *gameID }, { ":owner", uid } }, error);
     if (count < 0)
         return fail(error);
     if (count == 0)
@@ -405,8 +420,9 @@ void CEngineServerModelLocal::doRemoveGame(const QVariantMap &data)
     CServerTransaction tx(db());
     if (!tx.isOpen())
         return fail(tx.errorText());
-    if (!execBound(QStringLiteral("DELETE FROM games WHERE id = :gid"), {{":gid", *gameID}}, error)
-        || !execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid"), {{":gid", *gameID}}, error))
+    if (!execBound(QStringLiteral("DELETE FROM games WHERE id = :gid"), { { ":gid", *gameID } }, error)
+        || !execBound(
+            QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid"), { { ":gid", *gameID } }, error))
         return fail(error);
     if (!tx.commit())
         return fail(tx.errorText());
@@ -415,11 +431,12 @@ void CEngineServerModelLocal::doRemoveGame(const QVariantMap &data)
 
 // The invitation and its withdrawal answer with the owner's inviting list whatever they
 // found: a refused one shows itself as an unchanged list.
-static QVariantMap invitingListRequest(const QVariantMap &data, int uid, int msgID, const QString &key, int code)
+static QVariantMap invitingListRequest(
+    const QVariantMap &data, int uid, int msgID, const QString &key, int code)
 {
-    return {{"hid", data.value("hid")}, {"ownerID", uid},        {"excludeOwner", false},
-            {"gameID", 0},              {"msgID", msgID},        {"errorMessage", key},
-            {"errorID", code},          {"frameID", data.value("frameID", 0)}};
+    return { { "hid", data.value("hid") }, { "ownerID", uid }, { "excludeOwner", false }, { "gameID", 0 },
+        { "msgID", msgID }, { "errorMessage", key }, { "errorID", code },
+        { "frameID", data.value("frameID", 0) } };
 }
 
 void CEngineServerModelLocal::doInvitePlayer(const QVariantMap &data)
@@ -438,24 +455,29 @@ void CEngineServerModelLocal::doInvitePlayer(const QVariantMap &data)
         return;
     }
     QString error;
-    const QVariantMap binds = {{":gid", gameID.value_or(0)}, {":owner", uid}, {":uid", userID.value_or(0)}};
-    const int invited = countOf(QStringLiteral("SELECT COUNT(*) FROM gameplayers WHERE gid = :gid AND status = 3"),
-                                {{":gid", gameID.value_or(0)}}, error);
+    const QVariantMap binds
+        = { { ":gid", gameID.value_or(0) }, { ":owner", uid }, { ":uid", userID.value_or(0) } };
+    const int invited
+        = countOf(QStringLiteral("SELECT COUNT(*) FROM gameplayers WHERE gid = :gid AND status = 3"),
+            { { ":gid", gameID.value_or(0) } }, error);
     if (invited > 2) {
         key = QStringLiteral("L_FULL_TEAM_GAME");
         code = CEngineError::ERROR_GAMETEAM_OVERFLOW;
     } else if (invited >= 0) {
-        const int found = countOf(QStringLiteral(
-            "SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = g.id WHERE g.id = :gid AND g.owner = :owner "
-            "AND g.status = 1 AND p.uid = :uid AND p.status = 2"), binds, error);
+        const int found = countOf(QStringLiteral("SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = "
+                                                 "g.id WHERE g.id = :gid AND g.owner = :owner "
+                                                 "AND g.status = 1 AND p.uid = :uid AND p.status = 2"),
+            binds, error);
         if (found == 0) {
             key = QStringLiteral("L_USER_NOT_FOUND");
         } else if (found > 0) {
             CServerTransaction tx(db());
             if (tx.isOpen()
-                && execBound(QStringLiteral("UPDATE gameplayers SET status = 3, time_invited = :now, time_updated = :now "
-                                            "WHERE gid = :gid AND uid = :uid"),
-                             {{":now", nowText()}, {":gid", *gameID}, {":uid", *userID}}, error))
+                && execBound(
+                    QStringLiteral(
+                        "UPDATE gameplayers SET status = 3, time_invited = :now, time_updated = :now "
+                        "WHERE gid = :gid AND uid = :uid"),
+                    { { ":now", nowText() }, { ":gid", *gameID }, { ":uid", *userID } }, error))
                 tx.commit();
         }
     }
@@ -478,17 +500,19 @@ void CEngineServerModelLocal::doRemovePlayer(const QVariantMap &data)
         return;
     }
     QString error;
-    const int found = countOf(QStringLiteral(
-        "SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = g.id WHERE g.id = :gid AND g.owner = :owner "
-        "AND g.status = 1 AND p.uid = :uid AND p.status = 3"),
-        {{":gid", gameID.value_or(0)}, {":owner", uid}, {":uid", userID.value_or(0)}}, error);
+    const int found = countOf(QStringLiteral("SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = "
+                                             "g.id WHERE g.id = :gid AND g.owner = :owner "
+                                             "AND g.status = 1 AND p.uid = :uid AND p.status = 3"),
+        { { ":gid", gameID.value_or(0) }, { ":owner", uid }, { ":uid", userID.value_or(0) } }, error);
     if (found == 0) {
         key = QStringLiteral("L_USER_NOT_FOUND");
     } else if (found > 0) {
         CServerTransaction tx(db());
         if (tx.isOpen()
-            && execBound(QStringLiteral("UPDATE gameplayers SET status = 2, time_updated = :now WHERE gid = :gid AND uid = :uid"),
-                         {{":now", nowText()}, {":gid", *gameID}, {":uid", *userID}}, error))
+            && execBound(
+                QStringLiteral(
+                    "UPDATE gameplayers SET status = 2, time_updated = :now WHERE gid = :gid AND uid = :uid"),
+                { { ":now", nowText() }, { ":gid", *gameID }, { ":uid", *userID } }, error))
             tx.commit();
     }
     doGetListInvitingGames(invitingListRequest(data, uid, CClientMessage::MSG_REMOVED_PLAYER, key, code));
@@ -503,14 +527,17 @@ void CEngineServerModelLocal::doGetListMyPlayingGames(const QVariantMap &data)
         return;
     const QString key = QStringLiteral("L_ERROR_LIST_MYPLAYING_GAMES");
     const auto fail = [&](const QString &message) {
-        response(CClientMessage::MSG_LIST_MYPLAYING_GAMES, QJsonValue::Null, frameID, message, CEngineError::ERROR_SERVER);
+        response(CClientMessage::MSG_LIST_MYPLAYING_GAMES, QJsonValue::Null, frameID, message,
+            CEngineError::ERROR_SERVER);
     };
     if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
         return fail(key);
     dbVacuum();
-    CServerQuery q(db(), QStringLiteral(
-        "SELECT g.id AS id, g.owner AS owner, g.snapshot AS snapshot FROM games g JOIN gameplayers p ON p.gid = g.id "
-        "WHERE g.status IN (2, 3, 4, 5, 6) AND p.uid = :uid AND p.status = 4 ORDER BY g.time_created, g.id"));
+    CServerQuery q(db(),
+        QStringLiteral("SELECT g.id AS id, g.owner AS owner, g.snapshot AS snapshot FROM games g JOIN "
+                       "gameplayers p ON p.gid = g.id "
+                       "WHERE g.status IN (2, 3, 4, 5, 6) AND p.uid = :uid AND p.status = 4 ORDER BY "
+                       "g.time_created, g.id"));
     q.bind(":uid", uid);
     if (!q.exec())
         return fail(q.errorText());
@@ -526,10 +553,11 @@ void CEngineServerModelLocal::doGetListMyPlayingGames(const QVariantMap &data)
 }
 
 // Joining and leaving answer with the user's available list whatever they found.
-static QVariantMap availableListRequest(const QVariantMap &data, int uid, int msgID, const QString &key, int code)
+static QVariantMap availableListRequest(
+    const QVariantMap &data, int uid, int msgID, const QString &key, int code)
 {
-    return {{"hid", data.value("hid")}, {"ownerID", uid},     {"msgID", msgID},
-            {"errorMessage", key},      {"errorID", code},    {"frameID", data.value("frameID", 0)}};
+    return { { "hid", data.value("hid") }, { "ownerID", uid }, { "msgID", msgID }, { "errorMessage", key },
+        { "errorID", code }, { "frameID", data.value("frameID", 0) } };
 }
 
 void CEngineServerModelLocal::doJoinGame(const QVariantMap &data)
@@ -548,12 +576,13 @@ void CEngineServerModelLocal::doJoinGame(const QVariantMap &data)
     }
     QString error;
     const int gid = gameID.value_or(0);
-    const int already = countOf(QStringLiteral("SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = g.id "
-                                               "WHERE g.id = :gid AND g.status = 1 AND p.uid = :uid"),
-                                {{":gid", gid}, {":uid", uid}}, error);
-    const int exists = already == 0 ? countOf(QStringLiteral("SELECT COUNT(*) FROM games WHERE id = :gid"),
-                                              {{":gid", gid}}, error)
-                                    : 0;
+    const int already
+        = countOf(QStringLiteral("SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = g.id "
+                                 "WHERE g.id = :gid AND g.status = 1 AND p.uid = :uid"),
+            { { ":gid", gid }, { ":uid", uid } }, error);
+    const int exists = already == 0
+        ? countOf(QStringLiteral("SELECT COUNT(*) FROM games WHERE id = :gid"), { { ":gid", gid } }, error)
+        : 0;
     if (exists > 0) {
         CServerQuery balance(db(), QStringLiteral("SELECT balance FROM users WHERE id = :uid"));
         balance.bind(":uid", uid);
@@ -566,9 +595,10 @@ void CEngineServerModelLocal::doJoinGame(const QVariantMap &data)
             } else {
                 CServerTransaction tx(db());
                 if (tx.isOpen()
-                    && execBound(QStringLiteral("INSERT INTO gameplayers (uid, gid, status, time_invited, time_updated) "
-                                                "VALUES (:uid, :gid, 2, :now, :now)"),
-                                 {{":uid", uid}, {":gid", gid}, {":now", nowText()}}, error))
+                    && execBound(QStringLiteral(
+                                     "INSERT INTO gameplayers (uid, gid, status, time_invited, time_updated) "
+                                     "VALUES (:uid, :gid, 2, :now, :now)"),
+                        { { ":uid", uid }, { ":gid", gid }, { ":now", nowText() } }, error))
                     tx.commit();
                 else if (!error.isEmpty())
                     key = error;
@@ -587,13 +617,15 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
         return;
     const QString key = QStringLiteral("L_ERROR_START_GAME");
     const auto fail = [&](const QString &message) {
-        response(CClientMessage::MSG_STARTED_GAME, QJsonValue::Null, frameID, message, CEngineError::ERROR_SERVER);
+        response(
+            CClientMessage::MSG_STARTED_GAME, QJsonValue::Null, frameID, message, CEngineError::ERROR_SERVER);
     };
     const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
     if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid || !gameID)
         return fail(key);
-    CServerQuery row(db(), QStringLiteral("SELECT owner, snapshot FROM games WHERE id = :gid AND status IN (1, 4) "
-                                          "AND game_lock = 0"));
+    CServerQuery row(db(),
+        QStringLiteral("SELECT owner, snapshot FROM games WHERE id = :gid AND status IN (1, 4) "
+                       "AND game_lock = 0"));
     row.bind(":gid", *gameID);
     if (!row.exec())
         return fail(row.errorText());
@@ -627,20 +659,24 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
             game.pack.shuffle(false);
             game.distributor = game.indexPlayer(game.distributor + 1);
         }
-        if (!execBound(QStringLiteral("UPDATE games SET status = :status, snapshot = :snapshot, uid_collecting = :uid, "
-                                      "time_updated = :now, game_lock = 0, action_trigger = 1 WHERE id = :gid"),
-                       {{":status", game.status}, {":snapshot", game.serialize()}, {":uid", game.idAt(game.distributor)},
-                        {":now", now}, {":gid", *gameID}}, error))
+        if (!execBound(QStringLiteral(
+                           "UPDATE games SET status = :status, snapshot = :snapshot, uid_collecting = :uid, "
+                           "time_updated = :now, game_lock = 0, action_trigger = 1 WHERE id = :gid"),
+                { { ":status", game.status }, { ":snapshot", game.serialize() },
+                    { ":uid", game.idAt(game.distributor) }, { ":now", now }, { ":gid", *gameID } },
+                error))
             return fail(error);
     } else if (uid == owner) {
         CServerGameModel started;
         started.status = G::STATUS_ROUNDCOMPLETED;
         started.actionID = G::ACTION_SHUFFLING;
         started.round = 0;
-        CServerQuery rows(db(), QStringLiteral(
-            "SELECT p.uid AS uid, p.status AS status, u.name AS name, u.avatar AS avatar, COALESCE(u.balance, 0) AS balance "
-            "FROM gameplayers p LEFT JOIN users u ON u.id = p.uid WHERE p.gid = :gid AND p.status IN (1, 3) "
-            "ORDER BY p.time_invited, p.rowid"));
+        CServerQuery rows(db(),
+            QStringLiteral("SELECT p.uid AS uid, p.status AS status, u.name AS name, u.avatar AS avatar, "
+                           "COALESCE(u.balance, 0) AS balance "
+                           "FROM gameplayers p LEFT JOIN users u ON u.id = p.uid WHERE p.gid = :gid AND "
+                           "p.status IN (1, 3) "
+                           "ORDER BY p.time_invited, p.rowid"));
         rows.bind(":gid", *gameID);
         if (!rows.exec())
             return fail(rows.errorText());
@@ -652,9 +688,11 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
         QList<Seat> seats;
         bool ownerSeated = false;
         while (rows.next()) {
-            seats.append({rows.value("uid").toInt(), rows.value("status").toInt(), rows.value("balance").toInt(),
-                          rows.value("name").toString(), rows.value("avatar").toString()});
-            ownerSeated = ownerSeated || (seats.last().uid == owner && seats.last().status == P::STATUS_OWNER);
+            seats.append(
+                { rows.value("uid").toInt(), rows.value("status").toInt(), rows.value("balance").toInt(),
+                    rows.value("name").toString(), rows.value("avatar").toString() });
+            ownerSeated
+                = ownerSeated || (seats.last().uid == owner && seats.last().status == P::STATUS_OWNER);
         }
         // A game needs its owner and one more player at least: a table of one could never
         // pass a turn on.
@@ -672,7 +710,7 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
             player->balance = s.balance - fee;
             player->setStatus(P::STATUS_PLAYING);
             if (!execBound(QStringLiteral("UPDATE users SET balance = balance - :fee WHERE id = :uid"),
-                           {{":fee", fee}, {":uid", s.uid}}, error))
+                    { { ":fee", fee }, { ":uid", s.uid } }, error))
                 return fail(error);
             if (!store.playerStartGame(n, s.uid))
                 return fail(store.error());
@@ -683,19 +721,25 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
                 breakable = false;
             started.players.append(player);
             started.playersSaveStatus.append(P::STATUS_PLAYING);
-            if (!execBound(QStringLiteral("UPDATE gameplayers SET status = 4, time_updated = :now WHERE gid = :gid AND uid = :uid"),
-                           {{":now", now}, {":gid", *gameID}, {":uid", s.uid}}, error)
-                || !execBound(QStringLiteral("DELETE FROM gameplayers WHERE uid = :uid AND status NOT IN (4, 8)"),
-                              {{":uid", s.uid}}, error))
+            if (!execBound(QStringLiteral("UPDATE gameplayers SET status = 4, time_updated = :now WHERE gid "
+                                          "= :gid AND uid = :uid"),
+                    { { ":now", now }, { ":gid", *gameID }, { ":uid", s.uid } }, error)
+                || !execBound(
+                    QStringLiteral("DELETE FROM gameplayers WHERE uid = :uid AND status NOT IN (4, 8)"),
+                    { { ":uid", s.uid } }, error))
                 return fail(error);
         }
-        if (!execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND status <> 4"), {{":gid", *gameID}}, error))
+        if (!execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND status <> 4"),
+                { { ":gid", *gameID } }, error))
             return fail(error);
         started.pack.shuffle(false);
-        if (!execBound(QStringLiteral("UPDATE games SET status = :status, breakable = :breakable, snapshot = :snapshot, "
-                                      "uid_collecting = :owner, time_updated = :now, game_lock = 0 WHERE id = :gid"),
-                       {{":status", started.status}, {":breakable", breakable ? 1 : 0}, {":snapshot", started.serialize()},
-                        {":owner", owner}, {":now", now}, {":gid", *gameID}}, error))
+        if (!execBound(QStringLiteral(
+                           "UPDATE games SET status = :status, breakable = :breakable, snapshot = :snapshot, "
+                           "uid_collecting = :owner, time_updated = :now, game_lock = 0 WHERE id = :gid"),
+                { { ":status", started.status }, { ":breakable", breakable ? 1 : 0 },
+                    { ":snapshot", started.serialize() }, { ":owner", owner }, { ":now", now },
+                    { ":gid", *gameID } },
+                error))
             return fail(error);
         game = started;
     }
@@ -711,11 +755,11 @@ static void leaveOneGame(const QString &now, int gameID, int uid)
     QString error;
     const int rows = countOf(QStringLiteral("SELECT COUNT(*) FROM gameplayers p JOIN games g ON g.id = p.gid "
                                             "WHERE p.gid = :gid AND p.uid = :uid AND g.status NOT IN (5, 6)"),
-                             {{":gid", gameID}, {":uid", uid}}, error);
+        { { ":gid", gameID }, { ":uid", uid } }, error);
     if (rows <= 0)
         return;
     CServerQuery q(CEngineServerModelLocal::db(),
-                   QStringLiteral("SELECT snapshot, status FROM games WHERE id = :gid AND game_lock = 0"));
+        QStringLiteral("SELECT snapshot, status FROM games WHERE id = :gid AND game_lock = 0"));
     q.bind(":gid", gameID);
     if (!q.exec() || !q.next())
         return;
@@ -731,9 +775,11 @@ static void leaveOneGame(const QString &now, int gameID, int uid)
             return;
         const bool ok = rowStatus == G::STATUS_INVITING
             ? execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND uid = :uid"),
-                        {{":gid", gameID}, {":uid", uid}}, error)
-            : execBound(QStringLiteral("UPDATE gameplayers SET status = 8, time_updated = :now WHERE gid = :gid AND uid = :uid"),
-                        {{":now", now}, {":gid", gameID}, {":uid", uid}}, error);
+                { { ":gid", gameID }, { ":uid", uid } }, error)
+            : execBound(
+                QStringLiteral(
+                    "UPDATE gameplayers SET status = 8, time_updated = :now WHERE gid = :gid AND uid = :uid"),
+                { { ":now", now }, { ":gid", gameID }, { ":uid", uid } }, error);
         if (!ok || !tx.commit())
             return;
     }
@@ -748,8 +794,8 @@ static void leaveAllGames(const QString &now, int uid)
 {
     QString error;
     CServerQuery q(CEngineServerModelLocal::db(),
-                   QStringLiteral("SELECT p.gid FROM gameplayers p JOIN games g ON g.id = p.gid "
-                                  "WHERE p.uid = :uid AND g.status NOT IN (5, 6) ORDER BY p.rowid"));
+        QStringLiteral("SELECT p.gid FROM gameplayers p JOIN games g ON g.id = p.gid "
+                       "WHERE p.uid = :uid AND g.status NOT IN (5, 6) ORDER BY p.rowid"));
     q.bind(":uid", uid);
     if (!q.exec())
         return;
@@ -763,7 +809,7 @@ static void leaveAllGames(const QString &now, int uid)
         return;
     for (const int gid : ids) {
         CServerQuery g(CEngineServerModelLocal::db(),
-                       QStringLiteral("SELECT snapshot, status FROM games WHERE id = :gid AND game_lock = 0"));
+            QStringLiteral("SELECT snapshot, status FROM games WHERE id = :gid AND game_lock = 0"));
         g.bind(":gid", gid);
         if (!g.exec())
             return;
@@ -776,9 +822,11 @@ static void leaveAllGames(const QString &now, int uid)
             continue;
         const bool ok = g.value("status").toInt() == G::STATUS_INVITING
             ? execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND uid = :uid"),
-                        {{":gid", gid}, {":uid", uid}}, error)
-            : execBound(QStringLiteral("UPDATE gameplayers SET status = 8, time_updated = :now WHERE gid = :gid AND uid = :uid"),
-                        {{":now", now}, {":gid", gid}, {":uid", uid}}, error);
+                { { ":gid", gid }, { ":uid", uid } }, error)
+            : execBound(
+                QStringLiteral(
+                    "UPDATE gameplayers SET status = 8, time_updated = :now WHERE gid = :gid AND uid = :uid"),
+                { { ":now", now }, { ":gid", gid }, { ":uid", uid } }, error);
         if (!ok || !breakGame(now, gid, snapshot, uid, error))
             return;
     }

@@ -13,35 +13,45 @@ using G = CGameModel;
 
 bool isTakeAction(int action)
 {
-    return action == P::ACTION_TAKE_1_CARDS || action == P::ACTION_TAKE_2_CARDS || action == P::ACTION_TAKE_5_CARDS;
+    return action == P::ACTION_TAKE_1_CARDS || action == P::ACTION_TAKE_2_CARDS
+        || action == P::ACTION_TAKE_5_CARDS;
 }
 
 // What laying a card does, tested in this order; the first matching row applies.
 struct Effect
 {
     int rank;
-    int suit;              // -1: any suit
+    int suit; // -1: any suit
     int gameAction;
-    bool toNext;           // the player action goes to the next seat, else to the layer
+    bool toNext; // the player action goes to the next seat, else to the layer
     int playerAction;
-    bool callerMoves;      // caller passes to the next seat
-    int countTakes;        // -1: stays
-    int firstCall;         // -1: stays, 0 false, 1 true
-    enum Uid { UidNext, UidLayer, UidStays } uid;
-    bool endOfMoveCheck;   // a penalty card ends the round only with its last card
+    bool callerMoves; // caller passes to the next seat
+    int countTakes; // -1: stays
+    int firstCall; // -1: stays, 0 false, 1 true
+    enum Uid
+    {
+        UidNext,
+        UidLayer,
+        UidStays
+    } uid;
+    bool endOfMoveCheck; // a penalty card ends the round only with its last card
 };
 
 constexpr int ANY = -1;
-constexpr std::array<Effect, 7> EFFECTS = {{
-    {CPlayingCard::RANK_6, ANY, G::ACTION_COLLECT, true, P::ACTION_TAKE_1_CARDS, false, 1, -1, Effect::UidNext, false},
-    {CPlayingCard::RANK_7, ANY, G::ACTION_COLLECT, true, P::ACTION_TAKE_2_CARDS, false, 2, -1, Effect::UidNext, false},
-    {CPlayingCard::RANK_8, ANY, G::ACTION_CALL, false, P::ACTION_REPEAT_CALL, false, -1, 1, Effect::UidLayer, true},
-    {CPlayingCard::RANK_Q, ANY, G::ACTION_REQUEST_SUIT, false, P::ACTION_SETTING_SUIT, false, -1, -1, Effect::UidStays, true},
-    {CPlayingCard::RANK_K, CPlayingCard::SUIT_SPADE, G::ACTION_COLLECT, true, P::ACTION_TAKE_5_CARDS, false, 5, -1,
-     Effect::UidNext, false},
-    {CPlayingCard::RANK_A, ANY, G::ACTION_CALL, true, P::ACTION_PASS, true, -1, 0, Effect::UidNext, true},
-    {ANY, ANY, G::ACTION_CALL, true, P::ACTION_CALL, true, -1, 1, Effect::UidNext, true},
-}};
+constexpr std::array<Effect, 7> EFFECTS = { {
+    { CPlayingCard::RANK_6, ANY, G::ACTION_COLLECT, true, P::ACTION_TAKE_1_CARDS, false, 1, -1,
+        Effect::UidNext, false },
+    { CPlayingCard::RANK_7, ANY, G::ACTION_COLLECT, true, P::ACTION_TAKE_2_CARDS, false, 2, -1,
+        Effect::UidNext, false },
+    { CPlayingCard::RANK_8, ANY, G::ACTION_CALL, false, P::ACTION_REPEAT_CALL, false, -1, 1, Effect::UidLayer,
+        true },
+    { CPlayingCard::RANK_Q, ANY, G::ACTION_REQUEST_SUIT, false, P::ACTION_SETTING_SUIT, false, -1, -1,
+        Effect::UidStays, true },
+    { CPlayingCard::RANK_K, CPlayingCard::SUIT_SPADE, G::ACTION_COLLECT, true, P::ACTION_TAKE_5_CARDS, false,
+        5, -1, Effect::UidNext, false },
+    { CPlayingCard::RANK_A, ANY, G::ACTION_CALL, true, P::ACTION_PASS, true, -1, 0, Effect::UidNext, true },
+    { ANY, ANY, G::ACTION_CALL, true, P::ACTION_CALL, true, -1, 1, Effect::UidNext, true },
+} };
 
 const Effect &effectOf(const CPlayingCard &card)
 {
@@ -271,7 +281,8 @@ void CGameRules::layCard(CServerGameModel &game, int seat, const CPlayingCard &c
         endOfMoveCheck(game, step);
 }
 
-CGameRules::Step CGameRules::call(CServerGameModel &game, int seat, const CPlayingCardPtr &card, bool checkCard) const
+CGameRules::Step CGameRules::call(
+    CServerGameModel &game, int seat, const CPlayingCardPtr &card, bool checkCard) const
 {
     if (game.countPlayers() < 2 || game.status != G::STATUS_PLAYING || !isCallerAt(game, seat))
         return Step::refuse();

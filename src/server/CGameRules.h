@@ -17,7 +17,12 @@ class CGameRules
 public:
     struct Step
     {
-        enum Result { Refused, Unchanged, Applied };
+        enum Result
+        {
+            Refused,
+            Unchanged,
+            Applied
+        };
         Result result = Refused;
         // The id the row's uid_collecting takes; none keeps the row's value.
         std::optional<int> uidCollecting;
@@ -29,7 +34,10 @@ public:
         static Step refuse() { return Step(); }
     };
 
-    explicit CGameRules(int costGame) : _costGame(costGame) {}
+    explicit CGameRules(int costGame)
+        : _costGame(costGame)
+    {
+    }
 
     // The deal start: the pile emptied, the dealer (random in round 0, else distributor)
     // collects first. Needs the shuffling action and two seats at least.

@@ -14,10 +14,10 @@ public:
     struct Settlement
     {
         int uid = 0;
-        int status = 0;      // CGamePlayer::STATUS_LOSE, STATUS_WIN or STATUS_NEUTRAL
-        int points = 0;      // 120 * ln(|120 - score| / 120 + 1), negative above 120
-        double rating = 0;   // 1.01 ^ points * k (2k for a winner)
-        int coins = 0;       // the losers' fees shared among the neutrals
+        int status = 0; // CGamePlayer::STATUS_LOSE, STATUS_WIN or STATUS_NEUTRAL
+        int points = 0; // 120 * ln(|120 - score| / 120 + 1), negative above 120
+        double rating = 0; // 1.01 ^ points * k (2k for a winner)
+        int coins = 0; // the losers' fees shared among the neutrals
     };
 
     // 120 * ln(|120 - score| / 120 + 1), cut toward zero, negative when score > 120.

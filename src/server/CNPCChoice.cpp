@@ -14,7 +14,12 @@ bool isQueen(const CPlayingCard &card)
     return card.rank() == CPlayingCard::RANK_Q;
 }
 
-enum class Key { None, Takes, Scores };
+enum class Key
+{
+    None,
+    Takes,
+    Scores
+};
 
 int keyOf(const CCardsList &chain, Key key)
 {
@@ -48,7 +53,7 @@ std::optional<qsizetype> longestChainScan(const QList<CCardsList> &list, Key key
                 best = k;
             }
         } else if (n == length && n > 0 && !isQueen(c.first()) && !isQueen(c.last())
-                   && (key == Key::None || k >= best)) {
+            && (key == Key::None || k >= best)) {
             chosen = i;
             length = n;
             best = k;
@@ -101,7 +106,8 @@ std::optional<qsizetype> keyedScan(const QList<CCardsList> &list, Key key)
 
 // The tie keys of the four play rules; the third decides exactly as the second, so the
 // rule of the second plays half of all moves.
-constexpr std::array<Key, CNPCChoice::PLAY_RULES> PLAY_RULE_KEYS = {Key::None, Key::Takes, Key::Takes, Key::Scores};
+constexpr std::array<Key, CNPCChoice::PLAY_RULES> PLAY_RULE_KEYS
+    = { Key::None, Key::Takes, Key::Takes, Key::Scores };
 
 // The scans each suit rule chains; a step runs only when the one before chose nothing,
 // and the plain scan that closes every rule always chooses.
@@ -110,13 +116,13 @@ struct SuitRule
     std::array<Key, 2> keyed;
     int countKeyed;
 };
-constexpr std::array<SuitRule, CNPCChoice::SUIT_RULES> SUIT_RULE_TABLE = {{
-    {{Key::None, Key::None}, 0},
-    {{Key::Takes, Key::None}, 1},
-    {{Key::Scores, Key::None}, 1},
-    {{Key::Takes, Key::Scores}, 2},
-    {{Key::Scores, Key::Takes}, 2},
-}};
+constexpr std::array<SuitRule, CNPCChoice::SUIT_RULES> SUIT_RULE_TABLE = { {
+    { { Key::None, Key::None }, 0 },
+    { { Key::Takes, Key::None }, 1 },
+    { { Key::Scores, Key::None }, 1 },
+    { { Key::Takes, Key::Scores }, 2 },
+    { { Key::Scores, Key::Takes }, 2 },
+} };
 
 } // namespace
 

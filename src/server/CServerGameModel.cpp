@@ -37,7 +37,11 @@ bool readInts(const QString &text, QList<int> &out)
 
 } // namespace
 
-CServerGameModel::CServerGameModel() : actionID(CGameModel::ACTION_NONE), status(CGameModel::STATUS_NONE) {}
+CServerGameModel::CServerGameModel()
+    : actionID(CGameModel::ACTION_NONE)
+    , status(CGameModel::STATUS_NONE)
+{
+}
 
 CServerGameModel::CServerGameModel(const CServerGameModel &other)
 {
@@ -100,7 +104,8 @@ void CServerGameModel::restore(const QString &text)
     pack.restore(o.value("pack").toString());
 
     QList<CGamePlayerPtr> seats;
-    for (const QString &piece : CGameTools::splitList(o.value("players").toString(), CGameTools::SEPARATOR_ITEMS)) {
+    for (const QString &piece :
+        CGameTools::splitList(o.value("players").toString(), CGameTools::SEPARATOR_ITEMS)) {
         auto player = std::make_shared<CGamePlayer>();
         player->restore(CStringUtils::base64_decode(piece));
         seats.append(player);

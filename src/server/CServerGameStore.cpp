@@ -6,10 +6,11 @@
 
 std::optional<CServerGameStore::Row> CServerGameStore::readGame(int gameID)
 {
-    CServerQuery q(_db, QStringLiteral(
-        "SELECT id, owner, status, uid_collecting, action_trigger, game_lock, breakable, snapshot, "
-        "CAST(strftime('%s', :now) AS INTEGER) - CAST(strftime('%s', time_updated) AS INTEGER) AS age "
-        "FROM games WHERE id = :id"));
+    CServerQuery q(_db,
+        QStringLiteral(
+            "SELECT id, owner, status, uid_collecting, action_trigger, game_lock, breakable, snapshot, "
+            "CAST(strftime('%s', :now) AS INTEGER) - CAST(strftime('%s', time_updated) AS INTEGER) AS age "
+            "FROM games WHERE id = :id"));
     q.bind(":now", _now).bind(":id", gameID);
     if (!q.exec()) {
         _error = q.errorText();
@@ -45,9 +46,11 @@ std::optional<int> CServerGameStore::playerStatus(int gameID, int uid)
 
 bool CServerGameStore::writeGame(int gameID, const CServerGameModel &game, int uidCollecting, bool setTrigger)
 {
-    CServerQuery q(_db, QStringLiteral(
-        "UPDATE games SET status = :status, uid_collecting = :uid, snapshot = :snapshot, time_updated = :now, "
-        "game_lock = 0, action_trigger = CASE WHEN :trigger = 1 THEN 1 ELSE action_trigger END WHERE id = :id"));
+    CServerQuery q(_db,
+        QStringLiteral("UPDATE games SET status = :status, uid_collecting = :uid, snapshot = :snapshot, "
+                       "time_updated = :now, "
+                       "game_lock = 0, action_trigger = CASE WHEN :trigger = 1 THEN 1 ELSE action_trigger "
+                       "END WHERE id = :id"));
     q.bind(":status", game.status)
         .bind(":uid", uidCollecting)
         .bind(":snapshot", game.serialize())
@@ -75,8 +78,9 @@ QString CServerGameStore::columnPrefix(int seats)
 
 bool CServerGameStore::ensureRating(int uid)
 {
-    CServerQuery q(_db, QStringLiteral("INSERT INTO gamerating (uid, time_last_played) "
-                                       "SELECT :uid, :now WHERE NOT EXISTS (SELECT 1 FROM gamerating WHERE uid = :uid)"));
+    CServerQuery q(_db,
+        QStringLiteral("INSERT INTO gamerating (uid, time_last_played) "
+                       "SELECT :uid, :now WHERE NOT EXISTS (SELECT 1 FROM gamerating WHERE uid = :uid)"));
     q.bind(":uid", uid).bind(":now", _now);
     if (!q.exec()) {
         _error = q.errorText();
@@ -93,9 +97,10 @@ bool CServerGameStore::writeSettlement(const QList<CGameScoring::Settlement> &se
     // Column names come from this fixed table only; values are bound.
     const QString p = columnPrefix(seats);
     for (const CGameScoring::Settlement &s : settlement) {
-        QString sql = QStringLiteral("UPDATE gamerating SET time_last_played = :now, %1finished = %1finished + 1, "
-                                     "%1scores = %1scores + :points, rating = rating + :rating")
-                          .arg(p);
+        QString sql
+            = QStringLiteral("UPDATE gamerating SET time_last_played = :now, %1finished = %1finished + 1, "
+                             "%1scores = %1scores + :points, rating = rating + :rating")
+                  .arg(p);
         if (s.status == CGamePlayer::STATUS_WIN)
             sql += QStringLiteral(", %1wins = %1wins + 1").arg(p);
         else if (s.status == CGamePlayer::STATUS_LOSE)
@@ -108,7 +113,8 @@ bool CServerGameStore::writeSettlement(const QList<CGameScoring::Settlement> &se
             return false;
         }
         if (s.coins > 0) {
-            CServerQuery b(_db, QStringLiteral("UPDATE users SET balance = balance + :coins WHERE id = :uid"));
+            CServerQuery b(
+                _db, QStringLiteral("UPDATE users SET balance = balance + :coins WHERE id = :uid"));
             b.bind(":coins", s.coins).bind(":uid", s.uid);
             if (!b.exec()) {
                 _error = b.errorText();
@@ -125,8 +131,9 @@ bool CServerGameStore::playerStartGame(int seats, int uid)
         return false;
     if (seats < 2 || seats > 4)
         return true;
-    CServerQuery q(_db, QStringLiteral("UPDATE gamerating SET %1started = %1started + 1 WHERE uid = :uid")
-                            .arg(columnPrefix(seats)));
+    CServerQuery q(_db,
+        QStringLiteral("UPDATE gamerating SET %1started = %1started + 1 WHERE uid = :uid")
+            .arg(columnPrefix(seats)));
     q.bind(":uid", uid);
     if (!q.exec()) {
         _error = q.errorText();

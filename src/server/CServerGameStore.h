@@ -30,7 +30,11 @@ public:
         QString snapshot;
     };
 
-    CServerGameStore(const QSqlDatabase &db, const QString &now) : _db(db), _now(now) {}
+    CServerGameStore(const QSqlDatabase &db, const QString &now)
+        : _db(db)
+        , _now(now)
+    {
+    }
 
     // The row, or none (no row, or a failure: then error() is set).
     std::optional<Row> readGame(int gameID);

@@ -2,7 +2,9 @@
 
 #include <bit>
 
-CTreeCards::CTreeCards(const CCardsArray &array, int accountPlayers) : _array(array), _accountPlayers(accountPlayers)
+CTreeCards::CTreeCards(const CCardsArray &array, int accountPlayers)
+    : _array(array)
+    , _accountPlayers(accountPlayers)
 {
     _indexOf.fill(-1);
     for (int suit = 0; suit <= 3; ++suit) {

@@ -3,7 +3,9 @@
 #include "CTreeCards.h"
 
 CTreeCardsNode::CTreeCardsNode(const CPlayingCard &card, CTreeCards *tree, int index)
-    : _card(card.rank(), card.suit()), _tree(tree), _index(index)
+    : _card(card.rank(), card.suit())
+    , _tree(tree)
+    , _index(index)
 {
     _continuing = CTreeCards::isContinuingCard(_card, tree->accountPlayers());
 }

@@ -83,7 +83,7 @@ QString walkerText(const CTreeCards &tree, const CPlayingCard &c)
     CTreeCardsNode *node = tree.node(c);
     if (!node)
         return QString();
-    Walker w{tree, {}, {}, 0};
+    Walker w{ tree, {}, {}, 0 };
     w.walk(node->index());
     QStringList parts;
     for (int i : w.best)
@@ -131,18 +131,15 @@ TEST(ChainSearch, ChainsOfKnownHands)
         const char *chain;
     };
     const Case cases[] = {
-        {"08 06 38 3D", 3, "08", "08 38 3D"},    // eights refer to each other, the king ends
-        {"08 06 38 3D", 3, "06", "06"},          // a six continues only with two players
-        {"18 19", 3, "18", "18 19"},
-        {"18 19", 3, "19", "19"},
-        {"18 19", 2, "18", "18 19"},
-        {"16 18 19", 2, "16", "16 18 19"},       // the first same-suit successor counting up
-        {"0D 0E 3D", 2, "0E", "0E 0D 3D"},       // the king of spades continues with two
-        {"0D 3D 38", 2, "0D", "0D 3D"},          // ... the king of hearts ends
-        {"0D 0E", 3, "0D", "0D"},
-        {"2C", 2, "2C", "2C"},                   // one card
-        {"28 2C 29", 2, "28", "28 29"},          // equal lengths: the first found (9 before Q)
-        {"18", 2, "08", ""},                     // a card the hand lacks
+        { "08 06 38 3D", 3, "08", "08 38 3D" }, // eights refer to each other, the king ends
+        { "08 06 38 3D", 3, "06", "06" }, // a six continues only with two players
+        { "18 19", 3, "18", "18 19" }, { "18 19", 3, "19", "19" }, { "18 19", 2, "18", "18 19" },
+        { "16 18 19", 2, "16", "16 18 19" }, // the first same-suit successor counting up
+        { "0D 0E 3D", 2, "0E", "0E 0D 3D" }, // the king of spades continues with two
+        { "0D 3D 38", 2, "0D", "0D 3D" }, // ... the king of hearts ends
+        { "0D 0E", 3, "0D", "0D" }, { "2C", 2, "2C", "2C" }, // one card
+        { "28 2C 29", 2, "28", "28 29" }, // equal lengths: the first found (9 before Q)
+        { "18", 2, "08", "" }, // a card the hand lacks
     };
     for (const Case &c : cases) {
         const CTreeCards tree(hand(c.hand), c.players);
@@ -166,9 +163,9 @@ TEST(ChainSearch, EnumerationFollowsSuccessorOrder)
 // to 13 continuing cards (plus stop cards) in two and three seats.
 TEST(ChainSearch, MemoisedSearchMatchesTheFullSearch)
 {
-    const QStringList continuing = {"06", "16", "26", "36", "07", "17", "27", "37", "08", "18",
-                                    "28", "38", "0E", "1E", "2E", "3E", "0D"};
-    const QStringList stops = {"09", "1A", "2B", "3C", "1D", "29", "0C", "3A"};
+    const QStringList continuing = { "06", "16", "26", "36", "07", "17", "27", "37", "08", "18", "28", "38",
+        "0E", "1E", "2E", "3E", "0D" };
+    const QStringList stops = { "09", "1A", "2B", "3C", "1D", "29", "0C", "3A" };
     std::mt19937 rng(20261227);
     int compared = 0;
     for (int round = 0; round < 300; ++round) {
@@ -183,8 +180,8 @@ TEST(ChainSearch, MemoisedSearchMatchesTheFullSearch)
         const CTreeCards tree(hand(cards.join(' ')), players);
         for (const QString &from : cards) {
             const QString memo = text(tree.maxList(card(from)));
-            EXPECT_EQ(memo, walkerText(tree, card(from))) << cards.join(' ').toStdString() << " from "
-                                                          << from.toStdString() << " players " << players;
+            EXPECT_EQ(memo, walkerText(tree, card(from)))
+                << cards.join(' ').toStdString() << " from " << from.toStdString() << " players " << players;
             if (countContinuing <= 6) {
                 EXPECT_EQ(memo, text(exhaustiveMaxList(tree, card(from))));
             }

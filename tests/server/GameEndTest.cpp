@@ -15,8 +15,8 @@ TEST(GameScoring, PointsAndRatingGrowthByFinalTotal)
         int points;
         double growth;
     };
-    const Case cases[] = {{-40, 101, 2.7319}, {0, 83, 2.2839}, {50, 55, 1.7285}, {100, 18, 1.1961},
-                          {120, 0, 1.0},      {121, 0, 1.0},    {130, -9, 0.9143}, {200, -61, 0.5450}};
+    const Case cases[] = { { -40, 101, 2.7319 }, { 0, 83, 2.2839 }, { 50, 55, 1.7285 }, { 100, 18, 1.1961 },
+        { 120, 0, 1.0 }, { 121, 0, 1.0 }, { 130, -9, 0.9143 }, { 200, -61, 0.5450 } };
     for (const Case &c : cases) {
         EXPECT_EQ(CGameScoring::points(c.total), c.points) << c.total;
         EXPECT_NEAR(std::pow(1.01, CGameScoring::points(c.total)), c.growth, 1e-4) << c.total;
@@ -35,11 +35,11 @@ TEST(GameScoring, CardsLeftInAHand)
         return list;
     };
     const int queenOfHearts = CPlayingCard(12, 3).hash();
-    EXPECT_EQ(CGameScoring::roundScore(h({"0A", "1E"}), 0), 21);
-    EXPECT_EQ(CGameScoring::roundScore(h({"0C"}), 0), 20);
-    EXPECT_EQ(CGameScoring::roundScore(h({"3C"}), 0), 40);
-    EXPECT_EQ(CGameScoring::roundScore(h({"3C", "06"}), 0), 3);
-    EXPECT_EQ(CGameScoring::roundScore(h({"0D"}), 0), 4);
+    EXPECT_EQ(CGameScoring::roundScore(h({ "0A", "1E" }), 0), 21);
+    EXPECT_EQ(CGameScoring::roundScore(h({ "0C" }), 0), 20);
+    EXPECT_EQ(CGameScoring::roundScore(h({ "3C" }), 0), 40);
+    EXPECT_EQ(CGameScoring::roundScore(h({ "3C", "06" }), 0), 3);
+    EXPECT_EQ(CGameScoring::roundScore(h({ "0D" }), 0), 4);
     EXPECT_EQ(CGameScoring::roundScore({}, queenOfHearts), -40);
     EXPECT_EQ(CGameScoring::roundScore({}, CPlayingCard(12, 0).hash()), -20);
     EXPECT_EQ(CGameScoring::roundScore({}, CPlayingCard(13, 3).hash()), 0);
@@ -55,15 +55,11 @@ TEST(GameScoring, OutcomeAndCoinShareByTotals)
     };
     const int L = P::STATUS_LOSE, W = P::STATUS_WIN, N = P::STATUS_NEUTRAL;
     const Case cases[] = {
-        {{130, 40}, {L, W}, 0},
-        {{130, 40, 60}, {L, W, N}, 20},
-        {{130, 40, 40}, {L, W, W}, 0},
-        {{130, 125, 40}, {L, L, W}, 0},
-        {{130, 10, 50, 60}, {L, W, N, N}, 10},
-        {{130, 10, 10, 60}, {L, W, W, N}, 20},
-        {{130, 140, 10, 60}, {L, L, W, N}, 40},
-        {{130, 140, 150, 60}, {L, L, L, W}, 0},
-        {{130, 140}, {L, L}, 0}, // everybody above 120: nobody wins
+        { { 130, 40 }, { L, W }, 0 }, { { 130, 40, 60 }, { L, W, N }, 20 },
+        { { 130, 40, 40 }, { L, W, W }, 0 }, { { 130, 125, 40 }, { L, L, W }, 0 },
+        { { 130, 10, 50, 60 }, { L, W, N, N }, 10 }, { { 130, 10, 10, 60 }, { L, W, W, N }, 20 },
+        { { 130, 140, 10, 60 }, { L, L, W, N }, 40 }, { { 130, 140, 150, 60 }, { L, L, L, W }, 0 },
+        { { 130, 140 }, { L, L }, 0 }, // everybody above 120: nobody wins
     };
     for (const Case &c : cases) {
         const QList<CGameScoring::Settlement> out = CGameScoring::settle(c.scores, 20);
@@ -97,7 +93,7 @@ TEST_F(GameEndTest, LastCardEndsTheRoundAndScoresTheHands)
     EXPECT_EQ(g.seat(0)->prevScore(), 10);
     EXPECT_EQ(g.seat(1)->score(), 5 + 21);
     EXPECT_EQ(g.seat(2)->score(), 20);
-    EXPECT_EQ(g.confirms, (QList<int>{id("A"), id("B")})); // computer opponents never confirm
+    EXPECT_EQ(g.confirms, (QList<int>{ id("A"), id("B") })); // computer opponents never confirm
 }
 
 TEST_F(GameEndTest, PenaltyLaidAsLastCardEndsTheRoundWithItsLastDraw)
@@ -131,13 +127,14 @@ TEST_F(GameEndTest, GameOverSettlesStatisticsRatingAndCoins)
     EXPECT_EQ(g.seat(2)->status(), P::STATUS_NEUTRAL);
     // One loser's fee shared by one neutral: 20 to the winner and to the neutral.
     auto balance = [&](const QString &who) {
-        return scalar("SELECT balance FROM users WHERE id = :id", {{":id", id(who)}}).toInt();
+        return scalar("SELECT balance FROM users WHERE id = :id", { { ":id", id(who) } }).toInt();
     };
     EXPECT_EQ(balance("A"), 120);
     EXPECT_EQ(balance("B"), 100);
     EXPECT_EQ(balance("C"), 120);
     auto rating = [&](const QString &who, const QString &col) {
-        return scalar(QStringLiteral("SELECT %1 FROM gamerating WHERE uid = :id").arg(col), {{":id", id(who)}});
+        return scalar(
+            QStringLiteral("SELECT %1 FROM gamerating WHERE uid = :id").arg(col), { { ":id", id(who) } });
     };
     EXPECT_EQ(rating("A", "games_3_wins").toInt(), 1);
     EXPECT_EQ(rating("A", "games_3_finished").toInt(), 1);
@@ -170,16 +167,18 @@ TEST_F(GameEndTest, FailedSettlementRollsBackTheWholeMove)
 // game-over test follows that round's scoring at once.
 TEST_F(GameEndTest, PreMoveCheckEndsRoundAndThenTheGame)
 {
-    const int round = table("status PLAYING action CALL caller B\nseat A score 10\nseat B hand 1A act CALL score 50\n"
-                            "pile 0D suit 0");
+    const int round
+        = table("status PLAYING action CALL caller B\nseat A score 10\nseat B hand 1A act CALL score 50\n"
+                "pile 0D suit 0");
     ASSERT_EQ(callCard("B", round, "").errorID(), 400);
     CServerGameModel g = stored(round);
     EXPECT_EQ(g.status, G::STATUS_ROUNDCOMPLETED);
     EXPECT_EQ(g.seat(1)->score(), 60);
     EXPECT_EQ(g.seat(1)->countCards(), 1); // the move itself was not applied
 
-    const int over = table("status PLAYING action CALL caller B\nseat A score 10\nseat B hand 1A 1E act CALL score 110\n"
-                           "pile 0D suit 0");
+    const int over
+        = table("status PLAYING action CALL caller B\nseat A score 10\nseat B hand 1A 1E act CALL score 110\n"
+                "pile 0D suit 0");
     ASSERT_EQ(callCard("B", over, "").errorID(), 400);
     g = stored(over);
     EXPECT_EQ(g.status, G::STATUS_GAMEOVER);

@@ -28,20 +28,22 @@ TEST_F(GameTurnTest, EachCardHasItsEffect)
         const char *uid;
     };
     const Case cases[] = {
-        {"06", "09", G::ACTION_COLLECT, P::ACTION_NONE, P::ACTION_TAKE_1_CARDS, "A", 1, false, "B"},
-        {"07", "09", G::ACTION_COLLECT, P::ACTION_NONE, P::ACTION_TAKE_2_CARDS, "A", 2, false, "B"},
-        {"08", "09", G::ACTION_CALL, P::ACTION_REPEAT_CALL, P::ACTION_NONE, "A", 0, true, "A"},
-        {"3C", "19", G::ACTION_REQUEST_SUIT, P::ACTION_SETTING_SUIT, P::ACTION_NONE, "A", 0, false, "A"},
-        {"0D", "09", G::ACTION_COLLECT, P::ACTION_NONE, P::ACTION_TAKE_5_CARDS, "A", 5, false, "B"},
-        {"0E", "09", G::ACTION_CALL, P::ACTION_NONE, P::ACTION_PASS, "B", 0, false, "B"},
-        {"0A", "09", G::ACTION_CALL, P::ACTION_NONE, P::ACTION_CALL, "B", 0, true, "B"},
-        {"3D", "3A", G::ACTION_CALL, P::ACTION_NONE, P::ACTION_CALL, "B", 0, true, "B"}, // king of hearts: ordinary
+        { "06", "09", G::ACTION_COLLECT, P::ACTION_NONE, P::ACTION_TAKE_1_CARDS, "A", 1, false, "B" },
+        { "07", "09", G::ACTION_COLLECT, P::ACTION_NONE, P::ACTION_TAKE_2_CARDS, "A", 2, false, "B" },
+        { "08", "09", G::ACTION_CALL, P::ACTION_REPEAT_CALL, P::ACTION_NONE, "A", 0, true, "A" },
+        { "3C", "19", G::ACTION_REQUEST_SUIT, P::ACTION_SETTING_SUIT, P::ACTION_NONE, "A", 0, false, "A" },
+        { "0D", "09", G::ACTION_COLLECT, P::ACTION_NONE, P::ACTION_TAKE_5_CARDS, "A", 5, false, "B" },
+        { "0E", "09", G::ACTION_CALL, P::ACTION_NONE, P::ACTION_PASS, "B", 0, false, "B" },
+        { "0A", "09", G::ACTION_CALL, P::ACTION_NONE, P::ACTION_CALL, "B", 0, true, "B" },
+        { "3D", "3A", G::ACTION_CALL, P::ACTION_NONE, P::ACTION_CALL, "B", 0, true,
+            "B" }, // king of hearts: ordinary
     };
     for (const Case &c : cases) {
-        const int game = table(QStringLiteral("status PLAYING action CALL caller A first 0\n"
-                                              "seat A hand %1 2B act CALL\nseat B hand 1B 1C\nseat C hand 2C 2E\n"
-                                              "pile %2 suit %3")
-                                   .arg(c.card, c.pile, QString::number(card(c.pile).suit())));
+        const int game
+            = table(QStringLiteral("status PLAYING action CALL caller A first 0\n"
+                                   "seat A hand %1 2B act CALL\nseat B hand 1B 1C\nseat C hand 2C 2E\n"
+                                   "pile %2 suit %3")
+                        .arg(c.card, c.pile, QString::number(card(c.pile).suit())));
         const CReplyText reply = callCard("A", game, c.card);
         ASSERT_EQ(reply.errorID(), 400) << c.card << reply.errorMessage().toStdString();
         const CServerGameModel g = stored(game);
@@ -69,11 +71,11 @@ TEST_F(GameTurnTest, RefusedMovesChangeNothing)
         const char *card;
     };
     const Case cases[] = {
-        {"not the caller", "", "B", "1B"},
-        {"card not in the hand", "", "A", "2A"},
-        {"card that does not fit", "", "A", "1A"},
-        {"repeat without a trigger reset", "trigger 1", "A", "09"},
-        {"game waits for a card", "action COLLECT", "A", "09"},
+        { "not the caller", "", "B", "1B" },
+        { "card not in the hand", "", "A", "2A" },
+        { "card that does not fit", "", "A", "1A" },
+        { "repeat without a trigger reset", "trigger 1", "A", "09" },
+        { "game waits for a card", "action COLLECT", "A", "09" },
     };
     for (const Case &c : cases) {
         const int game = table(QStringLiteral("status PLAYING action CALL caller A %1\n"
@@ -90,7 +92,8 @@ TEST_F(GameTurnTest, RefusedMovesChangeNothing)
 
 TEST_F(GameTurnTest, TriggerLetsExactlyOneTurnRequestThrough)
 {
-    const int game = table("status PLAYING action CALL caller A\nseat A hand 09 0A act CALL\nseat B hand 1B 1C\npile 0B suit 0");
+    const int game = table(
+        "status PLAYING action CALL caller A\nseat A hand 09 0A act CALL\nseat B hand 1B 1C\npile 0B suit 0");
     EXPECT_EQ(callCard("A", game, "").errorID(), 400); // a draw request
     EXPECT_EQ(requestCard("A", game, "A").errorMessage(), "L_ERROR_REQUEST_CARD");
     EXPECT_EQ(resetTrigger("A", game).errorID(), 400);
@@ -101,19 +104,23 @@ TEST_F(GameTurnTest, TriggerLetsExactlyOneTurnRequestThrough)
 
 TEST_F(GameTurnTest, TriggerResetNeedsASeatedPlayerButNoGame)
 {
-    const int game = table("status PLAYING action CALL caller A trigger 1\nseat A hand 09 act CALL\nseat N1 hand 1B");
+    const int game
+        = table("status PLAYING action CALL caller A trigger 1\nseat A hand 09 act CALL\nseat N1 hand 1B");
     EXPECT_EQ(resetTrigger("B", game).errorMessage(), "L_ERROR_RESET_TRIGGER");
     EXPECT_EQ(column(game, "action_trigger").toInt(), 1);
     EXPECT_EQ(resetTrigger("B", 9999).errorID(), 400);
     EXPECT_EQ(resetTrigger("A", game).errorID(), 400);
     EXPECT_EQ(column(game, "action_trigger").toInt(), 0);
-    EXPECT_EQ(send(&CEngineServerModelLocal::doResetTrigger, {{"hid", "nobody"}, {"gameID", game}}).errorID(), 404);
+    EXPECT_EQ(
+        send(&CEngineServerModelLocal::doResetTrigger, { { "hid", "nobody" }, { "gameID", game } }).errorID(),
+        404);
 }
 
 TEST_F(GameTurnTest, MoveWithoutCardDrawsFirstAndPassesAfter)
 {
-    const int game = table("status PLAYING action CALL caller A\nseat A hand 1A act CALL\nseat B hand 1B\nseat C hand 1C\n"
-                           "pile 0B suit 0\npack 2A 26");
+    const int game = table(
+        "status PLAYING action CALL caller A\nseat A hand 1A act CALL\nseat B hand 1B\nseat C hand 1C\n"
+        "pile 0B suit 0\npack 2A 26");
     ASSERT_EQ(callCard("A", game, "").errorID(), 400);
     EXPECT_EQ(stored(game).actionID, G::ACTION_COLLECT);
     EXPECT_EQ(stored(game).seat(0)->action(), P::ACTION_COLLECT);
@@ -132,8 +139,9 @@ TEST_F(GameTurnTest, MoveWithoutCardDrawsFirstAndPassesAfter)
 
 TEST_F(GameTurnTest, PassActionIgnoresTheCardSent)
 {
-    const int game = table("status PLAYING action CALL caller B first 0\nseat A hand 1A\nseat B hand 0B act PASS\n"
-                           "pile 0E suit 0");
+    const int game
+        = table("status PLAYING action CALL caller B first 0\nseat A hand 1A\nseat B hand 0B act PASS\n"
+                "pile 0E suit 0");
     ASSERT_EQ(callCard("B", game, "0B").errorID(), 400);
     const CServerGameModel g = stored(game);
     EXPECT_EQ(handText(*g.seat(1)), "0B");
@@ -143,13 +151,14 @@ TEST_F(GameTurnTest, PassActionIgnoresTheCardSent)
 
 TEST_F(GameTurnTest, QueenThenSuitThenTheNamedSuitRules)
 {
-    const int game = table("status PLAYING action CALL caller A\nseat A hand 1C 1A act CALL\nseat B hand 2B 3B\n"
-                           "seat C hand 2C\npile 09 suit 0");
+    const int game
+        = table("status PLAYING action CALL caller A\nseat A hand 1C 1A act CALL\nseat B hand 2B 3B\n"
+                "seat C hand 2C\npile 09 suit 0");
     ASSERT_EQ(callCard("A", game, "1C").errorID(), 400);
     EXPECT_EQ(stored(game).desktop.suit(), 0); // the old suit until one is named
     resetTrigger("A", game);
     EXPECT_EQ(setSuit("B", game, 2).errorMessage(), "L_ERROR_SET_SUIT");
-    for (const int bad : {4, -1}) {
+    for (const int bad : { 4, -1 }) {
         resetTrigger("A", game);
         EXPECT_EQ(setSuit("A", game, bad).errorMessage(), "L_ERROR_SET_SUIT");
     }
@@ -187,7 +196,8 @@ TEST_F(GameTurnTest, PenaltyIsDrawnCardByCardAndCostsTheTurn)
 
 TEST_F(GameTurnTest, AceInTwoPlayerGameComesBackToItsLayer)
 {
-    const int game = table("status PLAYING action CALL caller A\nseat A hand 0E 0A act CALL\nseat B hand 1B\npile 09 suit 0");
+    const int game = table(
+        "status PLAYING action CALL caller A\nseat A hand 0E 0A act CALL\nseat B hand 1B\npile 09 suit 0");
     ASSERT_EQ(callCard("A", game, "0E").errorID(), 400);
     resetTrigger("B", game);
     ASSERT_EQ(callCard("B", game, "").errorID(), 400);
@@ -275,10 +285,11 @@ TEST_F(GameTurnTest, EmptyPackRefillCases)
 
 TEST_F(GameTurnTest, DealGoesRoundFromTheDealerOneCardPerRequest)
 {
-    const int game = table("status ROUNDCOMPLETED action SHUFFLING round 1 dealer B\nseat A\nseat B\nseat C\nage 5");
+    const int game
+        = table("status ROUNDCOMPLETED action SHUFFLING round 1 dealer B\nseat A\nseat B\nseat C\nage 5");
     ASSERT_EQ(deal("A", game).errorID(), 400);
     EXPECT_EQ(column(game, "uid_collecting").toInt(), id("B"));
-    const QStringList order = {"B", "C", "A"};
+    const QStringList order = { "B", "C", "A" };
     for (int i = 0; i < 15; ++i) {
         const QString who = order[i % 3];
         EXPECT_EQ(column(game, "uid_collecting").toInt(), id(who)) << i;
@@ -306,15 +317,16 @@ TEST_F(GameTurnTest, DealStartNeedsOwnerPacingAndShuffling)
     const int waiting = table("status ROUNDCOMPLETED action NONE age 5\nseat A\nseat N1\nconfirms A");
     EXPECT_EQ(deal("A", waiting).errorMessage(), "L_ERROR_REQUEST_CARDS_DISTRIBUTION");
     EXPECT_EQ(send(&CEngineServerModelLocal::doRequestCardsDistribution,
-                   {{"hid", "x"}, {"ownerID", id("A")}, {"gameID", early}})
+                  { { "hid", "x" }, { "ownerID", id("A") }, { "gameID", early } })
                   .errorMessage(),
-              "L_ERROR_USER_NOT_AUTHORIZATED");
+        "L_ERROR_USER_NOT_AUTHORIZATED");
 }
 
 TEST_F(GameTurnTest, ComputerOpponentRequestsFollowPacingOwnerAndSeat)
 {
-    const QString setup = "status PLAYING action CALL caller N1 age %1\nseat A hand 1A\nseat N1 hand 09 0A act CALL\n"
-                          "seat B hand 2A\npile 0B suit 0";
+    const QString setup
+        = "status PLAYING action CALL caller N1 age %1\nseat A hand 1A\nseat N1 hand 09 0A act CALL\n"
+          "seat B hand 2A\npile 0B suit 0";
     const int early = table(setup.arg(1));
     EXPECT_EQ(callNPC("A", early, "N1").errorMessage(), "L_ERROR_REQUEST_CALL_NPC");
     advance(1);
@@ -322,8 +334,9 @@ TEST_F(GameTurnTest, ComputerOpponentRequestsFollowPacingOwnerAndSeat)
     EXPECT_EQ(callNPC("A", early, "N1").errorID(), 400);
     EXPECT_EQ(stored(early).seat(1)->countCards(), 1);
     // A person's seat cannot be played by the owner's client.
-    const int person = table("status PLAYING action CALL caller B age 5\nseat A hand 1A\nseat B hand 09 act CALL\n"
-                             "pile 0B suit 0");
+    const int person
+        = table("status PLAYING action CALL caller B age 5\nseat A hand 1A\nseat B hand 09 act CALL\n"
+                "pile 0B suit 0");
     EXPECT_EQ(callNPC("A", person, "B").errorMessage(), "L_ERROR_REQUEST_CALL_NPC");
     // Not to move: refused.
     const int other = table(setup.arg(5));
@@ -332,8 +345,9 @@ TEST_F(GameTurnTest, ComputerOpponentRequestsFollowPacingOwnerAndSeat)
 
 TEST_F(GameTurnTest, ComputerOpponentDrawsThenPassesWithoutAFittingCard)
 {
-    const int game = table("status PLAYING action CALL caller N1 age 5\nseat A hand 1A\nseat N1 hand 2A act CALL\n"
-                           "pile 0B suit 0\npack 37");
+    const int game
+        = table("status PLAYING action CALL caller N1 age 5\nseat A hand 1A\nseat N1 hand 2A act CALL\n"
+                "pile 0B suit 0\npack 37");
     ASSERT_EQ(callNPC("A", game, "N1").errorID(), 400);
     EXPECT_EQ(stored(game).seat(1)->action(), P::ACTION_COLLECT);
     resetTrigger("A", game);
@@ -363,13 +377,15 @@ TEST_F(GameTurnTest, ComputerOpponentNamesASuitAfterItsQueen)
 // refusals instead of stopping the server.
 TEST_F(GameTurnTest, BrokenOrLonelyRecordsRefuseGameRequests)
 {
-    const int lonely = table("status PLAYING action CALL caller A\nseat A hand 09 1A act CALL\npile 0B suit 0");
+    const int lonely
+        = table("status PLAYING action CALL caller A\nseat A hand 09 1A act CALL\npile 0B suit 0");
     EXPECT_EQ(callCard("A", lonely, "09").errorMessage(), ERROR_CALL);
     const int dealing = table("status ROUNDCOMPLETED action SHUFFLING\nseat A");
     EXPECT_EQ(deal("A", dealing).errorMessage(), "L_ERROR_REQUEST_CARDS_DISTRIBUTION");
 
-    const int broken = table("status PLAYING action CALL caller A\nseat A hand 09 act CALL\nseat B hand 1A\npile 0B suit 0");
-    exec("UPDATE games SET snapshot = 'not a snapshot' WHERE id = :g", {{":g", broken}});
+    const int broken = table(
+        "status PLAYING action CALL caller A\nseat A hand 09 act CALL\nseat B hand 1A\npile 0B suit 0");
+    exec("UPDATE games SET snapshot = 'not a snapshot' WHERE id = :g", { { ":g", broken } });
     EXPECT_EQ(callCard("A", broken, "09").errorMessage(), ERROR_CALL);
     EXPECT_EQ(requestCard("A", broken, "A").errorMessage(), "L_ERROR_REQUEST_CARD");
     EXPECT_EQ(column(broken, "snapshot").toString(), "not a snapshot");
@@ -377,13 +393,14 @@ TEST_F(GameTurnTest, BrokenOrLonelyRecordsRefuseGameRequests)
 
 TEST_F(GameTurnTest, CardValuesOutsideTheGameCountAsNoCard)
 {
-    for (const QVariant &card : {QVariant(60), QVariant(-3), QVariant(30), QVariant(1.5), QVariant("9")}) {
-        const int game = table("status PLAYING action CALL caller A\nseat A hand 09 act CALL\nseat B hand 1A\n"
-                               "pile 0B suit 0\npack 2A");
+    for (const QVariant &card : { QVariant(60), QVariant(-3), QVariant(30), QVariant(1.5), QVariant("9") }) {
+        const int game
+            = table("status PLAYING action CALL caller A\nseat A hand 09 act CALL\nseat B hand 1A\n"
+                    "pile 0B suit 0\npack 2A");
         ASSERT_EQ(send(&CEngineServerModelLocal::doCall,
-                       {{"hid", hid("A")}, {"userID", id("A")}, {"gameID", game}, {"card", card}})
+                      { { "hid", hid("A") }, { "userID", id("A") }, { "gameID", game }, { "card", card } })
                       .errorID(),
-                  400);
+            400);
         EXPECT_EQ(stored(game).seat(0)->action(), P::ACTION_COLLECT) << card.toString().toStdString();
     }
 }

@@ -19,7 +19,8 @@ protected:
     QList<CGameModel> models(const CReplyText &reply)
     {
         QList<CGameModel> list;
-        for (const QString &t : CGameTools::splitList(reply.result().toString(), CGameTools::SEPARATOR_GAMES)) {
+        for (const QString &t :
+            CGameTools::splitList(reply.result().toString(), CGameTools::SEPARATOR_GAMES)) {
             CGameModel m;
             m.restore(t);
             list << m;
@@ -33,64 +34,74 @@ protected:
             names << nameOf(p->id);
         return names;
     }
-    CReplyText create(const QString &who) { return send(&M::doCreateGame, {{"hid", hid(who)}, {"ownerID", id(who)}}); }
+    CReplyText create(const QString &who)
+    {
+        return send(&M::doCreateGame, { { "hid", hid(who) }, { "ownerID", id(who) } });
+    }
     CReplyText invite(int game, const QString &who)
     {
-        return send(&M::doInvitePlayer, {{"hid", hid("A")}, {"ownerID", id("A")}, {"gameID", game}, {"userID", id(who)}});
+        return send(&M::doInvitePlayer,
+            { { "hid", hid("A") }, { "ownerID", id("A") }, { "gameID", game }, { "userID", id(who) } });
     }
     CReplyText withdraw(int game, const QString &who)
     {
-        return send(&M::doRemovePlayer, {{"hid", hid("A")}, {"ownerID", id("A")}, {"gameID", game}, {"userID", id(who)}});
+        return send(&M::doRemovePlayer,
+            { { "hid", hid("A") }, { "ownerID", id("A") }, { "gameID", game }, { "userID", id(who) } });
     }
     CReplyText join(int game, const QString &who)
     {
-        return send(&M::doJoinGame, {{"hid", hid(who)}, {"userID", id(who)}, {"gameID", game}});
+        return send(&M::doJoinGame, { { "hid", hid(who) }, { "userID", id(who) }, { "gameID", game } });
     }
     CReplyText startGame(int game, const QString &who)
     {
-        return send(&M::doStartGame, {{"hid", hid(who)}, {"ownerID", id(who)}, {"gameID", game}});
+        return send(&M::doStartGame, { { "hid", hid(who) }, { "ownerID", id(who) }, { "gameID", game } });
     }
     CReplyText leave(int game, const QString &who)
     {
-        return send(&M::doLeftGame, {{"hid", hid(who)}, {"userID", id(who)}, {"gameID", game}});
+        return send(&M::doLeftGame, { { "hid", hid(who) }, { "userID", id(who) }, { "gameID", game } });
     }
     CReplyText available(const QString &who)
     {
-        return send(&M::doGetListAvailableGames, {{"hid", hid(who)}, {"ownerID", id(who)}});
+        return send(&M::doGetListAvailableGames, { { "hid", hid(who) }, { "ownerID", id(who) } });
     }
     int rowStatus(int game, const QString &who)
     {
-        const QVariant v = scalar("SELECT status FROM gameplayers WHERE gid = :g AND uid = :u", {{":g", game}, {":u", id(who)}});
+        const QVariant v = scalar("SELECT status FROM gameplayers WHERE gid = :g AND uid = :u",
+            { { ":g", game }, { ":u", id(who) } });
         return v.isValid() ? v.toInt() : -1;
     }
-    int balance(const QString &who) { return scalar("SELECT balance FROM users WHERE id = :id", {{":id", id(who)}}).toInt(); }
+    int balance(const QString &who)
+    {
+        return scalar("SELECT balance FROM users WHERE id = :id", { { ":id", id(who) } }).toInt();
+    }
 };
 
 TEST_F(LobbyTest, CreateOffersAffordableOpponentsAndReplacesTheOlderGame)
 {
-    exec("UPDATE users SET balance = 5 WHERE id = :id", {{":id", id("N3")}}); // fell below the fee after loading
+    exec("UPDATE users SET balance = 5 WHERE id = :id",
+        { { ":id", id("N3") } }); // fell below the fee after loading
     const CReplyText first = create("A");
     ASSERT_EQ(first.errorID(), 400);
     advance(1);
     const CReplyText second = create("A");
     const CGameModel m = model(second);
-    EXPECT_EQ(seatNames(m), (QStringList{"A", "N1", "N2"}));
+    EXPECT_EQ(seatNames(m), (QStringList{ "A", "N1", "N2" }));
     EXPECT_EQ(m.players()[0]->status(), P::STATUS_OWNER);
     EXPECT_EQ(m.players()[1]->status(), P::STATUS_JOINING);
     EXPECT_EQ(m.players()[1]->type, P::PLAYER_NPC);
     EXPECT_EQ(m.players()[1]->description, "first");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM games").toInt(), 1);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM gameplayers WHERE uid = :id", {{":id", id("N3")}}).toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM gameplayers WHERE uid = :id", { { ":id", id("N3") } }).toInt(), 0);
     EXPECT_EQ(CServerGameModel(stored(m.gameID())).countPlayers(), 0); // the stored record keeps no seats
 
-    exec("UPDATE users SET balance = 19 WHERE id = :id", {{":id", id("B")}});
+    exec("UPDATE users SET balance = 19 WHERE id = :id", { { ":id", id("B") } });
     const CReplyText poor = create("B");
     EXPECT_EQ(poor.errorID(), 410);
     EXPECT_EQ(poor.errorMessage(), "L_LOW_BALANCE");
-    exec("UPDATE users SET balance = 20 WHERE id = :id", {{":id", id("B")}});
+    exec("UPDATE users SET balance = 20 WHERE id = :id", { { ":id", id("B") } });
     EXPECT_EQ(create("B").errorID(), 400);
 
-    const CReplyText other = send(&M::doCreateGame, {{"hid", hid("A")}, {"ownerID", id("B")}});
+    const CReplyText other = send(&M::doCreateGame, { { "hid", hid("A") }, { "ownerID", id("B") } });
     EXPECT_EQ(other.errorMessage(), "L_ERROR_CREATE_GAME");
     EXPECT_TRUE(other.result().isNull());
 }
@@ -101,7 +112,7 @@ TEST_F(LobbyTest, InvitationsKeepTheirOrderAndStopAtThree)
     ASSERT_EQ(join(game, "B").errorID(), 400);
     ASSERT_EQ(join(game, "C").errorID(), 400);
     EXPECT_EQ(join(game, "C").errorID(), 400); // a second join changes nothing
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM gameplayers WHERE gid = :g", {{":g", game}}).toInt(), 6);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM gameplayers WHERE gid = :g", { { ":g", game } }).toInt(), 6);
     advance(1);
     invite(game, "C");
     advance(1);
@@ -115,7 +126,7 @@ TEST_F(LobbyTest, InvitationsKeepTheirOrderAndStopAtThree)
     for (const CGamePlayerPtr &p : models(again).first().players())
         if (p->status() == P::STATUS_INVITED)
             invited << nameOf(p->id);
-    EXPECT_EQ(invited, (QStringList{"B", "C"}));
+    EXPECT_EQ(invited, (QStringList{ "B", "C" }));
     advance(1);
     invite(game, "N1");
     advance(1);
@@ -126,7 +137,7 @@ TEST_F(LobbyTest, InvitationsKeepTheirOrderAndStopAtThree)
 
     const CReplyText started = startGame(game, "A");
     ASSERT_EQ(started.errorID(), 400);
-    EXPECT_EQ(seatNames(model(started)), (QStringList{"A", "B", "C", "N1"}));
+    EXPECT_EQ(seatNames(model(started)), (QStringList{ "A", "B", "C", "N1" }));
     EXPECT_EQ(column(game, "breakable").toInt(), 0);
     EXPECT_EQ(rowStatus(game, "N2"), -1); // joining players left over are deleted
 }
@@ -154,17 +165,18 @@ TEST_F(LobbyTest, StartChargesFeesCountsTheGameAndClearsOtherInvitations)
     const CGameModel m = model(started);
     EXPECT_EQ(m.status(), G::STATUS_ROUNDCOMPLETED);
     EXPECT_EQ(m.actionID(), G::ACTION_SHUFFLING);
-    EXPECT_EQ(seatNames(m), (QStringList{"A", "N1", "N2"}));
+    EXPECT_EQ(seatNames(m), (QStringList{ "A", "N1", "N2" }));
     EXPECT_EQ(balance("A"), before - 20);
     EXPECT_EQ(balance("N1"), npcBefore - 20);
     EXPECT_EQ(m.players()[0]->balance, before - 20);
-    EXPECT_EQ(scalar("SELECT games_3_started FROM gamerating WHERE uid = :id", {{":id", id("A")}}).toInt(), 1);
+    EXPECT_EQ(
+        scalar("SELECT games_3_started FROM gamerating WHERE uid = :id", { { ":id", id("A") } }).toInt(), 1);
     EXPECT_EQ(column(game, "breakable").toInt(), 1);
     EXPECT_EQ(column(game, "uid_collecting").toInt(), id("A"));
     EXPECT_EQ(rowStatus(game, "N3"), -1);
     EXPECT_EQ(rowStatus(other, "A"), -1); // A's joining row in B's game is gone
     const CServerGameModel g = stored(game);
-    EXPECT_EQ(g.playersSaveStatus, (QList<int>{4, 4, 4}));
+    EXPECT_EQ(g.playersSaveStatus, (QList<int>{ 4, 4, 4 }));
     EXPECT_EQ(g.pack.count(), 36);
 }
 
@@ -189,11 +201,11 @@ TEST_F(LobbyTest, NextRoundStartsOnlyWithTheLastPendingConfirmation)
     EXPECT_EQ(startGame(game, "C").errorMessage(), "L_ERROR_START_GAME"); // not seated
     ASSERT_EQ(startGame(game, "A").errorID(), 400);
     CServerGameModel g = stored(game);
-    EXPECT_EQ(g.confirms, QList<int>{id("B")});
+    EXPECT_EQ(g.confirms, QList<int>{ id("B") });
     EXPECT_EQ(g.actionID, G::ACTION_NONE);
     EXPECT_EQ(column(game, "action_trigger").toInt(), 1);
     ASSERT_EQ(startGame(game, "A").errorID(), 400); // a repeat removes nothing
-    EXPECT_EQ(stored(game).confirms, QList<int>{id("B")});
+    EXPECT_EQ(stored(game).confirms, QList<int>{ id("B") });
 
     const CReplyText last = startGame(game, "B");
     ASSERT_EQ(last.errorID(), 400);
@@ -218,11 +230,14 @@ TEST_F(LobbyTest, NextRoundStartsOnlyWithTheLastPendingConfirmation)
 
 TEST_F(LobbyTest, AvailableListKeepsOneRunningGameSeenFromTheUsersSeat)
 {
-    const int older = table("status PLAYING action CALL caller A\nseat A hand 09 act CALL\nseat B hand 1A\npile 0B suit 0");
+    const int older = table(
+        "status PLAYING action CALL caller A\nseat A hand 09 act CALL\nseat B hand 1A\npile 0B suit 0");
     advance(10);
     // A newer game of another owner in which B also plays.
-    const int newer = table("status PLAYING action CALL caller B\nseat B hand 19 act CALL\nseat N1 hand 2A\npile 1B suit 1");
-    exec("UPDATE games SET owner = :c, time_created = :t WHERE id = :g", {{":c", id("C")}, {":t", sqlTime()}, {":g", newer}});
+    const int newer = table(
+        "status PLAYING action CALL caller B\nseat B hand 19 act CALL\nseat N1 hand 2A\npile 1B suit 1");
+    exec("UPDATE games SET owner = :c, time_created = :t WHERE id = :g",
+        { { ":c", id("C") }, { ":t", sqlTime() }, { ":g", newer } });
     const CReplyText list = available("B");
     ASSERT_EQ(list.errorID(), 400);
     const QList<CGameModel> games = models(list);
@@ -251,7 +266,8 @@ TEST_F(LobbyTest, AvailableListKeepsOneRunningGameSeenFromTheUsersSeat)
 
 TEST_F(LobbyTest, LeavingBreaksOffARunningGameOnce)
 {
-    const int game = table("status PLAYING action CALL caller A\nseat A hand 09 act CALL\nseat B hand 1A\npile 0B suit 0");
+    const int game = table(
+        "status PLAYING action CALL caller A\nseat A hand 09 act CALL\nseat B hand 1A\npile 0B suit 0");
     const CReplyText left = leave(game, "B");
     EXPECT_EQ(left.errorID(), 400);
     EXPECT_EQ(rowStatus(game, "B"), P::STATUS_LEFT);
@@ -264,35 +280,44 @@ TEST_F(LobbyTest, LeavingBreaksOffARunningGameOnce)
     EXPECT_EQ(column(game, "snapshot").toString(), after);
     EXPECT_EQ(rowStatus(game, "A"), P::STATUS_PLAYING);
     // The other player's poll goes on and shows the break; the leaver's fails.
-    EXPECT_EQ(send(&M::doGetGameSnapshot, {{"hid", hid("A")}, {"userID", id("A")}, {"gameID", game}}).errorID(), 400);
-    const CReplyText gone = send(&M::doGetGameSnapshot, {{"hid", hid("B")}, {"userID", id("B")}, {"gameID", game}});
+    EXPECT_EQ(send(&M::doGetGameSnapshot, { { "hid", hid("A") }, { "userID", id("A") }, { "gameID", game } })
+                  .errorID(),
+        400);
+    const CReplyText gone
+        = send(&M::doGetGameSnapshot, { { "hid", hid("B") }, { "userID", id("B") }, { "gameID", game } });
     EXPECT_EQ(gone.errorMessage(), "L_ERROR_GAME_SNAPSHOT");
 
     const int over = table("status GAMEOVER action NONE\nseat A\nseat B hand 1A");
     EXPECT_EQ(leave(0, "B").errorID(), 400); // all games: the finished one stays
     EXPECT_EQ(rowStatus(over, "B"), P::STATUS_PLAYING);
-    EXPECT_EQ(send(&M::doLeftGame, {{"hid", hid("C")}, {"userID", id("C")}, {"gameID", 0}}).errorID(), 400);
+    EXPECT_EQ(
+        send(&M::doLeftGame, { { "hid", hid("C") }, { "userID", id("C") }, { "gameID", 0 } }).errorID(), 400);
 }
 
 TEST_F(LobbyTest, JoinNeedsTheFeeAndRemoveTakesAGameUnderWay)
 {
     const int game = model(create("A")).gameID();
-    exec("UPDATE users SET balance = 19 WHERE id = :id", {{":id", id("B")}});
+    exec("UPDATE users SET balance = 19 WHERE id = :id", { { ":id", id("B") } });
     EXPECT_EQ(join(game, "B").errorID(), 400);
     EXPECT_EQ(rowStatus(game, "B"), -1);
 
-    const int running = table("status PLAYING action CALL caller A\nseat A hand 09 act CALL\nseat B hand 1A\npile 0B suit 0");
-    EXPECT_EQ(send(&M::doRemoveGame, {{"hid", hid("B")}, {"ownerID", id("B")}, {"gameID", running}}).errorID(), 402);
-    const CReplyText removed = send(&M::doRemoveGame, {{"hid", hid("A")}, {"ownerID", id("A")}, {"gameID", running}});
+    const int running = table(
+        "status PLAYING action CALL caller A\nseat A hand 09 act CALL\nseat B hand 1A\npile 0B suit 0");
+    EXPECT_EQ(send(&M::doRemoveGame, { { "hid", hid("B") }, { "ownerID", id("B") }, { "gameID", running } })
+                  .errorID(),
+        402);
+    const CReplyText removed
+        = send(&M::doRemoveGame, { { "hid", hid("A") }, { "ownerID", id("A") }, { "gameID", running } });
     EXPECT_TRUE(removed.result().toBool());
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM gameplayers WHERE gid = :g", {{":g", running}}).toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM gameplayers WHERE gid = :g", { { ":g", running } }).toInt(), 0);
 
-    const CReplyText mine = send(&M::doGetListMyPlayingGames, {{"hid", hid("A")}, {"ownerID", id("A")}});
+    const CReplyText mine
+        = send(&M::doGetListMyPlayingGames, { { "hid", hid("A") }, { "ownerID", id("A") } });
     EXPECT_EQ(mine.errorMessage(), "L_ERROR_LIST_MYPLAYING_GAMES");
     // The recruiting poll of a game that has started answers the empty list.
     const int started = table("status ROUNDCOMPLETED action SHUFFLING\nseat A\nseat N1");
     const CReplyText poll = send(&M::doGetListInvitingGames,
-                                 {{"hid", hid("A")}, {"ownerID", id("A")}, {"excludeOwner", false}, {"gameID", started}});
+        { { "hid", hid("A") }, { "ownerID", id("A") }, { "excludeOwner", false }, { "gameID", started } });
     EXPECT_EQ(poll.errorID(), 400);
     EXPECT_EQ(poll.result().toString(), "");
 }

@@ -37,8 +37,8 @@ CServerGameModel fourSeats()
     CServerGameModel g;
     g.status = G::STATUS_PLAYING;
     g.actionID = G::ACTION_CALL;
-    g.players = {seat(10, "06 07"), seat(20, "16", P::ACTION_CALL), seat(30, "26 27 28"), seat(40, "36")};
-    g.playersSaveStatus = {4, 4, 4, 4};
+    g.players = { seat(10, "06 07"), seat(20, "16", P::ACTION_CALL), seat(30, "26 27 28"), seat(40, "36") };
+    g.playersSaveStatus = { 4, 4, 4, 4 };
     g.caller = 1;
     g.distributor = 0;
     g.desktop.putCard(card("1A"));
@@ -56,7 +56,8 @@ TEST(ServerGameModel, NewRecordText)
     EXPECT_EQ(o.value("confirms").toString(), "");
     EXPECT_EQ(o.value("pack").toString().size(), 109);
     EXPECT_TRUE(o.value("firstCall").toBool());
-    EXPECT_TRUE(g.serialize().startsWith(R"({"actionID":0,"status":0,"saveStatus":0,"caller":0,"distributor":0,)"));
+    EXPECT_TRUE(
+        g.serialize().startsWith(R"({"actionID":0,"status":0,"saveStatus":0,"caller":0,"distributor":0,)"));
 }
 
 TEST(ServerGameModel, RestoreGivesBackAnEqualRecord)
@@ -66,7 +67,7 @@ TEST(ServerGameModel, RestoreGivesBackAnEqualRecord)
     g.countTakes = 2;
     g.round = 3;
     g.saveStatus = 4;
-    g.confirms = {10, 30};
+    g.confirms = { 10, 30 };
     g.seat(2)->setScore(-40);
     for (int a = 0; a <= 8; ++a) {
         g.seat(0)->setAction(a);
@@ -107,7 +108,7 @@ TEST(ServerGameModel, ViewerComesFirstAndOthersAreHiddenWhileTheRoundRuns)
     EXPECT_EQ(g.seat(2)->countCards(), 3);
     EXPECT_FALSE(g.seat(2)->peekCard(0)->hide());
 
-    for (const int status : {G::STATUS_ROUNDCOMPLETED, G::STATUS_GAMEOVER}) {
+    for (const int status : { G::STATUS_ROUNDCOMPLETED, G::STATUS_GAMEOVER }) {
         g.status = status;
         const CGameModel open = g.toGameModel(5, 10, 30);
         for (const CGamePlayerPtr &p : open.players())
@@ -158,7 +159,7 @@ TEST(ServerGameModel, OnlyTheMoverHasEnabledCards)
     CServerGameModel g;
     g.status = G::STATUS_PLAYING;
     g.actionID = G::ACTION_CALL;
-    g.players = {seat(1, "28 0C 29 2A 18 0A", P::ACTION_REPEAT_CALL), seat(2, "2B")};
+    g.players = { seat(1, "28 0C 29 2A 18 0A", P::ACTION_REPEAT_CALL), seat(2, "2B") };
     g.desktop.putCard(card("18"));
     g.desktop.putCard(card("28")); // after an eight of diamonds
     g.setEnabledPlayersCards();
@@ -168,8 +169,8 @@ TEST(ServerGameModel, OnlyTheMoverHasEnabledCards)
             enabled << c->cardText();
     EXPECT_EQ(enabled.join(' '), "28 0C 29 2A 18");
     EXPECT_EQ(g.seat(1)->countEnabledCards(), 0);
-    for (const int action : {P::ACTION_SETTING_SUIT, P::ACTION_PASS, P::ACTION_COLLECT, P::ACTION_TAKE_1_CARDS,
-                             P::ACTION_TAKE_2_CARDS, P::ACTION_TAKE_5_CARDS}) {
+    for (const int action : { P::ACTION_SETTING_SUIT, P::ACTION_PASS, P::ACTION_COLLECT,
+             P::ACTION_TAKE_1_CARDS, P::ACTION_TAKE_2_CARDS, P::ACTION_TAKE_5_CARDS }) {
         g.seat(0)->setAction(action);
         g.setEnabledPlayersCards();
         EXPECT_EQ(g.seat(0)->countEnabledCards(), 0) << action;
@@ -210,14 +211,15 @@ TEST(NPCChoice, PlayRules)
         const char *byRule[4];
     };
     const Case cases[] = {
-        {"nothing fits", "1A 2B", "09", 3, {"none", "none", "none", "none"}},
-        {"only queens fit", "1A 2C 1C", "09", 3, {"2C", "2C", "2C", "2C"}},
-        {"a queen never leads an equal chain", "3C 07", "09", 3, {"07", "07", "07", "07"}},
-        {"a queen never leads an equal chain, queen later", "07 3C", "09", 3, {"07", "07", "07", "07"}},
-        {"an equal later chain ending with a queen is not taken", "0A 08 0C", "09", 3, {"08", "08", "08", "08"}},
+        { "nothing fits", "1A 2B", "09", 3, { "none", "none", "none", "none" } },
+        { "only queens fit", "1A 2C 1C", "09", 3, { "2C", "2C", "2C", "2C" } },
+        { "a queen never leads an equal chain", "3C 07", "09", 3, { "07", "07", "07", "07" } },
+        { "a queen never leads an equal chain, queen later", "07 3C", "09", 3, { "07", "07", "07", "07" } },
+        { "an equal later chain ending with a queen is not taken", "0A 08 0C", "09", 3,
+            { "08", "08", "08", "08" } },
         // Two one-card chains: the ten of spades (scores 10) then the seven (takes 2).
-        {"equal chains, later one by each tie test", "0A 07", "09", 3, {"07", "07", "07", "0A"}},
-        {"longer chain wins", "0A 08 0B", "09", 3, {"08", "08", "08", "08"}},
+        { "equal chains, later one by each tie test", "0A 07", "09", 3, { "07", "07", "07", "0A" } },
+        { "longer chain wins", "0A 08 0B", "09", 3, { "08", "08", "08", "08" } },
     };
     for (const Case &c : cases) {
         const CNPCChoice::Hand h = npcHand(c.hand, c.pile, c.players);
@@ -242,12 +244,12 @@ TEST(NPCChoice, SuitRules)
         int byRule[5];
     };
     const Case cases[] = {
-        {"only queens: the first queen's suit", "3C 1C", 3, {3, 3, 3, 3, 3}},
+        { "only queens: the first queen's suit", "3C 1C", 3, { 3, 3, 3, 3, 3 } },
         // No card that makes the next draw: every keyed scan by takes chooses nothing.
-        {"no penalty cards", "2A 1B 39", 3, {2, 2, 2, 2, 2}},
+        { "no penalty cards", "2A 1B 39", 3, { 2, 2, 2, 2, 2 } },
         // Takes: the seven of clubs (2) beats the six of hearts (1); scores: the ace.
-        {"keys pick their own card", "36 17 2E", 3, {3, 1, 2, 1, 2}},
-        {"equal takes: the earlier", "16 26", 3, {1, 1, 1, 1, 1}},
+        { "keys pick their own card", "36 17 2E", 3, { 3, 1, 2, 1, 2 } },
+        { "equal takes: the earlier", "16 26", 3, { 1, 1, 1, 1, 1 } },
     };
     for (const Case &c : cases) {
         const CNPCChoice::Hand h = npcHand(c.hand, "", c.players);

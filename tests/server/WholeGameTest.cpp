@@ -30,14 +30,15 @@ protected:
 
     int balance(const QString &who)
     {
-        return scalar("SELECT balance FROM users WHERE id = :id", {{":id", id(who)}}).toInt();
+        return scalar("SELECT balance FROM users WHERE id = :id", { { ":id", id(who) } }).toInt();
     }
 
     // Lobby: A creates, the other people join, A invites the rest in order and starts.
     int gather(const QStringList &others)
     {
-        const CReplyText created = ok(send(&CEngineServerModelLocal::doCreateGame, {{"hid", hid("A")}, {"ownerID", id("A")}}),
-                                      "create");
+        const CReplyText created = ok(
+            send(&CEngineServerModelLocal::doCreateGame, { { "hid", hid("A") }, { "ownerID", id("A") } }),
+            "create");
         CGameModel model;
         model.restore(created.result().toString());
         const int gameID = model.gameID();
@@ -45,16 +46,19 @@ protected:
         for (const QString &who : others) {
             advance(1);
             if (!who.startsWith('N'))
-                ok(send(&CEngineServerModelLocal::doJoinGame, {{"hid", hid(who)}, {"userID", id(who)}, {"gameID", gameID}}),
-                   "join");
+                ok(send(&CEngineServerModelLocal::doJoinGame,
+                       { { "hid", hid(who) }, { "userID", id(who) }, { "gameID", gameID } }),
+                    "join");
             ok(send(&CEngineServerModelLocal::doInvitePlayer,
-                    {{"hid", hid("A")}, {"ownerID", id("A")}, {"gameID", gameID}, {"userID", id(who)}}),
-               "invite");
+                   { { "hid", hid("A") }, { "ownerID", id("A") }, { "gameID", gameID },
+                       { "userID", id(who) } }),
+                "invite");
         }
         advance(1);
-        const CReplyText started =
-            ok(send(&CEngineServerModelLocal::doStartGame, {{"hid", hid("A")}, {"ownerID", id("A")}, {"gameID", gameID}}),
-               "start");
+        const CReplyText started
+            = ok(send(&CEngineServerModelLocal::doStartGame,
+                     { { "hid", hid("A") }, { "ownerID", id("A") }, { "gameID", gameID } }),
+                "start");
         CGameModel seated;
         seated.restore(started.result().toString());
         EXPECT_EQ(seated.countPlayers(), others.size() + 1);
@@ -79,8 +83,9 @@ protected:
         } else if (g.status == G::STATUS_ROUNDCOMPLETED) {
             EXPECT_FALSE(g.confirms.isEmpty());
             const QString who = nameOf(g.confirms.first());
-            ok(send(&CEngineServerModelLocal::doStartGame, {{"hid", hid(who)}, {"ownerID", id(who)}, {"gameID", gameID}}),
-               "confirm");
+            ok(send(&CEngineServerModelLocal::doStartGame,
+                   { { "hid", hid(who) }, { "ownerID", id(who) }, { "gameID", gameID } }),
+                "confirm");
         } else if (g.actionID == G::ACTION_SHUFFLING) {
             advance(2); // the owner's client asks 5 s after it shows the shuffle
             ++out.refills;
@@ -135,7 +140,7 @@ protected:
     void play(const QStringList &others, quint64 seed)
     {
         CUtils::setSeed(seed);
-        QStringList everyone = QStringList{"A"} + others;
+        QStringList everyone = QStringList{ "A" } + others;
         const int gameID = gather(others);
         QMap<QString, int> startBalance;
         for (const QString &who : everyone)
@@ -144,9 +149,10 @@ protected:
         while (step(gameID, out) && out.requests < 20000) {
             if (out.requests % 97 == 0) {
                 // What a person's table sees: its own seat first, others' cards hidden.
-                const CReplyText snap = ok(send(&CEngineServerModelLocal::doGetGameSnapshot,
-                                                {{"hid", hid("A")}, {"userID", id("A")}, {"gameID", gameID}}),
-                                           "snapshot");
+                const CReplyText snap
+                    = ok(send(&CEngineServerModelLocal::doGetGameSnapshot,
+                             { { "hid", hid("A") }, { "userID", id("A") }, { "gameID", gameID } }),
+                        "snapshot");
                 CGameModel model;
                 model.restore(snap.result().toString());
                 ASSERT_GT(model.countPlayers(), 0);
@@ -161,9 +167,11 @@ protected:
             }
         }
         const CServerGameModel g = stored(gameID);
-        ASSERT_EQ(g.status, G::STATUS_GAMEOVER) << "seed " << seed << " after " << out.requests << " requests";
+        ASSERT_EQ(g.status, G::STATUS_GAMEOVER)
+            << "seed " << seed << " after " << out.requests << " requests";
         EXPECT_GT(out.rounds, 0);
-        qInfo("seed %llu: %d requests, %d rounds, %d refills", static_cast<unsigned long long>(seed), out.requests, out.rounds, out.refills);
+        qInfo("seed %llu: %d requests, %d rounds, %d refills", static_cast<unsigned long long>(seed),
+            out.requests, out.rounds, out.refills);
 
         QList<int> scores;
         for (const CGamePlayerPtr &p : g.players)
@@ -175,12 +183,20 @@ protected:
             const QString who = nameOf(p->id);
             EXPECT_EQ(p->status(), expected[i].status) << who.toStdString();
             EXPECT_EQ(balance(who), startBalance[who] + expected[i].coins) << who.toStdString();
-            const QVariantMap b = {{":id", p->id}};
-            EXPECT_EQ(scalar(QStringLiteral("SELECT %1finished FROM gamerating WHERE uid = :id").arg(prefix), b).toInt(), 1);
-            EXPECT_EQ(scalar(QStringLiteral("SELECT %1started FROM gamerating WHERE uid = :id").arg(prefix), b).toInt(), 1);
-            EXPECT_EQ(scalar(QStringLiteral("SELECT %1scores FROM gamerating WHERE uid = :id").arg(prefix), b).toInt(),
-                      expected[i].points);
-            EXPECT_NEAR(scalar("SELECT rating FROM gamerating WHERE uid = :id", b).toDouble(), expected[i].rating, 1e-9);
+            const QVariantMap b = { { ":id", p->id } };
+            EXPECT_EQ(
+                scalar(QStringLiteral("SELECT %1finished FROM gamerating WHERE uid = :id").arg(prefix), b)
+                    .toInt(),
+                1);
+            EXPECT_EQ(
+                scalar(QStringLiteral("SELECT %1started FROM gamerating WHERE uid = :id").arg(prefix), b)
+                    .toInt(),
+                1);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT %1scores FROM gamerating WHERE uid = :id").arg(prefix), b)
+                          .toInt(),
+                expected[i].points);
+            EXPECT_NEAR(scalar("SELECT rating FROM gamerating WHERE uid = :id", b).toDouble(),
+                expected[i].rating, 1e-9);
             if (!who.startsWith('N')) {
                 EXPECT_EQ(startBalance[who], 80) << "the entrance fee is charged at the start";
             }
@@ -191,14 +207,16 @@ protected:
 
     static QString columnPrefix(int seats)
     {
-        return seats == 3 ? QStringLiteral("games_3_") : seats == 4 ? QStringLiteral("games_4_") : QStringLiteral("games_2_");
+        return seats == 3 ? QStringLiteral("games_3_")
+            : seats == 4  ? QStringLiteral("games_4_")
+                          : QStringLiteral("games_2_");
     }
 };
 
 TEST_F(WholeGameTest, OwnerAgainstOneOpponent)
 {
-    for (quint64 seed : {11u, 12u, 13u}) {
-        play({"N1"}, seed);
+    for (quint64 seed : { 11u, 12u, 13u }) {
+        play({ "N1" }, seed);
         exec("DELETE FROM gamerating");
         exec("UPDATE users SET balance = 100 WHERE id NOT IN (SELECT uid FROM npc)");
     }
@@ -206,8 +224,8 @@ TEST_F(WholeGameTest, OwnerAgainstOneOpponent)
 
 TEST_F(WholeGameTest, OwnerAgainstTwoOpponents)
 {
-    for (quint64 seed : {21u, 22u, 23u}) {
-        play({"N1", "N2"}, seed);
+    for (quint64 seed : { 21u, 22u, 23u }) {
+        play({ "N1", "N2" }, seed);
         exec("DELETE FROM gamerating");
         exec("UPDATE users SET balance = 100 WHERE id NOT IN (SELECT uid FROM npc)");
     }
@@ -215,8 +233,8 @@ TEST_F(WholeGameTest, OwnerAgainstTwoOpponents)
 
 TEST_F(WholeGameTest, OwnerAgainstThreeOpponents)
 {
-    for (quint64 seed : {31u, 32u, 33u}) {
-        play({"N1", "N2", "N3"}, seed);
+    for (quint64 seed : { 31u, 32u, 33u }) {
+        play({ "N1", "N2", "N3" }, seed);
         exec("DELETE FROM gamerating");
         exec("UPDATE users SET balance = 100 WHERE id NOT IN (SELECT uid FROM npc)");
     }
@@ -224,8 +242,8 @@ TEST_F(WholeGameTest, OwnerAgainstThreeOpponents)
 
 TEST_F(WholeGameTest, TwoPeopleAndOneOpponent)
 {
-    for (quint64 seed : {41u, 42u, 43u}) {
-        play({"B", "N1"}, seed);
+    for (quint64 seed : { 41u, 42u, 43u }) {
+        play({ "B", "N1" }, seed);
         exec("DELETE FROM gamerating");
         exec("UPDATE users SET balance = 100 WHERE id NOT IN (SELECT uid FROM npc)");
     }

@@ -14,14 +14,13 @@ const QString ROSTER = QStringLiteral(
     "<player><name>Pavel</name><image>avatars/n3.png</image><description>third</description></player>"
     "</players>");
 
-const QMap<QString, int> GAME_STATUS = {
-    {"NONE", 0}, {"INVITING", 1}, {"DISTRIBUTION", 2}, {"PLAYING", 3}, {"ROUNDCOMPLETED", 4}, {"GAMEOVER", 5},
-    {"GAMEBREAK", 6}};
-const QMap<QString, int> GAME_ACTION = {
-    {"NONE", 0}, {"CALL", 1}, {"REQUEST_SUIT", 2}, {"COLLECT", 3}, {"SHUFFLING", 4}};
-const QMap<QString, int> PLAYER_ACTION = {
-    {"NONE", 0}, {"CALL", 1}, {"SETTING_SUIT", 2}, {"COLLECT", 3}, {"PASS", 4}, {"REPEAT_CALL", 5},
-    {"TAKE_1", 6}, {"TAKE_2", 7}, {"TAKE_5", 8}};
+const QMap<QString, int> GAME_STATUS = { { "NONE", 0 }, { "INVITING", 1 }, { "DISTRIBUTION", 2 },
+    { "PLAYING", 3 }, { "ROUNDCOMPLETED", 4 }, { "GAMEOVER", 5 }, { "GAMEBREAK", 6 } };
+const QMap<QString, int> GAME_ACTION
+    = { { "NONE", 0 }, { "CALL", 1 }, { "REQUEST_SUIT", 2 }, { "COLLECT", 3 }, { "SHUFFLING", 4 } };
+const QMap<QString, int> PLAYER_ACTION
+    = { { "NONE", 0 }, { "CALL", 1 }, { "SETTING_SUIT", 2 }, { "COLLECT", 3 }, { "PASS", 4 },
+          { "REPEAT_CALL", 5 }, { "TAKE_1", 6 }, { "TAKE_2", 7 }, { "TAKE_5", 8 } };
 
 QStringList allCards()
 {
@@ -39,8 +38,9 @@ void CGameFixture::SetUp()
     CServerFixture::SetUp();
     const CReplyText init = start(ROSTER);
     ASSERT_EQ(init.errorID(), 400);
-    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
-        const Account a = registerUser(name.toLower() + QStringLiteral("login"), QStringLiteral("secret"), name);
+    for (const QString &name : { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") }) {
+        const Account a
+            = registerUser(name.toLower() + QStringLiteral("login"), QStringLiteral("secret"), name);
         _ids[name] = a.id;
         _hids[name] = a.hid;
     }
@@ -124,16 +124,26 @@ int CGameFixture::table(const QString &lines)
         } else {
             for (int i = 0; i + 1 < w.size(); i += 2) {
                 const QString k = w[i], v = w[i + 1];
-                if (k == "status") game.status = GAME_STATUS.value(v);
-                else if (k == "action") game.actionID = GAME_ACTION.value(v);
-                else if (k == "caller") callerName = v;
-                else if (k == "dealer") dealerName = v;
-                else if (k == "first") game.firstCall = v == "1";
-                else if (k == "takes") game.countTakes = v.toInt();
-                else if (k == "round") game.round = v.toInt();
-                else if (k == "age") age = v.toInt();
-                else if (k == "trigger") trigger = v.toInt();
-                else if (k == "uid") uid = id(v);
+                if (k == "status")
+                    game.status = GAME_STATUS.value(v);
+                else if (k == "action")
+                    game.actionID = GAME_ACTION.value(v);
+                else if (k == "caller")
+                    callerName = v;
+                else if (k == "dealer")
+                    dealerName = v;
+                else if (k == "first")
+                    game.firstCall = v == "1";
+                else if (k == "takes")
+                    game.countTakes = v.toInt();
+                else if (k == "round")
+                    game.round = v.toInt();
+                else if (k == "age")
+                    age = v.toInt();
+                else if (k == "trigger")
+                    trigger = v.toInt();
+                else if (k == "uid")
+                    uid = id(v);
             }
         }
     }
@@ -184,9 +194,11 @@ int CGameFixture::table(const QString &lines)
             if (p->action() == CGamePlayer::ACTION_COLLECT || p->action() >= CGamePlayer::ACTION_TAKE_1_CARDS)
                 uid = p->id;
     }
-    CServerQuery q(CEngineServerModelLocal::db(), QStringLiteral(
-        "INSERT INTO games (owner, time_created, time_updated, game_lock, status, uid_collecting, snapshot, "
-        "action_trigger, breakable) VALUES (:owner, :created, :updated, 0, :status, :uid, :snapshot, :trigger, 0)"));
+    CServerQuery q(CEngineServerModelLocal::db(),
+        QStringLiteral("INSERT INTO games (owner, time_created, time_updated, game_lock, status, "
+                       "uid_collecting, snapshot, "
+                       "action_trigger, breakable) VALUES (:owner, :created, :updated, 0, :status, :uid, "
+                       ":snapshot, :trigger, 0)"));
     q.bind(":owner", id("A"))
         .bind(":created", sqlTime(-100))
         .bind(":updated", sqlTime(-age))
@@ -199,7 +211,7 @@ int CGameFixture::table(const QString &lines)
     for (const CGamePlayerPtr &p : game.players)
         exec(QStringLiteral("INSERT INTO gameplayers (uid, gid, status, time_invited, time_updated) "
                             "VALUES (:uid, :gid, 4, :now, :now)"),
-             {{":uid", p->id}, {":gid", gameID}, {":now", sqlTime(-100)}});
+            { { ":uid", p->id }, { ":gid", gameID }, { ":now", sqlTime(-100) } });
     return gameID;
 }
 
@@ -212,10 +224,10 @@ CServerGameModel CGameFixture::stored(int gameID)
 
 QVariant CGameFixture::column(int gameID, const QString &name)
 {
-    static const QStringList allowed = {"snapshot", "status", "uid_collecting", "action_trigger", "time_updated",
-                                        "breakable", "owner", "game_lock"};
+    static const QStringList allowed = { "snapshot", "status", "uid_collecting", "action_trigger",
+        "time_updated", "breakable", "owner", "game_lock" };
     EXPECT_TRUE(allowed.contains(name));
-    return scalar(QStringLiteral("SELECT %1 FROM games WHERE id = :id").arg(name), {{":id", gameID}});
+    return scalar(QStringLiteral("SELECT %1 FROM games WHERE id = :id").arg(name), { { ":id", gameID } });
 }
 
 CReplyText CGameFixture::send(Op op, const QVariantMap &data)
@@ -228,43 +240,44 @@ CReplyText CGameFixture::send(Op op, const QVariantMap &data)
 
 CReplyText CGameFixture::resetTrigger(const QString &who, int gameID)
 {
-    return send(&CEngineServerModelLocal::doResetTrigger, {{"hid", hid(who)}, {"gameID", gameID}});
+    return send(&CEngineServerModelLocal::doResetTrigger, { { "hid", hid(who) }, { "gameID", gameID } });
 }
 
 CReplyText CGameFixture::callCard(const QString &who, int gameID, const QString &c)
 {
     return send(&CEngineServerModelLocal::doCall,
-                {{"hid", hid(who)}, {"userID", id(who)}, {"gameID", gameID}, {"card", c.isEmpty() ? 0 : card(c).hash()}});
+        { { "hid", hid(who) }, { "userID", id(who) }, { "gameID", gameID },
+            { "card", c.isEmpty() ? 0 : card(c).hash() } });
 }
 
 CReplyText CGameFixture::requestCard(const QString &who, int gameID, const QString &forWhom)
 {
     return send(&CEngineServerModelLocal::doRequestCard,
-                {{"hid", hid(who)}, {"ownerID", id(who)}, {"gameID", gameID}, {"userID", id(forWhom)}});
+        { { "hid", hid(who) }, { "ownerID", id(who) }, { "gameID", gameID }, { "userID", id(forWhom) } });
 }
 
 CReplyText CGameFixture::setSuit(const QString &who, int gameID, int suit)
 {
     return send(&CEngineServerModelLocal::doSetSuit,
-                {{"hid", hid(who)}, {"userID", id(who)}, {"gameID", gameID}, {"suit", suit}});
+        { { "hid", hid(who) }, { "userID", id(who) }, { "gameID", gameID }, { "suit", suit } });
 }
 
 CReplyText CGameFixture::callNPC(const QString &owner, int gameID, const QString &npc)
 {
     return send(&CEngineServerModelLocal::doRequestCallNPC,
-                {{"hid", hid(owner)}, {"ownerID", id(owner)}, {"gameID", gameID}, {"userID", id(npc)}});
+        { { "hid", hid(owner) }, { "ownerID", id(owner) }, { "gameID", gameID }, { "userID", id(npc) } });
 }
 
 CReplyText CGameFixture::suitNPC(const QString &owner, int gameID, const QString &npc)
 {
     return send(&CEngineServerModelLocal::doRequestSuitNPC,
-                {{"hid", hid(owner)}, {"ownerID", id(owner)}, {"gameID", gameID}, {"userID", id(npc)}});
+        { { "hid", hid(owner) }, { "ownerID", id(owner) }, { "gameID", gameID }, { "userID", id(npc) } });
 }
 
 CReplyText CGameFixture::deal(const QString &owner, int gameID)
 {
     return send(&CEngineServerModelLocal::doRequestCardsDistribution,
-                {{"hid", hid(owner)}, {"ownerID", id(owner)}, {"gameID", gameID}});
+        { { "hid", hid(owner) }, { "ownerID", id(owner) }, { "gameID", gameID } });
 }
 
 QString CGameFixture::handText(const CGamePlayer &player)
@@ -317,7 +330,10 @@ QString checkInvariants(const CServerGameModel &game)
     for (const CGamePlayerPtr &p : game.players) {
         const int a = p->action();
         takers += (a == CGamePlayer::ACTION_COLLECT || a >= CGamePlayer::ACTION_TAKE_1_CARDS) ? 1 : 0;
-        movers += (a == CGamePlayer::ACTION_CALL || a == CGamePlayer::ACTION_REPEAT_CALL || a == CGamePlayer::ACTION_PASS) ? 1 : 0;
+        movers += (a == CGamePlayer::ACTION_CALL || a == CGamePlayer::ACTION_REPEAT_CALL
+                      || a == CGamePlayer::ACTION_PASS)
+            ? 1
+            : 0;
         suitors += a == CGamePlayer::ACTION_SETTING_SUIT ? 1 : 0;
     }
     const bool penalty = [&] {
@@ -336,9 +352,10 @@ QString checkInvariants(const CServerGameModel &game)
         break;
     case CGameModel::STATUS_PLAYING:
         if (game.actionID == CGameModel::ACTION_CALL
-            && (movers != 1 || takers != 0 || !(caller->action() == CGamePlayer::ACTION_CALL
-                                                || caller->action() == CGamePlayer::ACTION_REPEAT_CALL
-                                                || caller->action() == CGamePlayer::ACTION_PASS)))
+            && (movers != 1 || takers != 0
+                || !(caller->action() == CGamePlayer::ACTION_CALL
+                    || caller->action() == CGamePlayer::ACTION_REPEAT_CALL
+                    || caller->action() == CGamePlayer::ACTION_PASS)))
             return QStringLiteral("call: %1 movers, %2 takers").arg(movers).arg(takers);
         if (game.actionID == CGameModel::ACTION_REQUEST_SUIT
             && (suitors != 1 || caller->action() != CGamePlayer::ACTION_SETTING_SUIT || movers + takers != 0))
