@@ -1,25 +1,18 @@
 #pragma once
 
-#include <QByteArray>
-#include <QFile>
 #include <QObject>
-#include <QTimer>
+#include <QString>
 
-// Loads the resource package in slices on the event loop, so the splash can show the
-// percentage loaded, then registers it (CResourcePackage) from memory. Reports progress,
-// completion or failure exactly as the start-up expects: progress first, then one of the
-// two ends.
+// Loads the resource package for the start-up and reports progress, then completion or
+// failure, always from the event loop. The package is mapped, not copied: its pages are
+// read when a resource is first used, so loading costs neither time nor memory up front.
 class CResourceLoader : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr qint64 SLICE_BYTES = 1 << 20;
-
     explicit CResourceLoader(QObject *parent = nullptr);
 
     void load(const QString &path);
-    qint64 bytesLoaded() const { return _data.size(); }
-    qint64 bytesTotal() const { return _total; }
 
 signals:
     void progress(qint64 bytesLoaded, qint64 bytesTotal);
@@ -27,10 +20,5 @@ signals:
     void failed(const QString &reason);
 
 private:
-    void readSlice();
-
-    QFile _file;
-    QByteArray _data;
-    qint64 _total = 0;
-    QTimer _pump;
+    void finish(const QString &path);
 };

@@ -5,7 +5,6 @@
 
 namespace {
 QString g_loadedPath;
-QByteArray g_loadedData;
 }
 
 bool CResourcePackage::load(const QString &path)
@@ -18,30 +17,14 @@ bool CResourcePackage::load(const QString &path)
     return true;
 }
 
-bool CResourcePackage::loadData(QByteArray data)
-{
-    unload();
-    if (data.isEmpty())
-        return false;
-    g_loadedData = std::move(data);
-    if (!QResource::registerResource(reinterpret_cast<const uchar *>(g_loadedData.constData()))) {
-        g_loadedData.clear();
-        return false;
-    }
-    return true;
-}
-
 void CResourcePackage::unload()
 {
     if (!g_loadedPath.isEmpty())
         QResource::unregisterResource(g_loadedPath);
-    if (!g_loadedData.isEmpty())
-        QResource::unregisterResource(reinterpret_cast<const uchar *>(g_loadedData.constData()));
     g_loadedPath.clear();
-    g_loadedData.clear();
 }
 
-bool CResourcePackage::isLoaded() { return !g_loadedPath.isEmpty() || !g_loadedData.isEmpty(); }
+bool CResourcePackage::isLoaded() { return !g_loadedPath.isEmpty(); }
 
 bool CResourcePackage::contains(const QString &name) { return QFile::exists(path(name)); }
 

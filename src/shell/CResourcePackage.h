@@ -16,8 +16,6 @@ public:
 
     // Registers the package; false when the file is missing or not a package.
     static bool load(const QString &path);
-    // Registers a package read into memory; the package keeps the bytes.
-    static bool loadData(QByteArray data);
     static void unload();
     static bool isLoaded();
 
