@@ -151,7 +151,7 @@ const QList<Bilingual> &rules()
          {QStringLiteral("Queens in the count"), QStringLiteral("A lone queen left in hand scores 20, the queen of hearts 40. Whoever ends the round with a queen takes its value off their total."), QStringLiteral("A lone queen 20, the queen of hearts 40"), QStringLiteral("queenscore")}},
         {{QStringLiteral("Конец игры"), QStringLiteral("Очки раундов складываются. Когда чей-то счёт превышает 120, игра окончена: у кого больше 120 — проиграли, у кого меньше всех — победили (при равенстве побеждают все)."), QStringLiteral("Больше 120 — проигрыш"), QStringLiteral("score")},
          {QStringLiteral("The end of the game"), QStringLiteral("Round scores add up. When someone's total passes 120 the game is over: those above 120 lose, and the lowest total wins (ties all win)."), QStringLiteral("Above 120 loses"), QStringLiteral("score")}},
-        {{QStringLiteral("Монеты и взносы"), QStringLiteral("Новый игрок получает 100 монет. Участие в игре стоит 20 монет. Взносы проигравших делятся поровну между игроками, набравшими не больше 120, но не победившими; вместе с ними долю получают и победители. Если таких игроков нет, взносы никому не достаются. Раз в три часа после сыгранной игры кошелёк пополняется на 100 монет, а за просмотр рекламного ролика — на 50."), QStringLiteral("Взнос — 20 монет"), QStringLiteral("coins")},
+        {{QStringLiteral("Монеты и взносы"), QStringLiteral("Новый игрок получает 100 монет, участие в игре стоит 20. Взносы проигравших делятся на число нейтральных игроков — не превысивших 120, но и не победивших; такую долю получает каждый нейтральный игрок и каждый победитель. Нет нейтральных — взносы не достаются никому. Если после пополнения сыграна игра и с тех пор и с конца игры прошло три часа, кошелёк получает 100 монет; за рекламный ролик — 50."), QStringLiteral("Взнос — 20 монет"), QStringLiteral("coins")},
          {QStringLiteral("Coins"), QStringLiteral("A new player receives 100 coins, and every game has an entrance fee of 20 coins. The losers' fees are divided by the number of neutral players, those neither above 120 nor among the winners."), QStringLiteral("The entrance fee is 20 coins"), QStringLiteral("coins")}},
         {{QString(), QString(), QString(), QString()},
          {QStringLiteral("Shares and top-ups"), QStringLiteral("Every winner and every neutral player receives one such share; with no neutral player, nobody does. Once three hours have passed since your last top-up and since your last game, and you have finished a game since, your purse gets 100 coins; a rewarded video gives 50."), QStringLiteral("Your purse fills up again"), QStringLiteral("topup")}},
@@ -688,7 +688,8 @@ QImage paintBookPage(const Entry &e, const PaintContext &ctx)
     drawText(p, QRectF(66, 100, 310, 240), t.body, laurels(bodyPx, true), InkOnParchment, Qt::AlignLeft | Qt::AlignTop, true, ink);
     // Right page: the picture and its caption.
     drawPicture(p, ctx, t.picture, QRectF(424, 44, 310, 250), e.lang);
-    drawText(p, QRectF(424, 300, 310, 36), t.caption, laurels(19, true), InkOnParchment, Qt::AlignCenter, true, QColor(0x5a, 0x3a, 0x1a));
+    const qreal captionY = t.picture.startsWith(QLatin1String("screen:")) ? 272 : 300;
+    drawText(p, QRectF(424, captionY, 310, 36), t.caption, laurels(19, true), InkOnParchment, Qt::AlignCenter, true, QColor(0x5a, 0x3a, 0x1a));
     // Page numbers.
     const QString total = QString::number(pages.size());
     drawText(p, QRectF(190, 346, 62, 20), QStringLiteral("%1").arg(index + 1), laurels(14, true), InkOnParchment, Qt::AlignCenter, false, QColor(0x7a, 0x5a, 0x3a));
