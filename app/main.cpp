@@ -6,6 +6,7 @@
 #include "CFrameClock.h"
 #include "CGameView.h"
 #include "CMain.h"
+#include "CPreloader.h"
 
 #include <QGraphicsScene>
 #include <QPointer>
@@ -28,6 +29,17 @@ CMain::Services applicationServices()
         return meter.data();
     };
     services.frameRate = [] { return meter ? meter->frameRate() : 1; };
+    services.createPreloader = [](QGraphicsItem *parent, const QImage &picture) {
+        auto *spinner = new CPreloader(true, parent);
+        spinner->setBitmapData(picture);
+        return spinner;
+    };
+    services.setPreloader = [](QGraphicsObject *item, bool visible, bool transparent, double alpha) {
+        auto *spinner = static_cast<CPreloader *>(item);
+        spinner->setTransparentAlpha(alpha);
+        spinner->setTransparent(transparent);
+        spinner->setVisible(visible);
+    };
     return services;
 }
 
