@@ -139,6 +139,10 @@ int CEngineServerModelLocal::getCostGame(int)
 void CEngineServerModelLocal::response(int msgID, const QJsonValue &result, int frameID,
                                        const QString &errorMessage, int errorID)
 {
+    // A failure leaves nothing behind and nothing open: the reply may be handled, and the
+    // next request served, before the failing operation's guard goes out of scope.
+    if (errorID != CEngineError::ERROR_NONE)
+        CServerTransaction::rollbackOpen(CServerShared::CONNECTION_NAME);
     postReply(msgID, CReplyText::make(result, errorMessage, errorID), frameID);
 }
 

@@ -2,13 +2,13 @@
 
 #include "CServerQuery.h"
 
-#include <QSet>
+#include <QHash>
 #include <QSqlError>
 
 namespace {
 // Connections with an open transaction. All servers of a process run on one thread, but
 // the set is per thread so that a connection of another thread is never mistaken for one.
-thread_local QSet<QString> openConnections;
+thread_local QHash<QString, CServerTransaction *> openConnections;
 } // namespace
 
 CServerTransaction::CServerTransaction(const QSqlDatabase &db) : _db(db)
@@ -26,7 +26,7 @@ CServerTransaction::CServerTransaction(const QSqlDatabase &db) : _db(db)
         _error = CServerQuery::errorTextOf(_db.lastError());
         return;
     }
-    openConnections.insert(name);
+    openConnections.insert(name, this);
     _open = true;
 }
 
@@ -61,4 +61,11 @@ void CServerTransaction::rollback()
 bool CServerTransaction::isActive(const QString &connectionName)
 {
     return openConnections.contains(connectionName);
+}
+
+void CServerTransaction::rollbackOpen(const QString &connectionName)
+{
+    CServerTransaction *open = openConnections.value(connectionName, nullptr);
+    if (open)
+        open->rollback();
 }

@@ -29,6 +29,9 @@ public:
 
     // True when any guard holds a transaction on that connection.
     static bool isActive(const QString &connectionName);
+    // Rolls back the transaction open on that connection, if any; its guard then counts
+    // as rolled back. A failure reply uses it so that nothing is open while it is handled.
+    static void rollbackOpen(const QString &connectionName);
 
 private:
     QSqlDatabase _db;

@@ -4,6 +4,7 @@
 #include "CGameModel.h"
 #include "CServerGameModel.h"
 #include "CServerPassword.h"
+#include "CServerTransaction.h"
 #include "support/CServerFixture.h"
 
 #include <QCryptographicHash>
@@ -324,6 +325,38 @@ TEST_F(ServerAccountsTest, ProfileRenameReachesEveryStoredSnapshot)
              {{"hid", user.hid}, {"userID", user.id}, {"userName", newName}, {"avatar", "avatars/x.png"}});
     EXPECT_EQ(CReplyText::read(m.msg).result().toBool(), true);
     EXPECT_EQ(scalar("SELECT last_visited FROM users WHERE id = :id", {{":id", user.id}}).toString(), sqlTime(-60));
+}
+
+TEST_F(ServerAccountsTest, DatabaseErrorRollsBackBeforeTheReplyGoesOut)
+{
+    const Account user = registerUser("max", "pw", "Max");
+    CServerGameModel game;
+    auto p = std::make_shared<CGamePlayer>();
+    p->id = user.id;
+    game.players = {p};
+    exec("INSERT INTO games (owner, time_created, time_updated, status, snapshot) VALUES (:o, :t, :t, 3, :s)",
+         {{":o", user.id}, {":t", sqlTime()}, {":s", game.serialize()}});
+    exec("INSERT INTO gameplayers VALUES (:u, 1, 4, :t, :t)", {{":u", user.id}, {":t", sqlTime()}});
+    exec("CREATE TRIGGER frozen BEFORE UPDATE ON games BEGIN SELECT RAISE(ABORT, 'games are frozen'); END");
+
+    // The reply is checked while it is being delivered: no transaction may be open then.
+    struct Watcher : CCapturingEngine
+    {
+        void postMessage(const CMessage &m) override
+        {
+            openAtReply = CServerTransaction::isActive(CEngineServerModelLocal::db().connectionName());
+            CCapturingEngine::postMessage(m);
+        }
+        bool openAtReply = true;
+    } watcher;
+    CEngineServerModelLocal model(&watcher);
+    const CMessage m = call(model, watcher, &CEngineServerModelLocal::doSaveProfile,
+                            {{"hid", user.hid}, {"userID", user.id}, {"userName", "Maxine"}, {"avatar", ""}});
+    const CReplyText reply = CReplyText::read(m.msg);
+    EXPECT_EQ(reply.errorID(), 402);
+    EXPECT_TRUE(reply.errorMessage().contains("games are frozen")) << reply.errorMessage().toStdString();
+    EXPECT_FALSE(watcher.openAtReply);
+    EXPECT_EQ(scalar("SELECT name FROM users WHERE id = :id", {{":id", user.id}}).toString(), "Max");
 }
 
 TEST_F(ServerAccountsTest, AvatarAboveTheLimitIsRefused)
