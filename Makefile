@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench fuzz clean
 
 deps:
 	@scripts/deps.sh
@@ -23,6 +23,9 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/*Bench; do echo "== $$b"; $$b; done
+
+fuzz: deps
+	scripts/fuzz.sh
 
 clean:
 	rm -rf $(BUILD)
