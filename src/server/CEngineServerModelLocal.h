@@ -205,9 +205,6 @@ private:
     // poll can start its scan there instead of at the room's first message.
     QHash<QPair<int, int>, qint64> _chatReadUpTo;
 
-protected:
-
-private:
     bool openDatabase(int frameID);
     bool versionMatches();
     bool prepareSchema();
@@ -226,7 +223,6 @@ private:
     std::optional<QJsonValue> makeLoginReply(int uid, const QString &hid, QString *error);
     // Writes name and avatar into the user's seat of every stored snapshot (open transaction).
     bool renameInSnapshots(int uid, const QString &name, const QString &avatar, QString *error);
-    QDateTime now_() const { return now(); }
 
     // ---- members added by the lobby and game operations ----
     // The frame of every card-game request (CEngineServerModelLocalGame.cpp).
