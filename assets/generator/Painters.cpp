@@ -1275,9 +1275,9 @@ QImage credits(const Entry &e, const PaintContext &ctx)
     for (int s = 0; s < 4; ++s) {
         const QImage face = ctx.picture(CResourceNames::cardFace(s, 14));
         p.save();
-        p.translate(115, 250);
+        p.translate(150, 300);
         p.rotate(-24 + s * 16);
-        p.drawImage(QRectF(-30, -150, 60, 92), face);
+        p.drawImage(QRectF(-30, -135, 60, 92), face);
         p.restore();
     }
     p.restore();
