@@ -1,5 +1,7 @@
 #include "CWidgetKit.h"
 
+#include "CResourceNames.h"
+
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGraphicsObject>
@@ -32,8 +34,14 @@ QImage CWidgetKit::brighten(const QImage &image)
     return out;
 }
 
-QFont CWidgetKit::font(const QString &family, int pixelSize, bool bold)
+QFont CWidgetKit::font(const QString &name, int pixelSize, bool bold)
 {
+    // The package's fonts go by their resource names; they register under their face names.
+    QString family = name;
+    if (name == CResourceNames::FONT_LAURELS)
+        family = CResourceNames::FACE_LAURELS;
+    else if (name == CResourceNames::FONT_MARCK_SCRIPT)
+        family = CResourceNames::FACE_MARCK_SCRIPT;
     QFont f;
     if (QFontDatabase::hasFamily(family))
         f.setFamily(family);

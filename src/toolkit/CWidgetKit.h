@@ -23,10 +23,11 @@ public:
     static QColor brighten(const QColor &color);
     static QImage brighten(const QImage &image);
 
-    // A font of the given family at a pixel size in design units. A family that is not
-    // installed or registered falls back to the platform's sans-serif face, so a widget
+    // A font of the given family at a pixel size in design units. "Laurels" and
+    // "MarckScript", the package's names, find the faces they register as. A family that is
+    // not installed or registered falls back to the platform's sans-serif face, so a widget
     // keeps working before the resource package's fonts are registered.
-    static QFont font(const QString &family, int pixelSize, bool bold = false);
+    static QFont font(const QString &name, int pixelSize, bool bold = false);
 
     // Hands a change notice on to every container above the source: each ancestor that
     // declares a signal childChanged(QObject *source) raises it, nearest first. Owners

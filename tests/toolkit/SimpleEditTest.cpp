@@ -3,9 +3,12 @@
 #include "CSimpleEdit.h"
 #include "CSoftKeyboard.h"
 #include "CTimer.h"
+#include "CWidgetKit.h"
 #include "support/WidgetScene.h"
 
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSignalSpy>
@@ -334,4 +337,16 @@ TEST(InputViewBox, PasswordPanelShowsOnlyMaskCharacters)
     box.setText(QStringLiteral("hunter2"), 7, 0);
     EXPECT_EQ(box.inputView()->displayedText(), "*******");
     EXPECT_DOUBLE_EQ(box.caretX(), 3 + box.inputView()->getCharBoundaries(6)->right());
+}
+
+TEST(WidgetFonts, PackageNamesFindTheirFacesAndMissingFamiliesFallBack)
+{
+    const QFont missing = CWidgetKit::font(QStringLiteral("No Such Family"), 17);
+    EXPECT_EQ(missing.pixelSize(), 17);
+    EXPECT_FALSE(QFontInfo(missing).family().isEmpty());
+    const QFont laurels = CWidgetKit::font(QStringLiteral("Laurels"), 12);
+    if (QFontDatabase::hasFamily(QStringLiteral("Laurels Medium")))
+        EXPECT_EQ(laurels.family(), "Laurels Medium");
+    else
+        EXPECT_EQ(laurels.families().value(0), "Laurels Medium");
 }
