@@ -123,7 +123,8 @@ TEST_F(LobbyTest, InvitationsKeepTheirOrderAndStopAtThree)
     const CReplyText again = invite(game, "C");
     EXPECT_EQ(CClientMessage::MSG_INVITED_PLAYER, 10013);
     QStringList invited;
-    for (const CGamePlayerPtr &p : models(again).first().players())
+    const QList<CGameModel> listed = models(again);
+    for (const CGamePlayerPtr &p : listed.first().players())
         if (p->status() == P::STATUS_INVITED)
             invited << nameOf(p->id);
     EXPECT_EQ(invited, (QStringList{ "B", "C" }));
