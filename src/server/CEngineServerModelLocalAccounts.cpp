@@ -51,7 +51,7 @@ bool CEngineServerModelLocal::topUpStep(int uid, bool stampVisit, const QString 
     const QVariant playedValue = stamps.value(1);
     const bool hasTools = !addedValue.isNull();
     const bool hasRating = !playedValue.isNull();
-    const QDateTime current = now();
+    const QDateTime current = this->now();
     const auto olderThanPeriod = [&current](const QString &text) {
         const QDateTime t = fromSqlTime(text);
         return t.isValid() && t.secsTo(current) > BALANCE_PERIOD;
@@ -102,7 +102,7 @@ int CEngineServerModelLocal::remainedSeconds(const QString &added, const QString
     // Only a game finished since the last top-up starts the countdown.
     if (added.isEmpty() || played.isEmpty() || !(played > added))
         return BALANCE_PERIOD;
-    const QDateTime current = now();
+    const QDateTime current = this->now();
     const QDateTime addedTime = fromSqlTime(added);
     const QDateTime playedTime = fromSqlTime(played);
     if (!addedTime.isValid() || !playedTime.isValid())
