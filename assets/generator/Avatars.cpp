@@ -63,6 +63,10 @@ QImage paintAvatar(int index, const QString &name)
         const QPointF at(8 + (i % 4) * 20 + ((i / 4) % 2) * 10, 10 + (i / 4) * 22);
         p.fillPath(suitPath(i % 4, QRectF(at.x() - 4, at.y() - 4, 8, 8)), QColor(255, 255, 255, 14));
     }
+    // The sitter a little larger than life-size in the frame, anchored at the bottom edge.
+    p.translate(37.5, 100);
+    p.scale(1.1, 1.1);
+    p.translate(-37.5, -100);
     const QPointF head(37.5, 44);
     const qreal hw = ch.female ? 15.5 : 16.5, hh = 20;
     const QColor skinShade = ch.skin.darker(118);
@@ -222,9 +226,17 @@ QImage paintAvatar(int index, const QString &name)
         hairFront.lineTo(head.x() + hw + 1, head.y() - 1);
         hairFront.closeSubpath();
         break;
-    case 5: // bald with grey sides
-        hairFront.addEllipse(head + QPointF(-hw + 1, -3), 3.5, 7);
-        hairFront.addEllipse(head + QPointF(hw - 1, -3), 3.5, 7);
+    case 5: // bald with grey tufts over the ears
+        for (int side : {-1, 1}) {
+            QPainterPath tuft;
+            const qreal x = head.x() + side * (hw - 1);
+            tuft.moveTo(x, head.y() - 10);
+            tuft.quadTo(x + side * 6, head.y() - 8, x + side * 5, head.y() - 1);
+            tuft.quadTo(x + side * 7, head.y() + 2, x + side * 3, head.y() + 6);
+            tuft.quadTo(x - side * 1, head.y() + 1, x - side * 1.5, head.y() - 4);
+            tuft.closeSubpath();
+            hairFront.addPath(tuft);
+        }
         break;
     case 6: // swept to the side
         hairFront.moveTo(head.x() - hw - 1, head.y() - 1);
@@ -277,9 +289,12 @@ QImage paintAvatar(int index, const QString &name)
         beard.moveTo(head.x() - hw + 1, head.y() + 2);
         beard.cubicTo(head.x() - hw, head.y() + hh + 6, head.x() + hw, head.y() + hh + 6, head.x() + hw - 1, head.y() + 2);
         beard.cubicTo(head.x() + 8, head.y() + 12, head.x() - 8, head.y() + 12, head.x() - hw + 1, head.y() + 2);
-        if (index == 2) { // a neat goatee
+        if (index == 2) { // a neat pointed goatee
             beard = QPainterPath();
-            beard.addEllipse(QPointF(head.x(), head.y() + 17), 4.5, 5);
+            beard.moveTo(head.x() - 5, head.y() + 14);
+            beard.quadTo(head.x(), head.y() + 16, head.x() + 5, head.y() + 14);
+            beard.quadTo(head.x() + 3, head.y() + 22, head.x(), head.y() + 26);
+            beard.quadTo(head.x() - 3, head.y() + 22, head.x() - 5, head.y() + 14);
         }
         p.fillPath(beard, ch.hair.lightness() > 200 ? QColor(0xe8, 0xe8, 0xe4) : ch.hair.darker(105));
     }
@@ -432,6 +447,8 @@ QImage paintAvatar(int index, const QString &name)
             ellipse(p, f + QPointF(qCos(i * 1.2566) * 2.6, qSin(i * 1.2566) * 2.6), 2.2, 2.2, ch.accent);
         ellipse(p, f, 1.5, 1.5, QColor(0xf8, 0xe0, 0x40));
     }
+    p.resetTransform();
+    p.scale(CResourceNames::PICTURE_SCALE, CResourceNames::PICTURE_SCALE);
     // Soft light from above, darker edges.
     QRadialGradient light(QPointF(37, 30), 60);
     light.setColorAt(0, QColor(255, 240, 210, 25));
