@@ -35,10 +35,12 @@ TEST(URLLoader, CompletesFailsAndKeepsItsContext)
         ASSERT_TRUE(waitFor([&] { return completed.count() + failed.count() > 0; })) << c.path;
         EXPECT_EQ(completed.count() == 1, c.completes) << c.path;
         EXPECT_FALSE(loader.loading());
-        if (c.status)
+        if (c.status) {
             EXPECT_EQ(loader.statusCode(), c.status) << c.path;
-        if (c.completes && QByteArray(c.path) == "/ok")
+        }
+        if (c.completes && QByteArray(c.path) == "/ok") {
             EXPECT_EQ(loader.data(), "hello");
+        }
         EXPECT_EQ(loader.tag.toMap().value("frameID").toInt(), 3);
     }
 }
