@@ -122,8 +122,11 @@ void CTimer::singleShot(int ms, QObject *context, std::function<void()> fn)
 {
     auto *t = new CTimer(ms, 1, context);
     connect(t, &CTimer::timer, t, [t, fn = std::move(fn)] {
+        // The call may delete its context, and with it this timer.
+        QPointer<CTimer> self(t);
         fn();
-        t->deleteLater();
+        if (self)
+            self->deleteLater();
     });
     t->start();
 }

@@ -1,5 +1,7 @@
 #include "CTimer.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -88,4 +90,12 @@ TEST_F(TimerTest, HandlerMayStopOrDeleteTheTimer)
     EXPECT_FALSE(fired);
     CTimer::advanceVirtualTime(1);
     EXPECT_TRUE(fired);
+
+    // A call that deletes its own context takes the timer with it.
+    auto *owner = new QObject;
+    QPointer<QObject> ownerAlive(owner);
+    CTimer::singleShot(10, owner, [&] { delete owner; });
+    CTimer::advanceVirtualTime(10);
+    EXPECT_TRUE(ownerAlive.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
