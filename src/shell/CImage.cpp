@@ -427,10 +427,10 @@ QByteArray CImage::inflateRaw(const QByteArray &bytes, qsizetype limit, bool *ok
     return *ok ? out : QByteArray();
 }
 
-QString CImage::serializeImage(const QImage &image)
+QByteArray CImage::pixelBlock(const QImage &image)
 {
     if (image.isNull())
-        return QString();
+        return {};
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     const int w = argb.width();
     const int h = argb.height();
@@ -446,8 +446,33 @@ QString CImage::serializeImage(const QImage &image)
             *out++ = char(qBlue(p));
         }
     }
-    const QByteArray data = deflateRaw(block).toBase64();
-    return CJsonWriter().add("width", w).add("height", h).add("data", QString::fromLatin1(data)).text();
+    return block;
+}
+
+QImage CImage::fromPixelBlock(const QSize &size, const QByteArray &block)
+{
+    if (!withinLimits(size) || block.size() < qsizetype(size.width()) * size.height() * 4)
+        return {};
+    QImage image(size, QImage::Format_ARGB32);
+    const uchar *in = reinterpret_cast<const uchar *>(block.constData());
+    for (int y = 0; y < size.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x, in += 4)
+            line[x] = qRgba(in[1], in[2], in[3], in[0]);
+    }
+    return image;
+}
+
+QString CImage::serializeImage(const QImage &image)
+{
+    if (image.isNull())
+        return QString();
+    const QByteArray data = deflateRaw(pixelBlock(image)).toBase64();
+    return CJsonWriter()
+        .add("width", image.width())
+        .add("height", image.height())
+        .add("data", QString::fromLatin1(data))
+        .text();
 }
 
 QString CImage::serialize() const { return serializeImage(_bitmap); }
@@ -474,17 +499,7 @@ QImage CImage::restoreImage(const QString &serialized)
     QByteArray block = inflateRaw(*decoded, need, &inflated);
     if (!inflated)
         block = *decoded; // an uncompressed pixel block is accepted too
-    if (block.size() < need)
-        return {};
-
-    QImage image(size, QImage::Format_ARGB32);
-    const uchar *in = reinterpret_cast<const uchar *>(block.constData());
-    for (int y = 0; y < size.height(); ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x, in += 4)
-            line[x] = qRgba(in[1], in[2], in[3], in[0]);
-    }
-    return image;
+    return fromPixelBlock(size, block);
 }
 
 bool CImage::restore(const QString &src, const QString &serialized, bool overwrite)

@@ -57,6 +57,12 @@ public:
     // Decodes a serialised image without fitting or caching; a null image when the text
     // is not JSON, the size is out of bounds, data is not Base64 or the block too short.
     static QImage restoreImage(const QString &serialized);
+    // The pixel block of a picture: four bytes per pixel, alpha, red, green, blue, rows
+    // from the top, each row from the left.
+    static QByteArray pixelBlock(const QImage &image);
+    // A picture of that size filled from a pixel block; null when the size is out of
+    // bounds or the block is too short (bytes beyond the picture are ignored).
+    static QImage fromPixelBlock(const QSize &size, const QByteArray &block);
     // Raw DEFLATE of bytes (no zlib header, no checksum).
     static QByteArray deflateRaw(const QByteArray &bytes);
     // Inflates raw DEFLATE, stopping at limit bytes. ok is false when the data is not a

@@ -1,5 +1,10 @@
 #include "CUtils.h"
 
+#include "CImage.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
 #include <cmath>
 #include <mutex>
 #include <random>
@@ -67,4 +72,46 @@ QString CUtils::nstr(int n, const QString &one, const QString &few, const QStrin
     case 4: return few;
     default: return many;
     }
+}
+
+QImage CUtils::bitmapFromDataURL(const QString &url)
+{
+    static const QString prefix = QStringLiteral("data:image/png;base64,");
+    if (!url.startsWith(prefix, Qt::CaseInsensitive))
+        return {};
+    const auto bytes = QByteArray::fromBase64Encoding(url.mid(prefix.size()).trimmed().toLatin1(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes)
+        return {};
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    // The size is checked before decoding, so a small text cannot make a huge picture.
+    if (!reader.canRead() || !CImage::withinLimits(reader.size()))
+        return {};
+    const QImage image = reader.read();
+    return CImage::withinLimits(image.size()) ? image : QImage();
+}
+
+QVariantMap CUtils::packBitmap(const QImage &image)
+{
+    if (image.isNull())
+        return {};
+    return {{QStringLiteral("width"), image.width()},
+            {QStringLiteral("height"), image.height()},
+            {QStringLiteral("data"), CImage::deflateRaw(CImage::pixelBlock(image))}};
+}
+
+QImage CUtils::unpackBitmap(const QVariantMap &packed)
+{
+    bool okW = false;
+    bool okH = false;
+    const QSize size(packed.value(QStringLiteral("width")).toInt(&okW), packed.value(QStringLiteral("height")).toInt(&okH));
+    if (!okW || !okH || !CImage::withinLimits(size))
+        return {};
+    bool inflated = false;
+    const QByteArray block = CImage::inflateRaw(packed.value(QStringLiteral("data")).toByteArray(),
+                                                qsizetype(size.width()) * size.height() * 4, &inflated);
+    return inflated ? CImage::fromPixelBlock(size, block) : QImage();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
+#include <QVariantMap>
 
 #include <cstdint>
 #include <limits>
@@ -53,4 +55,14 @@ public:
 
     // The next raw 64 random bits of the source.
     static std::uint64_t next();
+
+    // Picture conversions. A PNG picture from a Base64 data address
+    // ("data:image/png;base64,..."); a null picture for anything else or a picture
+    // beyond CImage's size bounds.
+    static QImage bitmapFromDataURL(const QString &url);
+    // {width, height, data}: data is the raw-DEFLATE pixel block of CImage (alpha, red,
+    // green, blue per pixel). A null picture packs to the empty map.
+    static QVariantMap packBitmap(const QImage &image);
+    // The reverse of packBitmap; a null picture when the map cannot be read.
+    static QImage unpackBitmap(const QVariantMap &packed);
 };

@@ -1,6 +1,7 @@
 #include "CAvatarImageFactory.h"
 #include "CImage.h"
 #include "CTimer.h"
+#include "CUtils.h"
 #include "support/TestHttpServer.h"
 #include "support/TestWait.h"
 
@@ -120,6 +121,48 @@ TEST(SerializedImage, InflatingStopsAtThePictureSize)
     const QImage image = CImage::restoreImage(serialized(16, 16, bomb));
     ASSERT_EQ(image.size(), QSize(16, 16));
     EXPECT_EQ(image.pixel(15, 15), 0xFFFFFFFFu);
+}
+
+TEST(PictureConversions, DataAddressAndPackedPixelBlock)
+{
+    const QImage source = pattern(6, 4);
+    const QString address = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(source).toBase64());
+    EXPECT_EQ(CUtils::bitmapFromDataURL(address).convertToFormat(QImage::Format_ARGB32), source);
+
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    source.save(&jpeg, "JPEG");
+    struct Case
+    {
+        const char *what;
+        QString address;
+    };
+    const Case refused[] = {
+        {"no data address", QString::fromLatin1(png(source).toBase64())},
+        {"not base64", QStringLiteral("data:image/png;base64,@@@@")},
+        {"not a png", QStringLiteral("data:image/png;base64,") + QString::fromLatin1(jpeg.data().toBase64())},
+        {"too wide", QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(pattern(2049, 1)).toBase64())},
+        {"empty", QString()},
+    };
+    for (const Case &c : refused)
+        EXPECT_TRUE(CUtils::bitmapFromDataURL(c.address).isNull()) << c.what;
+
+    // Packed: the same raw-DEFLATE pixel block as the serialised image.
+    const QVariantMap packed = CUtils::packBitmap(source);
+    EXPECT_EQ(packed.value("width").toInt(), 6);
+    EXPECT_EQ(packed.value("height").toInt(), 4);
+    bool ok = false;
+    EXPECT_EQ(CImage::inflateRaw(packed.value("data").toByteArray(), 6 * 4 * 4, &ok), argbBlock(source));
+    EXPECT_EQ(CUtils::unpackBitmap(packed), source);
+    EXPECT_TRUE(CUtils::packBitmap(QImage()).isEmpty());
+
+    QVariantMap shortBlock = packed;
+    shortBlock["data"] = CImage::deflateRaw(argbBlock(source).left(95));
+    QVariantMap noSize = packed;
+    noSize.remove("height");
+    EXPECT_TRUE(CUtils::unpackBitmap(shortBlock).isNull());
+    EXPECT_TRUE(CUtils::unpackBitmap(noSize).isNull());
+    EXPECT_TRUE(CUtils::unpackBitmap({}).isNull());
 }
 
 TEST(Fitting, SizesUnderTheLimits)
