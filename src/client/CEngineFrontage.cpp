@@ -1,6 +1,7 @@
 #include "CEngineFrontage.h"
 
 #include "CAdMob.h"
+#include "CAvatarImageFactory.h"
 #include "CClientMessage.h"
 #include "CCookie.h"
 #include "CDateUtils.h"
@@ -112,6 +113,11 @@ void CEngineFrontage::onEngineInited(const CMessage &message)
     if (!reply.isValid() || !reply.isSuccess())
         return;
     _ready = true;
+    // The computer opponents' avatars load in the background while the interface is built.
+    const QStringList avatars =
+        CGameTools::splitList(reply.result().toString(), CGameTools::SEPARATOR_GAMES);
+    for (const QString &source : avatars)
+        CAvatarImageFactory::getImage(source);
     buildInterface();
     connectServer();
     emit readyChanged();

@@ -1,6 +1,7 @@
 #include "CMain.h"
 
 #include "CApplication.h"
+#include "CAvatarImageFactory.h"
 #include "CCookie.h"
 #include "CEngine.h"
 #include "CMessageHub.h"
@@ -306,6 +307,9 @@ void CMain::init()
 
 void CMain::commonPostInit()
 {
+    CAvatarImageFactory::setNoImage(
+        resourceClass(LANG::isRussian() ? QStringLiteral("RImageNoAvatarRUS") : QStringLiteral("RImageNoAvatarENG"))
+            .newImage());
     if (services().bindSharedPictures)
         services().bindSharedPictures();
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
