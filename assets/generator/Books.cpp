@@ -506,7 +506,7 @@ void drawPicture(QPainter &p, const PaintContext &ctx, const QString &spec, cons
         arrowLine(p, QPointF(box.left() + 142, c.y() + 40), QPointF(box.left() + 262, c.y() + 40), inkRed, true);
     } else if (kind == QLatin1String("deal")) {
         for (int i = 0; i < 5; ++i)
-            drawBack(p, ctx, QPointF(c.x() + (i - 2) * 36, box.bottom() - 60), 60, (i - 2) * 5);
+            drawBack(p, ctx, QPointF(c.x() + (i - 2) * 36, box.bottom() - 42), 56, (i - 2) * 5);
         drawCard(p, ctx, parseCard(QStringLiteral("10H")), QPointF(c.x() - 60, box.top() + 70), 66, -5);
         for (int k = 0; k < 4; ++k)
             drawBack(p, ctx, QPointF(c.x() + 70 - k * 1.2, box.top() + 70 - k * 1.5), 66, 90);
@@ -525,7 +525,7 @@ void drawPicture(QPainter &p, const PaintContext &ctx, const QString &spec, cons
         for (int k = 0; k < 6; ++k)
             drawCard(p, ctx, parseCard(QStringList{QStringLiteral("6C"), QStringLiteral("9H"), QStringLiteral("JD"), QStringLiteral("8S"), QStringLiteral("KH"), QStringLiteral("10C")}[k]),
                      QPointF(box.left() + 80 + k * 3, c.y() - 50 + k * 2), 64, -18 + k * 7);
-        arrowLine(p, QPointF(box.left() + 130, c.y() - 40), QPointF(box.right() - 90, c.y() - 40), inkRed, true);
+        arrowLine(p, QPointF(box.left() + 130, c.y() - 60), QPointF(box.right() - 112, c.y() - 55), inkRed, true);
         for (int k = 0; k < 5; ++k)
             drawBack(p, ctx, QPointF(box.right() - 60 - k * 1.5, c.y() - 45 - k * 2), 64, 90);
         drawCard(p, ctx, parseCard(QStringLiteral("10C")), QPointF(box.left() + 95, c.y() + 75), 64, 4);
