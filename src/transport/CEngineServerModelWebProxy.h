@@ -20,7 +20,6 @@ class CEngineServerModelWebProxy : public CEngineServerModel
 {
     Q_OBJECT
 public:
-    static inline const QString CLIENT_ID = QStringLiteral("4.2.5.1010");
     static constexpr int REQUEST_TIMEOUT_MS = 30000;
     static constexpr qint64 MAX_REPLY_BYTES = 16 * 1024 * 1024;
     static constexpr int AVATAR_WIDTH = 75;

@@ -283,3 +283,26 @@ TEST(WebProxy, AvatarsAreSentAsTheCentreBlockInJpeg)
     EXPECT_EQ(CEngineServerModelWebProxy::encodeAvatar("http://a/b.png"), "http://a/b.png");
     EXPECT_EQ(CEngineServerModelWebProxy::encodeAvatar("http://a/b.png||nonsense"), "http://a/b.png||nonsense");
 }
+
+TEST_F(WebClient, AReplyHandlerThatPostsAgainIsSafe)
+{
+    // The engine start is answered inside the send, so its handler runs nested in the
+    // web client; every reply makes the client engine post its next request at once.
+    int handled = 0;
+    log.onMessage = [&](const CMessage &) {
+        ++handled;
+        if (handled == 3)
+            client->parseMessage({CServerMessage::MSG_ENGINE_CLEANUP, CTypeMessage::MSG_TYPE_STRING, QString(), 0});
+        if (handled % 2 == 1 && handled < 9)
+            client->parseMessage({CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, "/s", 0});
+        else if (handled < 9)
+            client->parseMessage(snapshot(handled));
+    };
+    client->parseMessage(snapshot(0));
+    ASSERT_TRUE(replies(9));
+    waitFor([&] { return log.messages.size() > 9; }, 300);
+    EXPECT_EQ(log.messages.size(), 9);
+    EXPECT_EQ(log.count(CClientMessage::MSG_ENGINE_INITED), 4);
+    EXPECT_EQ(server->distinctRequests(), 5); // each snapshot went out once
+    EXPECT_TRUE(client->queue().isEmpty());
+}
