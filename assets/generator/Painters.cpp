@@ -454,6 +454,38 @@ QImage suitButton(const Entry &e, const PaintContext &)
     return img;
 }
 
+// A wooden panel with a tooled leather inlay, as on a writing desk: wooden buttons and gold
+// words stand out on it.
+void leatherPanel(QPainter &p, const QRectF &r, quint32 seed)
+{
+    woodPanel(p, r, 16, seed);
+    const QRectF inlay = r.adjusted(20, 20, -20, -20);
+    const QPainterPath shape = roundedRect(inlay, 8);
+    QRadialGradient g(inlay.center() - QPointF(0, inlay.height() * 0.2), qMax(inlay.width(), inlay.height()) * 0.7);
+    g.setColorAt(0, QColor(0x1f, 0x4a, 0x32));
+    g.setColorAt(1, QColor(0x0c, 0x24, 0x18));
+    p.fillPath(shape, g);
+    // Leather grain: soft mottling.
+    p.save();
+    p.setClipPath(shape);
+    for (int i = 0; i < 60; ++i) {
+        const QPointF c(inlay.left() + inlay.width() * noise(seed, i), inlay.top() + inlay.height() * noise(seed + 3, i));
+        const qreal rad = 6 + 26 * noise(seed + 5, i);
+        QRadialGradient m(c, rad);
+        m.setColorAt(0, noise(seed + 7, i) < 0.5 ? QColor(0, 0, 0, 22) : QColor(255, 255, 255, 9));
+        m.setColorAt(1, QColor(0, 0, 0, 0));
+        p.fillRect(QRectF(c.x() - rad, c.y() - rad, rad * 2, rad * 2), m);
+    }
+    QPainterPathStroker st;
+    st.setWidth(8);
+    p.fillPath(st.createStroke(shape), QColor(0, 0, 0, 70));
+    p.restore();
+    goldStroke(p, shape, 1.4);
+    p.setPen(QPen(QColor(216, 170, 60, 120), 0.8, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(inlay.adjusted(6, 6, -6, -6), 5, 5);
+}
+
 QImage dialogBackground(const Entry &e, const PaintContext &)
 {
     QImage img = canvas(e.size);
@@ -461,7 +493,7 @@ QImage dialogBackground(const Entry &e, const PaintContext &)
     beginPainter(p, img);
     const QRectF r = full(e).adjusted(4, 4, -5, -6);
     if (e.arg(QStringLiteral("style")) == QLatin1String("wood"))
-        woodPanel(p, r, 14, seedOf(e.name));
+        leatherPanel(p, r, seedOf(e.name));
     else
         parchmentPanel(p, r, 14, seedOf(e.name));
     return img;
@@ -611,7 +643,7 @@ QImage menuBackground(const Entry &e, const PaintContext &)
     QImage img = canvas(e.size);
     QPainter p;
     beginPainter(p, img);
-    woodPanel(p, full(e).adjusted(4, 4, -5, -6), 18, seedOf(e.name));
+    leatherPanel(p, full(e).adjusted(4, 4, -5, -6), seedOf(e.name));
     return img;
 }
 
