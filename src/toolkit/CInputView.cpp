@@ -2,7 +2,8 @@
 
 #include "CTextField.h"
 
-CInputView::CInputView(int width, int height, QGraphicsItem *parent) : CSimpleEdit(width, height, parent)
+CInputView::CInputView(int width, int height, QGraphicsItem *parent)
+    : CSimpleEdit(width, height, parent)
 {
     _textInput->setTypeable(false);
 }

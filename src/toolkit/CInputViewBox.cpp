@@ -38,7 +38,7 @@ QImage boxBlur(const QImage &source, int radius)
                 return horizontal ? reinterpret_cast<const QRgb *>(from.constScanLine(l))[i]
                                   : reinterpret_cast<const QRgb *>(from.constScanLine(i))[l];
             };
-            int sum[4] = {0, 0, 0, 0};
+            int sum[4] = { 0, 0, 0, 0 };
             for (int i = -radius; i <= radius; ++i) {
                 const QRgb p = at(i);
                 sum[0] += qAlpha(p), sum[1] += qRed(p), sum[2] += qGreen(p), sum[3] += qBlue(p);
@@ -83,7 +83,8 @@ CInputViewBox::CInputViewBox(int width, int height, const QImage &label, QGraphi
     _label->setAcceptedMouseButtons(Qt::NoButton);
 
     // The caret blinks for the panel's whole life, shown or not.
-    connect(&_timerFlipFlop, &CTimer::timer, this, [this]() { _cursor->setVisible(!_cursor->isVisibleTo(this)); });
+    connect(&_timerFlipFlop, &CTimer::timer, this,
+        [this]() { _cursor->setVisible(!_cursor->isVisibleTo(this)); });
     _timerFlipFlop.start();
 
     setImageLabel(label);
@@ -95,7 +96,10 @@ QRectF CInputViewBox::boundingRect() const
     return QRectF(-10, -10 - l, _width + 20, _height + 20 + l);
 }
 
-int CInputViewBox::width() const { return _width + 20; }
+int CInputViewBox::width() const
+{
+    return _width + 20;
+}
 
 void CInputViewBox::setWidth(int width)
 {
@@ -106,9 +110,15 @@ void CInputViewBox::setWidth(int width)
     drawFrame();
 }
 
-int CInputViewBox::height() const { return _height + 30 + labelSpace(); }
+int CInputViewBox::height() const
+{
+    return _height + 30 + labelSpace();
+}
 
-void CInputViewBox::setText(const QString &text) { _inputView->setText(text); }
+void CInputViewBox::setText(const QString &text)
+{
+    _inputView->setText(text);
+}
 
 void CInputViewBox::setText(const QString &text, int caretIndex, int scrollH)
 {
@@ -133,7 +143,10 @@ void CInputViewBox::setCaretIndex(int index)
     _cursor->setX(3 + position - _inputView->scrollH());
 }
 
-void CInputViewBox::setHint(const QString &hint) { _inputView->setHint(hint); }
+void CInputViewBox::setHint(const QString &hint)
+{
+    _inputView->setHint(hint);
+}
 
 void CInputViewBox::setImageLabel(const QImage &label)
 {
@@ -149,7 +162,10 @@ void CInputViewBox::setImageLabel(const QImage &label)
     drawFrame();
 }
 
-void CInputViewBox::setStyle(const QVariantMap &style) { _inputView->setStyle(style); }
+void CInputViewBox::setStyle(const QVariantMap &style)
+{
+    _inputView->setStyle(style);
+}
 
 void CInputViewBox::setDisplayAsPassword(bool on)
 {
@@ -157,9 +173,15 @@ void CInputViewBox::setDisplayAsPassword(bool on)
     setCaretIndex(_caretIndex);
 }
 
-qreal CInputViewBox::caretX() const { return _cursor->x(); }
+qreal CInputViewBox::caretX() const
+{
+    return _cursor->x();
+}
 
-bool CInputViewBox::isCaretShown() const { return _cursor->isVisibleTo(this); }
+bool CInputViewBox::isCaretShown() const
+{
+    return _cursor->isVisibleTo(this);
+}
 
 int CInputViewBox::labelSpace() const
 {

@@ -19,8 +19,8 @@ class CInputViewBox : public QGraphicsObject
 public:
     static constexpr int BLINK_INTERVAL = 500;
 
-    explicit CInputViewBox(int width = 300, int height = 34, const QImage &label = QImage(),
-        QGraphicsItem *parent = nullptr);
+    explicit CInputViewBox(
+        int width = 300, int height = 34, const QImage &label = QImage(), QGraphicsItem *parent = nullptr);
 
     QRectF boundingRect() const override;
     void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override { }
@@ -53,7 +53,7 @@ private:
     CInputView *_inputView = nullptr;
     QGraphicsRectItem *_cursor = nullptr;
     QGraphicsPixmapItem *_label = nullptr;
-    CTimer _timerFlipFlop{BLINK_INTERVAL};
+    CTimer _timerFlipFlop{ BLINK_INTERVAL };
     int _width = 300;
     int _height = 34;
     int _caretIndex = 0;

@@ -3,7 +3,11 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 
-CPaintedItem::CPaintedItem(QGraphicsItem *parent) : QGraphicsItem(parent) { updateInput(); }
+CPaintedItem::CPaintedItem(QGraphicsItem *parent)
+    : QGraphicsItem(parent)
+{
+    updateInput();
+}
 
 void CPaintedItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {

@@ -11,7 +11,8 @@
 #include <QGraphicsScene>
 #include <cmath>
 
-CPullMenu::CPullMenu(int position, int size, QGraphicsItem *parent) : QGraphicsObject(parent)
+CPullMenu::CPullMenu(int position, int size, QGraphicsItem *parent)
+    : QGraphicsObject(parent)
 {
     _position = position;
     _width = size;
@@ -134,7 +135,10 @@ qreal CPullMenu::hiddenPlace() const
     }
 }
 
-qreal CPullMenu::coordinate() const { return movesHorizontally() ? x() : y(); }
+qreal CPullMenu::coordinate() const
+{
+    return movesHorizontally() ? x() : y();
+}
 
 void CPullMenu::setCoordinate(qreal value)
 {
@@ -169,7 +173,8 @@ void CPullMenu::step()
 
 void CPullMenu::pull()
 {
-    _animationState = _animationState == ANIMATION_STATE_SHOW ? ANIMATION_STATE_HIDING : ANIMATION_STATE_SHOWING;
+    _animationState
+        = _animationState == ANIMATION_STATE_SHOW ? ANIMATION_STATE_HIDING : ANIMATION_STATE_SHOWING;
 }
 
 void CPullMenu::layoutItems()

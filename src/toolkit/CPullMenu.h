@@ -30,7 +30,8 @@ public:
     static constexpr int PULL_X = 370;
     static constexpr int PULL_Y = 60;
 
-    explicit CPullMenu(int position = POSITION_TOP, int size = ITEM_SIZE_DEFAULT, QGraphicsItem *parent = nullptr);
+    explicit CPullMenu(
+        int position = POSITION_TOP, int size = ITEM_SIZE_DEFAULT, QGraphicsItem *parent = nullptr);
 
     QRectF boundingRect() const override { return QRectF(); }
     void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override { }
@@ -40,8 +41,8 @@ public:
     void setPosition(int position);
     void setBackground(const QImage &picture);
 
-    CSimpleButton *addMenuItem(int id, const QImage &normal, const QImage &hover, const QImage &pressed,
-        const QImage &disabled);
+    CSimpleButton *addMenuItem(
+        int id, const QImage &normal, const QImage &hover, const QImage &pressed, const QImage &disabled);
     CSimpleButton *getMenuItem(int id) const;
     QList<CSimpleButton *> items() const { return _items; }
 

@@ -1,7 +1,7 @@
 #include "CSimpleButton.h"
 
-#include "CWidgetKit.h"
 #include "CTimer.h"
+#include "CWidgetKit.h"
 
 #include <QCursor>
 #include <QFontMetricsF>
@@ -79,7 +79,10 @@ void CSimpleButton::setEnabled(bool enabled)
         unsetCursor();
 }
 
-QString CSimpleButton::caption() const { return _label ? _label->text() : QString(); }
+QString CSimpleButton::caption() const
+{
+    return _label ? _label->text() : QString();
+}
 
 void CSimpleButton::setCaption(const QString &caption)
 {
@@ -102,10 +105,14 @@ void CSimpleButton::setFrameImage(uint state, const QImage &picture)
     _images[state] = picture;
     QGraphicsPixmapItem *holder = _frames[state];
     holder->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
-    holder->setOffset(-picture.deviceIndependentSize().width() / 2, -picture.deviceIndependentSize().height() / 2);
+    holder->setOffset(
+        -picture.deviceIndependentSize().width() / 2, -picture.deviceIndependentSize().height() / 2);
 }
 
-QImage CSimpleButton::frameImage(uint state) const { return state <= STATE_DISABLED ? _images[state] : QImage(); }
+QImage CSimpleButton::frameImage(uint state) const
+{
+    return state <= STATE_DISABLED ? _images[state] : QImage();
+}
 
 void CSimpleButton::doClick()
 {

@@ -31,9 +31,10 @@ public:
     static constexpr int HEIGHT_DEFAULT = 24;
     static constexpr int CLICK_DURATION = 100;
 
-    explicit CSimpleButton(bool drawn = false, const QString &caption = QString(), int height = 0, int width = 0,
-        uint topColor = 0x4080B0, uint bottomColor = 0x004080, uint disabledTopColor = 0xA0A0A0,
-        uint disabledBottomColor = 0x404040, QGraphicsItem *parent = nullptr);
+    explicit CSimpleButton(bool drawn = false, const QString &caption = QString(), int height = 0,
+        int width = 0, uint topColor = 0x4080B0, uint bottomColor = 0x004080,
+        uint disabledTopColor = 0xA0A0A0, uint disabledBottomColor = 0x404040,
+        QGraphicsItem *parent = nullptr);
 
     QRectF boundingRect() const override;
     void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override { }

@@ -1,11 +1,14 @@
 #include "CSimpleCheckBox.h"
 
-#include "CWidgetKit.h"
 #include "CTimer.h"
+#include "CWidgetKit.h"
 
 #include <QPainter>
 
-CSimpleCheckBox::CSimpleCheckBox(int radius, QGraphicsItem *parent) : CSimpleToggle(radius, parent) { }
+CSimpleCheckBox::CSimpleCheckBox(int radius, QGraphicsItem *parent)
+    : CSimpleToggle(radius, parent)
+{
+}
 
 void CSimpleCheckBox::doClick()
 {

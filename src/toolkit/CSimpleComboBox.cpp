@@ -25,10 +25,14 @@ namespace {
 constexpr int ROW_SCALE = 2;
 constexpr qreal FRAME_Z = 10;
 
-int fontSizeFor(int height) { return int(std::lround(0.75 * height)); }
+int fontSizeFor(int height)
+{
+    return int(std::lround(0.75 * height));
+}
 } // namespace
 
-CSimpleComboBox::CSimpleComboBox(int width, int height, QGraphicsItem *parent) : QGraphicsObject(parent)
+CSimpleComboBox::CSimpleComboBox(int width, int height, QGraphicsItem *parent)
+    : QGraphicsObject(parent)
 {
     _height = qMax(0, height);
     _width = qMax(width, _height);
@@ -50,7 +54,7 @@ CSimpleComboBox::CSimpleComboBox(int width, int height, QGraphicsItem *parent) :
     _textInput = new CTextField(_textBox);
     _textInput->setTypeable(false);
     _textInput->setSelectable(false);
-    _textInput->setPassKeys({Qt::Key_Return, Qt::Key_Enter, Qt::Key_Up, Qt::Key_Down});
+    _textInput->setPassKeys({ Qt::Key_Return, Qt::Key_Enter, Qt::Key_Up, Qt::Key_Down });
     setFocusProxy(_textInput);
     connect(_textInput, &CTextField::keyPassed, this, [this](int key) {
         if (key == Qt::Key_Down && enabled())
@@ -73,8 +77,10 @@ CSimpleComboBox::CSimpleComboBox(int width, int height, QGraphicsItem *parent) :
     _dropdownContainer = new CPaintedItem(_dropdownBox);
     _dropdownContainer->setFlag(ItemClipsChildrenToShape);
     _dropdownContainer->setPos(1, 1);
-    _dropdownContainer->onClick = [this](QGraphicsSceneMouseEvent *event) { clickRow(event->pos().y() + _offset); };
-    _dropdownContainer->onWheel = [this](QGraphicsSceneWheelEvent *event) { scrollBy(event->delta() > 0 ? -1 : 1); };
+    _dropdownContainer->onClick
+        = [this](QGraphicsSceneMouseEvent *event) { clickRow(event->pos().y() + _offset); };
+    _dropdownContainer->onWheel
+        = [this](QGraphicsSceneWheelEvent *event) { scrollBy(event->delta() > 0 ? -1 : 1); };
     _dropdownContainer->updateInput();
 
     _dropdownContent = new CPaintedItem(_dropdownContainer);
@@ -95,7 +101,10 @@ CSimpleComboBox::~CSimpleComboBox()
         _hookedScene->removeEventFilter(this);
 }
 
-QRectF CSimpleComboBox::boundingRect() const { return QRectF(0, 0, _width, _height); }
+QRectF CSimpleComboBox::boundingRect() const
+{
+    return QRectF(0, 0, _width, _height);
+}
 
 // ---- properties --------------------------------------------------------------------------
 
@@ -190,9 +199,15 @@ void CSimpleComboBox::setRowCount(int count)
     redraw();
 }
 
-QVariant CSimpleComboBox::data() const { return _editable ? QVariant(_textInput->text()) : _data; }
+QVariant CSimpleComboBox::data() const
+{
+    return _editable ? QVariant(_textInput->text()) : _data;
+}
 
-QString CSimpleComboBox::text() const { return _textInput->text(); }
+QString CSimpleComboBox::text() const
+{
+    return _textInput->text();
+}
 
 void CSimpleComboBox::setEditable(bool editable)
 {
@@ -205,7 +220,10 @@ void CSimpleComboBox::setEditable(bool editable)
     _textInput->setSelectable(typeable);
 }
 
-bool CSimpleComboBox::isHintShown() const { return _textHint->isVisible(); }
+bool CSimpleComboBox::isHintShown() const
+{
+    return _textHint->isVisible();
+}
 
 // ---- items -------------------------------------------------------------------------------
 
@@ -213,7 +231,8 @@ void CSimpleComboBox::addItem(const QVariantMap &record)
 {
     if (!record.contains(QStringLiteral("label")) || !record.contains(QStringLiteral("data")))
         return;
-    addItem(CSimpleComboBoxItem(record.value(QStringLiteral("label")).toString(), record.value(QStringLiteral("data"))));
+    addItem(CSimpleComboBoxItem(
+        record.value(QStringLiteral("label")).toString(), record.value(QStringLiteral("data"))));
 }
 
 void CSimpleComboBox::addItem(const CSimpleComboBoxItem &item)
@@ -371,7 +390,10 @@ void CSimpleComboBox::clickRow(qreal windowY)
         setIndex(row);
 }
 
-void CSimpleComboBox::scrollBy(int rows) { setOffset(_offset + rows * _height); }
+void CSimpleComboBox::scrollBy(int rows)
+{
+    setOffset(_offset + rows * _height);
+}
 
 void CSimpleComboBox::setOffset(int offset)
 {
@@ -379,9 +401,15 @@ void CSimpleComboBox::setOffset(int offset)
     _dropdownContent->setPos(0, -_offset);
 }
 
-int CSimpleComboBox::maxOffset() const { return qMax(0, _height * (length() - _rowCount)); }
+int CSimpleComboBox::maxOffset() const
+{
+    return qMax(0, _height * (length() - _rowCount));
+}
 
-int CSimpleComboBox::topRow() const { return _height > 0 ? _offset / _height : 0; }
+int CSimpleComboBox::topRow() const
+{
+    return _height > 0 ? _offset / _height : 0;
+}
 
 // ---- display-wide hooks ------------------------------------------------------------------
 
@@ -411,7 +439,8 @@ bool CSimpleComboBox::eventFilter(QObject *watched, QEvent *event)
     }
     // A box that has left the display, or is hidden with its screen, no longer takes the
     // display's keys, so that it cannot swallow them for the screen that is shown.
-    if (event->type() != QEvent::KeyPress || _redispatching || !enabled() || scene() != watched || !isVisible())
+    if (event->type() != QEvent::KeyPress || _redispatching || !enabled() || scene() != watched
+        || !isVisible())
         return false;
     // Let the display deliver the key first: a key that a focused field keeps to itself
     // never reaches the box, as a key that bubbled to the display would.
@@ -506,7 +535,7 @@ void CSimpleComboBox::layoutParts()
     const int H = _height;
     const int W = _width;
     _textBox->setRect(QRectF(0, 0, W, H));
-    for (CTextField *field : {_textHint, _textInput}) {
+    for (CTextField *field : { _textHint, _textInput }) {
         field->setPos(CTextField::GUTTER, 0);
         field->setSize(W - H - CTextField::GUTTER, H);
     }
@@ -535,7 +564,10 @@ void CSimpleComboBox::updateButtonCursor()
         _dropdownButton->unsetCursor();
 }
 
-void CSimpleComboBox::updateHint() { _textHint->setVisible(_textInput->text().isEmpty()); }
+void CSimpleComboBox::updateHint()
+{
+    _textHint->setVisible(_textInput->text().isEmpty());
+}
 
 void CSimpleComboBox::updateHighlight()
 {
@@ -582,9 +614,11 @@ void CSimpleComboBox::paintBox(QPainter *painter) const
     QPolygonF arrow;
     const qreal x = _width - H;
     if (_expanded)
-        arrow << QPointF(x + H / 2, 0.35 * H) << QPointF(x + 3 * H / 4, 0.7 * H) << QPointF(x + H / 4, 0.7 * H);
+        arrow << QPointF(x + H / 2, 0.35 * H) << QPointF(x + 3 * H / 4, 0.7 * H)
+              << QPointF(x + H / 4, 0.7 * H);
     else
-        arrow << QPointF(x + H / 4, 0.35 * H) << QPointF(x + 3 * H / 4, 0.35 * H) << QPointF(x + H / 2, 0.7 * H);
+        arrow << QPointF(x + H / 4, 0.35 * H) << QPointF(x + 3 * H / 4, 0.35 * H)
+              << QPointF(x + H / 2, 0.7 * H);
     painter->setPen(QPen(shade(_style.colorText), 1));
     painter->setBrush(shade(_style.colorText));
     painter->drawPolygon(arrow);

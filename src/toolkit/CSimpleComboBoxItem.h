@@ -8,7 +8,9 @@ class CSimpleComboBoxItem
 {
 public:
     CSimpleComboBoxItem(const QString &label = QString(), const QVariant &data = QVariant(), int index = 0)
-        : label(label), data(data), index(index)
+        : label(label)
+        , data(data)
+        , index(index)
     {
     }
 

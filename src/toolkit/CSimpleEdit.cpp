@@ -8,10 +8,14 @@
 #include <cmath>
 
 namespace {
-int fontSizeFor(int height) { return int(std::lround(0.7 * height)); }
+int fontSizeFor(int height)
+{
+    return int(std::lround(0.7 * height));
+}
 } // namespace
 
-CSimpleEdit::CSimpleEdit(int width, int height, QGraphicsItem *parent) : QGraphicsObject(parent)
+CSimpleEdit::CSimpleEdit(int width, int height, QGraphicsItem *parent)
+    : QGraphicsObject(parent)
 {
     _height = qMax(0, height);
     _width = qMax(width, _height);
@@ -103,7 +107,10 @@ void CSimpleEdit::setHint(const QString &hint)
     updateHint();
 }
 
-QString CSimpleEdit::text() const { return _textInput->text(); }
+QString CSimpleEdit::text() const
+{
+    return _textInput->text();
+}
 
 void CSimpleEdit::setText(const QString &text)
 {
@@ -118,25 +125,55 @@ void CSimpleEdit::setText(const QString &text, bool toEnd)
         _textInput->setScrollH(int(std::ceil(_textInput->textWidth())));
 }
 
-void CSimpleEdit::setDisplayAsPassword(bool on) { _textInput->setDisplayAsPassword(on); }
+void CSimpleEdit::setDisplayAsPassword(bool on)
+{
+    _textInput->setDisplayAsPassword(on);
+}
 
-qreal CSimpleEdit::textWidth() const { return _textInput->textWidth(); }
+qreal CSimpleEdit::textWidth() const
+{
+    return _textInput->textWidth();
+}
 
-int CSimpleEdit::scrollH() const { return _textInput->scrollH(); }
+int CSimpleEdit::scrollH() const
+{
+    return _textInput->scrollH();
+}
 
-void CSimpleEdit::setScrollH(int scroll) { _textInput->setScrollH(scroll); }
+void CSimpleEdit::setScrollH(int scroll)
+{
+    _textInput->setScrollH(scroll);
+}
 
-void CSimpleEdit::setRestrict(const QString &pattern) { _textInput->setRestrict(pattern); }
+void CSimpleEdit::setRestrict(const QString &pattern)
+{
+    _textInput->setRestrict(pattern);
+}
 
-void CSimpleEdit::setSoftKeyboard(const QString &kind) { _textInput->setSoftKeyboard(kind); }
+void CSimpleEdit::setSoftKeyboard(const QString &kind)
+{
+    _textInput->setSoftKeyboard(kind);
+}
 
-int CSimpleEdit::caretIndex() const { return _textInput->caretIndex(); }
+int CSimpleEdit::caretIndex() const
+{
+    return _textInput->caretIndex();
+}
 
-int CSimpleEdit::selectionBeginIndex() const { return _textInput->selectionBeginIndex(); }
+int CSimpleEdit::selectionBeginIndex() const
+{
+    return _textInput->selectionBeginIndex();
+}
 
-int CSimpleEdit::selectionEndIndex() const { return _textInput->selectionEndIndex(); }
+int CSimpleEdit::selectionEndIndex() const
+{
+    return _textInput->selectionEndIndex();
+}
 
-int CSimpleEdit::length() const { return _textInput->length(); }
+int CSimpleEdit::length() const
+{
+    return _textInput->length();
+}
 
 void CSimpleEdit::setStyle(const QVariantMap &style)
 {
@@ -156,15 +193,30 @@ void CSimpleEdit::setFocus()
         _textInput->QGraphicsObject::setFocus(Qt::OtherFocusReason);
 }
 
-std::optional<QRectF> CSimpleEdit::getCharBoundaries(int index) const { return _textInput->charBoundaries(index); }
+std::optional<QRectF> CSimpleEdit::getCharBoundaries(int index) const
+{
+    return _textInput->charBoundaries(index);
+}
 
-int CSimpleEdit::getCharIndexAtPoint(qreal x, qreal y) const { return _textInput->charIndexAtPoint(x, y); }
+int CSimpleEdit::getCharIndexAtPoint(qreal x, qreal y) const
+{
+    return _textInput->charIndexAtPoint(x, y);
+}
 
-void CSimpleEdit::setSelection(int begin, int end) { _textInput->setSelection(begin, end); }
+void CSimpleEdit::setSelection(int begin, int end)
+{
+    _textInput->setSelection(begin, end);
+}
 
-bool CSimpleEdit::isHintShown() const { return _textHint->isVisible(); }
+bool CSimpleEdit::isHintShown() const
+{
+    return _textHint->isVisible();
+}
 
-QString CSimpleEdit::displayedText() const { return _textInput->displayText(); }
+QString CSimpleEdit::displayedText() const
+{
+    return _textInput->displayText();
+}
 
 void CSimpleEdit::hoverEnterEvent(QGraphicsSceneHoverEvent *)
 {
@@ -187,7 +239,7 @@ void CSimpleEdit::keyPressEvent(QKeyEvent *event)
 
 void CSimpleEdit::layoutFields()
 {
-    for (CTextField *field : {_textHint, _textInput}) {
+    for (CTextField *field : { _textHint, _textInput }) {
         field->setPos(CTextField::GUTTER, 0);
         field->setSize(_width - CTextField::GUTTER, _height);
     }
@@ -213,4 +265,7 @@ void CSimpleEdit::redraw()
     update();
 }
 
-void CSimpleEdit::updateHint() { _textHint->setVisible(_textInput->text().isEmpty()); }
+void CSimpleEdit::updateHint()
+{
+    _textHint->setVisible(_textInput->text().isEmpty());
+}

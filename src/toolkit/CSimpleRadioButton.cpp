@@ -4,7 +4,10 @@
 
 #include <QPainter>
 
-CSimpleRadioButton::CSimpleRadioButton(int radius, QGraphicsItem *parent) : CSimpleToggle(radius, parent) { }
+CSimpleRadioButton::CSimpleRadioButton(int radius, QGraphicsItem *parent)
+    : CSimpleToggle(radius, parent)
+{
+}
 
 void CSimpleRadioButton::drawFallback(QPainter *painter) const
 {

@@ -7,7 +7,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
-CSimpleToggle::CSimpleToggle(int radius, QGraphicsItem *parent) : QGraphicsObject(parent)
+CSimpleToggle::CSimpleToggle(int radius, QGraphicsItem *parent)
+    : QGraphicsObject(parent)
 {
     _radius = qMax(0, radius);
     _image = new QGraphicsPixmapItem(this);
@@ -67,7 +68,10 @@ void CSimpleToggle::setFrameImage(uint state, const QImage &picture)
     redraw();
 }
 
-bool CSimpleToggle::showsFallback() const { return _frames[_state].isNull(); }
+bool CSimpleToggle::showsFallback() const
+{
+    return _frames[_state].isNull();
+}
 
 void CSimpleToggle::press()
 {

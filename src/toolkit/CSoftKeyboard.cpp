@@ -4,7 +4,10 @@
 #include <QGraphicsScene>
 #include <QInputMethodEvent>
 
-CSoftKeyboard::CSoftKeyboard(QObject *parent) : QObject(parent) { }
+CSoftKeyboard::CSoftKeyboard(QObject *parent)
+    : QObject(parent)
+{
+}
 
 CSoftKeyboard *CSoftKeyboard::instance()
 {

@@ -14,7 +14,8 @@
 #include <QTextLine>
 #include <cmath>
 
-CTextField::CTextField(QGraphicsItem *parent) : QGraphicsObject(parent)
+CTextField::CTextField(QGraphicsItem *parent)
+    : QGraphicsObject(parent)
 {
     setFlags(ItemIsFocusable | ItemAcceptsInputMethod);
     setCursor(Qt::IBeamCursor);
@@ -29,7 +30,10 @@ CTextField::CTextField(QGraphicsItem *parent) : QGraphicsObject(parent)
     });
 }
 
-QRectF CTextField::boundingRect() const { return QRectF(0, 0, _width, _height); }
+QRectF CTextField::boundingRect() const
+{
+    return QRectF(0, 0, _width, _height);
+}
 
 void CTextField::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
@@ -43,7 +47,8 @@ void CTextField::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     if (focused && selectionBeginIndex() != selectionEndIndex()) {
         const qreal x0 = cursorX(selectionBeginIndex());
         const qreal x1 = cursorX(selectionEndIndex());
-        painter->fillRect(QRectF(left + x0, top, x1 - x0, QFontMetricsF(_font).height()), QColor(0xB0, 0xC8, 0xF0));
+        painter->fillRect(
+            QRectF(left + x0, top, x1 - x0, QFontMetricsF(_font).height()), QColor(0xB0, 0xC8, 0xF0));
     }
     painter->setPen(_color);
     _layout.draw(painter, QPointF(left, top));
@@ -92,7 +97,10 @@ void CTextField::setText(const QString &text)
     relayout();
 }
 
-QString CTextField::displayText() const { return _password ? QString(_text.size(), MASK_CHARACTER) : _text; }
+QString CTextField::displayText() const
+{
+    return _password ? QString(_text.size(), MASK_CHARACTER) : _text;
+}
 
 void CTextField::setTypeable(bool typeable)
 {
@@ -127,10 +135,10 @@ void CTextField::setRestrict(const QString &pattern)
         const char16_t c = pattern.at(i).unicode();
         if (i + 2 < n && pattern.at(i + 1) == u'-') {
             const char16_t last = pattern.at(i + 2).unicode();
-            _restrict.append({qMin(c, last), qMax(c, last)});
+            _restrict.append({ qMin(c, last), qMax(c, last) });
             i += 2;
         } else {
-            _restrict.append({c, c});
+            _restrict.append({ c, c });
         }
     }
 }
@@ -148,9 +156,15 @@ bool CTextField::accepts(QChar c) const
     return false;
 }
 
-qreal CTextField::textWidth() const { return _text.isEmpty() ? 0 : _layout.lineAt(0).naturalTextWidth(); }
+qreal CTextField::textWidth() const
+{
+    return _text.isEmpty() ? 0 : _layout.lineAt(0).naturalTextWidth();
+}
 
-int CTextField::maxScrollH() const { return qMax(0, int(std::ceil(textWidth() - (_width - 2 * GUTTER)))); }
+int CTextField::maxScrollH() const
+{
+    return qMax(0, int(std::ceil(textWidth() - (_width - 2 * GUTTER))));
+}
 
 void CTextField::setScrollH(int scroll)
 {
@@ -214,7 +228,10 @@ qreal CTextField::cursorX(int index) const
     return line.isValid() ? line.cursorToX(qBound(0, index, length())) : 0;
 }
 
-qreal CTextField::textTop() const { return std::round((_height - QFontMetricsF(_font).height()) / 2); }
+qreal CTextField::textTop() const
+{
+    return std::round((_height - QFontMetricsF(_font).height()) / 2);
+}
 
 int CTextField::indexAtTextX(qreal x) const
 {
@@ -305,13 +322,15 @@ void CTextField::keyPressEvent(QKeyEvent *event)
     }
     if (event == QKeySequence::Copy) {
         if (!_password && selectionBeginIndex() != selectionEndIndex())
-            QGuiApplication::clipboard()->setText(_text.mid(selectionBeginIndex(), selectionEndIndex() - selectionBeginIndex()));
+            QGuiApplication::clipboard()->setText(
+                _text.mid(selectionBeginIndex(), selectionEndIndex() - selectionBeginIndex()));
         return;
     }
     switch (event->key()) {
     case Qt::Key_Left:
-        moveCaret(!shift && selectionBeginIndex() != selectionEndIndex() ? selectionBeginIndex()
-                                                                         : _layout.previousCursorPosition(_caret),
+        moveCaret(!shift && selectionBeginIndex() != selectionEndIndex()
+                ? selectionBeginIndex()
+                : _layout.previousCursorPosition(_caret),
             shift);
         return;
     case Qt::Key_Right:
@@ -338,7 +357,8 @@ void CTextField::keyPressEvent(QKeyEvent *event)
         // A masked text never reaches the clipboard.
         if (_password || selectionBeginIndex() == selectionEndIndex())
             return;
-        QGuiApplication::clipboard()->setText(_text.mid(selectionBeginIndex(), selectionEndIndex() - selectionBeginIndex()));
+        QGuiApplication::clipboard()->setText(
+            _text.mid(selectionBeginIndex(), selectionEndIndex() - selectionBeginIndex()));
         finishUserEdit(removeByUser(false));
         return;
     }
@@ -347,7 +367,8 @@ void CTextField::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString typed = event->text();
-    if (!typed.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    if (!typed.isEmpty()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         finishUserEdit(insertByUser(typed));
 }
 

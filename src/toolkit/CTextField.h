@@ -112,7 +112,7 @@ private:
     bool _password = false;
     QList<Range> _restrict;
     QString _softKeyboard;
-    QList<int> _passKeys{Qt::Key_Return, Qt::Key_Enter};
+    QList<int> _passKeys{ Qt::Key_Return, Qt::Key_Enter };
     int _scrollH = 0;
     int _caret = 0;
     int _anchor = 0;

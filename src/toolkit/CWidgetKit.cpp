@@ -9,7 +9,10 @@
 #include <QMetaMethod>
 
 namespace {
-int brightenChannel(int value) { return qMin(255, qRound(value * CWidgetKit::BRIGHTEN_FACTOR)); }
+int brightenChannel(int value)
+{
+    return qMin(255, qRound(value * CWidgetKit::BRIGHTEN_FACTOR));
+}
 } // namespace
 
 QColor CWidgetKit::brighten(const QColor &color)
@@ -28,7 +31,8 @@ QImage CWidgetKit::brighten(const QImage &image)
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
             const QRgb p = line[x];
-            line[x] = qRgba(brightenChannel(qRed(p)), brightenChannel(qGreen(p)), brightenChannel(qBlue(p)), qAlpha(p));
+            line[x] = qRgba(
+                brightenChannel(qRed(p)), brightenChannel(qGreen(p)), brightenChannel(qBlue(p)), qAlpha(p));
         }
     }
     return out;
@@ -46,7 +50,7 @@ QFont CWidgetKit::font(const QString &name, int pixelSize, bool bold)
     if (QFontDatabase::hasFamily(family))
         f.setFamily(family);
     else
-        f.setFamilies({family, QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+        f.setFamilies({ family, QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif") });
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(qMax(1, pixelSize));
     f.setBold(bold);

@@ -38,8 +38,8 @@ protected:
         }
         return frames;
     }
-    void pullTab() { w.click({400, menu->y() + 90}); }
-    QPointF item(int n) const { return {30.0 + 60 * (n - 1), menu->y() + 30}; }
+    void pullTab() { w.click({ 400, menu->y() + 90 }); }
+    QPointF item(int n) const { return { 30.0 + 60 * (n - 1), menu->y() + 30 }; }
 
     WidgetScene w;
     CPullMenu *menu = nullptr;
@@ -67,7 +67,7 @@ TEST_F(PullMenuTest, SlidesInOverTwelveFramesThenReportsPresses)
     EXPECT_EQ(framesUntilResting() + 2, 12);
     EXPECT_EQ(menu->y(), 0);
     w.press(item(2));
-    EXPECT_EQ(*log, (QList<int>{2}));
+    EXPECT_EQ(*log, (QList<int>{ 2 }));
     EXPECT_EQ(menu->eventTagID(), 2);
     w.release(item(2));
     EXPECT_EQ(log->size(), 1); // only the press counts
@@ -105,12 +105,12 @@ TEST_F(PullMenuTest, SpeedFollowsTheFrameRate)
         int speed;
         int frames;
     };
-    for (const Case c : {Case{30, 10, 6}, Case{24, 12, 5}, Case{25, 12, 5}, Case{0, 5, 12}}) {
+    for (const Case c : { Case{ 30, 10, 6 }, Case{ 24, 12, 5 }, Case{ 25, 12, 5 }, Case{ 0, 5, 12 } }) {
         w.scene.setProperty(CDisplayRate::PROPERTY, c.fps);
         auto *other = new CPullMenu();
         w.scene.addItem(other);
         EXPECT_EQ(other->animationSpeed(), c.speed) << c.fps;
-        w.click({400, 30});
+        w.click({ 400, 30 });
         int frames = 0;
         while (other->y() < 0 && frames < 100) {
             CFrameClock::instance()->step();
@@ -145,8 +145,8 @@ TEST_F(PullMenuTest, BackgroundLetsPressesThroughToWhatLiesBeneath)
     pullTab();
     framesUntilResting();
     auto beneathLog = listen(beneath);
-    w.press({700, 30});
-    EXPECT_EQ(*beneathLog, (QList<int>{CSimpleButton::EVENT_BUTTON_DOWN}));
+    w.press({ 700, 30 });
+    EXPECT_EQ(*beneathLog, (QList<int>{ CSimpleButton::EVENT_BUTTON_DOWN }));
 }
 
 TEST_F(PullMenuTest, PositionAndCleanupRelayTheItems)

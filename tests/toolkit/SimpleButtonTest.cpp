@@ -41,44 +41,45 @@ protected:
 
 TEST_F(SimpleButtonTest, PressReleaseThenLeaveReportsDownUpOut)
 {
-    w.move({200, 200});
-    w.press({200, 200});
+    w.move({ 200, 200 });
+    w.press({ 200, 200 });
     EXPECT_EQ(button->state(), CSimpleButton::STATE_PRESSED);
-    w.release({200, 200});
+    w.release({ 200, 200 });
     EXPECT_EQ(button->state(), CSimpleButton::STATE_HOVER);
-    w.move({400, 400});
+    w.move({ 400, 400 });
     EXPECT_EQ(button->state(), CSimpleButton::STATE_NORMAL);
-    EXPECT_EQ(*log, (QList<int>{CSimpleButton::EVENT_MOUSE_HOVER, CSimpleButton::EVENT_BUTTON_DOWN,
-                         CSimpleButton::EVENT_BUTTON_UP, CSimpleButton::EVENT_MOUSE_OUT}));
+    EXPECT_EQ(*log,
+        (QList<int>{ CSimpleButton::EVENT_MOUSE_HOVER, CSimpleButton::EVENT_BUTTON_DOWN,
+            CSimpleButton::EVENT_BUTTON_UP, CSimpleButton::EVENT_MOUSE_OUT }));
 }
 
 TEST_F(SimpleButtonTest, HoverReportsOncePerEntry)
 {
-    w.move({190, 200});
-    w.move({210, 205});
-    w.move({220, 210});
-    EXPECT_EQ(*log, (QList<int>{CSimpleButton::EVENT_MOUSE_HOVER}));
-    w.move({500, 100});
-    w.move({200, 200});
-    EXPECT_EQ(*log, (QList<int>{3, 4, 3}));
+    w.move({ 190, 200 });
+    w.move({ 210, 205 });
+    w.move({ 220, 210 });
+    EXPECT_EQ(*log, (QList<int>{ CSimpleButton::EVENT_MOUSE_HOVER }));
+    w.move({ 500, 100 });
+    w.move({ 200, 200 });
+    EXPECT_EQ(*log, (QList<int>{ 3, 4, 3 }));
 }
 
 TEST_F(SimpleButtonTest, ReleaseOutsideReportsNoUpButOut)
 {
-    w.move({200, 200});
-    w.press({200, 200});
-    w.move({500, 300});
-    w.release({500, 300});
-    EXPECT_EQ(*log, (QList<int>{3, 1, 4}));
+    w.move({ 200, 200 });
+    w.press({ 200, 200 });
+    w.move({ 500, 300 });
+    w.release({ 500, 300 });
+    EXPECT_EQ(*log, (QList<int>{ 3, 1, 4 }));
     EXPECT_EQ(button->state(), CSimpleButton::STATE_NORMAL);
 }
 
 TEST_F(SimpleButtonTest, TouchEndLeavesNoHoverPicture)
 {
-    w.move({200, 200});
+    w.move({ 200, 200 });
     log->clear();
-    w.touchTap({200, 200});
-    EXPECT_EQ(*log, (QList<int>{1, 2, 4}));
+    w.touchTap({ 200, 200 });
+    EXPECT_EQ(*log, (QList<int>{ 1, 2, 4 }));
     EXPECT_EQ(button->state(), CSimpleButton::STATE_NORMAL);
     EXPECT_FALSE(button->hovered());
 }
@@ -87,9 +88,9 @@ TEST_F(SimpleButtonTest, DisabledButtonReportsNothingAndShowsItsPicture)
 {
     button->setEnabled(false);
     EXPECT_EQ(button->state(), CSimpleButton::STATE_DISABLED);
-    w.move({200, 200});
-    w.click({200, 200});
-    w.touchTap({200, 200});
+    w.move({ 200, 200 });
+    w.click({ 200, 200 });
+    w.touchTap({ 200, 200 });
     button->doClick();
     CTimer::advanceVirtualTime(200);
     EXPECT_TRUE(log->isEmpty());
@@ -104,12 +105,12 @@ TEST_F(SimpleButtonTest, DoClickPressesThenReleasesAfter100ms)
     EXPECT_EQ(button->state(), CSimpleButton::STATE_PRESSED);
     CTimer::advanceVirtualTime(50);
     button->doClick(); // under way: ignored
-    EXPECT_EQ(*log, (QList<int>{1}));
+    EXPECT_EQ(*log, (QList<int>{ 1 }));
     CTimer::advanceVirtualTime(50);
     EXPECT_EQ(button->state(), CSimpleButton::STATE_NORMAL);
     button->doClick();
     CTimer::advanceVirtualTime(100);
-    EXPECT_EQ(*log, (QList<int>{1, 2, 1, 2}));
+    EXPECT_EQ(*log, (QList<int>{ 1, 2, 1, 2 }));
 }
 
 TEST_F(SimpleButtonTest, FramesAndWidthFollowTheShownState)
@@ -117,11 +118,11 @@ TEST_F(SimpleButtonTest, FramesAndWidthFollowTheShownState)
     button->setFrameImage(7, picture(10, 10, Qt::red));
     EXPECT_EQ(button->width(), 80);
     button->setFrameImage(CSimpleButton::STATE_HOVER, QImage());
-    w.move({200, 200});
+    w.move({ 200, 200 });
     EXPECT_EQ(button->state(), CSimpleButton::STATE_HOVER);
     EXPECT_EQ(button->width(), 0);
     button->setFrameImage(CSimpleButton::STATE_NORMAL, picture(30, 20, Qt::blue));
-    w.move({600, 400});
+    w.move({ 600, 400 });
     EXPECT_EQ(button->width(), 30);
 }
 
@@ -134,11 +135,11 @@ TEST_F(SimpleButtonTest, EmptyButtonTakesNoPressButDoClickStillReports)
     w.scene.addItem(beneath);
     beneath->setZValue(-1);
     auto emptyLog = listen(empty);
-    w.click({600, 100});
+    w.click({ 600, 100 });
     EXPECT_TRUE(emptyLog->isEmpty());
     EXPECT_EQ(empty->width(), 0);
     empty->doClick();
-    EXPECT_EQ(*emptyLog, (QList<int>{1}));
+    EXPECT_EQ(*emptyLog, (QList<int>{ 1 }));
 }
 
 TEST(SimpleButtonDrawn, DefaultsToHeight24AndCaptionWidthPlus80)
@@ -153,7 +154,8 @@ TEST(SimpleButtonDrawn, DefaultsToHeight24AndCaptionWidthPlus80)
     const QColor top = normal.pixelColor(normal.width() / 2, 3);
     const QColor hoverTop = drawn.frameImage(CSimpleButton::STATE_HOVER).pixelColor(normal.width() / 2, 3);
     EXPECT_EQ(hoverTop.red(), qMin(255, qRound(top.red() * 1.3)));
-    const QColor pressedTop = drawn.frameImage(CSimpleButton::STATE_PRESSED).pixelColor(normal.width() / 2, 3);
+    const QColor pressedTop
+        = drawn.frameImage(CSimpleButton::STATE_PRESSED).pixelColor(normal.width() / 2, 3);
     EXPECT_LT(pressedTop.blue(), top.blue());
     EXPECT_EQ(CSimpleButton().caption(), "");
 }
@@ -185,7 +187,7 @@ TEST(SimpleButtonBubbling, ButtonNoticeTravelsToEveryListeningContainer)
     combo->setParentItem(inner);
     box->setChecked(true);
     combo->open();
-    combo->addItem(QVariantMap{{"label", "a"}, {"data", 1}});
+    combo->addItem(QVariantMap{ { "label", "a" }, { "data", 1 } });
     combo->selectItem(0);
     EXPECT_EQ(outerSpy.count(), 2);
 }

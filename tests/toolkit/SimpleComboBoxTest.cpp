@@ -25,12 +25,12 @@ protected:
     void fill(const QStringList &labels)
     {
         for (const QString &label : labels)
-            box->addItem(QVariantMap{{"label", label}, {"data", label.toLower()}});
+            box->addItem(QVariantMap{ { "label", label }, { "data", label.toLower() } });
         log->clear();
     }
-    QPointF button() const { return {X + W - H / 2, Y + H / 2}; }
+    QPointF button() const { return { X + W - H / 2, Y + H / 2 }; }
     // The middle of window row r, counting the rows on view from the top.
-    QPointF row(int r) const { return {X + 40, Y + H + 3 + r * H + H / 2}; }
+    QPointF row(int r) const { return { X + 40, Y + H + 3 + r * H + H / 2 }; }
 
     WidgetScene w;
     CSimpleComboBox *box = nullptr;
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(SimpleComboBoxTest, FirstItemIsChosenSilentlyOnlyWithoutAHint)
 {
-    box->addItem(QVariantMap{{"label", "Any"}, {"data", "0.0.0.0"}});
+    box->addItem(QVariantMap{ { "label", "Any" }, { "data", "0.0.0.0" } });
     EXPECT_EQ(box->text(), "Any");
     EXPECT_EQ(box->data().toString(), "0.0.0.0");
     EXPECT_EQ(box->index(), 0);
@@ -48,7 +48,7 @@ TEST_F(SimpleComboBoxTest, FirstItemIsChosenSilentlyOnlyWithoutAHint)
 
     CSimpleComboBox hinted;
     hinted.setHint(QStringLiteral("Address"));
-    hinted.addItem(QVariantMap{{"label", "Any"}, {"data", "0.0.0.0"}});
+    hinted.addItem(QVariantMap{ { "label", "Any" }, { "data", "0.0.0.0" } });
     EXPECT_EQ(hinted.text(), "");
     EXPECT_EQ(hinted.data().toString(), "");
     EXPECT_TRUE(hinted.isHintShown());
@@ -58,17 +58,17 @@ TEST_F(SimpleComboBoxTest, ItemsWithoutLabelOrDataAreIgnored)
 {
     const QVariantMap rejected[] = {
         {},
-        {{"label", "x"}},
-        {{"label", ""}, {"data", 1}},
-        {{"label", "x"}, {"data", 0}},
-        {{"label", "x"}, {"data", false}},
-        {{"label", "x"}, {"data", ""}},
-        {{"label", "x"}, {"data", QVariant()}},
+        { { "label", "x" } },
+        { { "label", "" }, { "data", 1 } },
+        { { "label", "x" }, { "data", 0 } },
+        { { "label", "x" }, { "data", false } },
+        { { "label", "x" }, { "data", "" } },
+        { { "label", "x" }, { "data", QVariant() } },
     };
     for (const QVariantMap &r : rejected)
         box->addItem(r);
     EXPECT_EQ(box->length(), 0);
-    box->addItem(QVariantMap{{"label", "x"}, {"data", 7}});
+    box->addItem(QVariantMap{ { "label", "x" }, { "data", 7 } });
     EXPECT_EQ(box->length(), 1);
     EXPECT_FALSE(box->getItem(1).has_value());
     EXPECT_EQ(box->getItem(0)->data.toInt(), 7);
@@ -82,7 +82,7 @@ TEST_F(SimpleComboBoxTest, EmptyBoxIsDisabledButItsButtonStillOpens)
     EXPECT_EQ(box->index(), -1);
     w.click(button());
     EXPECT_TRUE(box->dropdown());
-    EXPECT_EQ(*log, (QList<int>{CSimpleComboBox::EVENT_DROPDOWN}));
+    EXPECT_EQ(*log, (QList<int>{ CSimpleComboBox::EVENT_DROPDOWN }));
     QImage image(800, 450, QImage::Format_ARGB32);
     QPainter painter(&image);
     w.scene.render(&painter);
@@ -92,41 +92,41 @@ TEST_F(SimpleComboBoxTest, EmptyBoxIsDisabledButItsButtonStillOpens)
 
 TEST_F(SimpleComboBoxTest, TwoClicksChooseARowOneWhenItIsHighlighted)
 {
-    fill({"a", "b", "c"});
+    fill({ "a", "b", "c" });
     w.click(button());
     w.click(row(1));
     EXPECT_EQ(box->index(), 1);
-    EXPECT_EQ(*log, (QList<int>{CSimpleComboBox::EVENT_DROPDOWN}));
+    EXPECT_EQ(*log, (QList<int>{ CSimpleComboBox::EVENT_DROPDOWN }));
     w.click(row(1));
     EXPECT_EQ(box->text(), "b");
     EXPECT_EQ(box->data().toString(), "b");
-    EXPECT_EQ(*log, (QList<int>{2, 1, 3}));
+    EXPECT_EQ(*log, (QList<int>{ 2, 1, 3 }));
     w.click(button());
     w.click(row(1)); // still highlighted: one click chooses it again
-    EXPECT_EQ(*log, (QList<int>{2, 1, 3, 2, 1, 3}));
+    EXPECT_EQ(*log, (QList<int>{ 2, 1, 3, 2, 1, 3 }));
 }
 
 TEST_F(SimpleComboBoxTest, EnterChoosesAndClosesSelectItemOnlyReportsTheChange)
 {
-    fill({"a", "b", "c"});
+    fill({ "a", "b", "c" });
     box->open();
     w.key(Qt::Key_Down);
     w.key(Qt::Key_Return);
     EXPECT_EQ(box->text(), "b");
-    EXPECT_EQ(*log, (QList<int>{2, 1, 3}));
+    EXPECT_EQ(*log, (QList<int>{ 2, 1, 3 }));
     log->clear();
     box->selectItem(7);
     EXPECT_EQ(box->index(), 2);
     EXPECT_EQ(box->text(), "c");
-    EXPECT_EQ(*log, (QList<int>{1}));
+    EXPECT_EQ(*log, (QList<int>{ 1 }));
     box->selectItem(-3);
     EXPECT_EQ(box->index(), -1);
-    EXPECT_EQ(*log, (QList<int>{1}));
+    EXPECT_EQ(*log, (QList<int>{ 1 }));
 }
 
 TEST_F(SimpleComboBoxTest, KeysScrollOnlyFromTheWindowEdges)
 {
-    fill({"a", "b", "c", "d", "e"});
+    fill({ "a", "b", "c", "d", "e" });
     box->open();
     box->setIndex(2);
     w.key(Qt::Key_Down);
@@ -149,7 +149,7 @@ TEST_F(SimpleComboBoxTest, KeysScrollOnlyFromTheWindowEdges)
 TEST_F(SimpleComboBoxTest, UpWithoutHighlightDoesNothingDownStartsAtTheFirst)
 {
     box->setHint(QStringLiteral("pick"));
-    fill({"a", "b"});
+    fill({ "a", "b" });
     box->open();
     w.key(Qt::Key_Up);
     EXPECT_EQ(box->index(), -1);
@@ -159,11 +159,11 @@ TEST_F(SimpleComboBoxTest, UpWithoutHighlightDoesNothingDownStartsAtTheFirst)
 
 TEST_F(SimpleComboBoxTest, WheelScrollsByOneRowWithinLimits)
 {
-    fill({"a", "b"});
+    fill({ "a", "b" });
     box->open();
     w.wheel(row(0), -120);
     EXPECT_EQ(box->scrollOffset(), 0);
-    fill({"c", "d", "e"});
+    fill({ "c", "d", "e" });
     box->close();
     box->open();
     w.wheel(row(0), -120);
@@ -187,7 +187,7 @@ TEST_F(SimpleComboBoxTest, RowCountLimits)
 
 TEST_F(SimpleComboBoxTest, SortingKeepsTheHighlightOnItsRow)
 {
-    fill({"delta", "alpha", "echo", "charlie", "bravo"});
+    fill({ "delta", "alpha", "echo", "charlie", "bravo" });
     box->open();
     box->setIndex(2);
     w.key(Qt::Key_Down); // "charlie", on the window's bottom row
@@ -200,26 +200,26 @@ TEST_F(SimpleComboBoxTest, SortingKeepsTheHighlightOnItsRow)
         labels << box->getItem(i)->label;
         EXPECT_EQ(box->getItem(i)->index, i);
     }
-    EXPECT_EQ(labels, (QStringList{"alpha", "bravo", "charlie", "delta", "echo"}));
+    EXPECT_EQ(labels, (QStringList{ "alpha", "bravo", "charlie", "delta", "echo" }));
     EXPECT_EQ(box->getItem(box->index())->label, "charlie");
     EXPECT_EQ(box->index() - box->scrollOffset() / H, rowInWindow);
-    box->addItem(QVariantMap{{"label", "able"}, {"data", 1}});
+    box->addItem(QVariantMap{ { "label", "able" }, { "data", 1 } });
     EXPECT_EQ(box->getItem(0)->label, "able");
     EXPECT_EQ(box->getItem(box->index())->label, "charlie");
 }
 
 TEST_F(SimpleComboBoxTest, ClickOutsideClosesTheList)
 {
-    fill({"a", "b"});
+    fill({ "a", "b" });
     box->open();
-    w.click({600, 400});
+    w.click({ 600, 400 });
     EXPECT_FALSE(box->dropdown());
-    EXPECT_EQ(*log, (QList<int>{2, 3}));
+    EXPECT_EQ(*log, (QList<int>{ 2, 3 }));
 }
 
 TEST_F(SimpleComboBoxTest, KeysThatAnEditKeepsNeverReachTheBox)
 {
-    fill({"a", "b", "c"});
+    fill({ "a", "b", "c" });
     auto *edit = new CSimpleEdit(100, 24);
     edit->setPos(400, 300);
     w.scene.addItem(edit);
@@ -233,7 +233,7 @@ TEST_F(SimpleComboBoxTest, KeysThatAnEditKeepsNeverReachTheBox)
 
 TEST_F(SimpleComboBoxTest, HiddenBoxLeavesTheDisplayKeysAlone)
 {
-    fill({"a", "b", "c"});
+    fill({ "a", "b", "c" });
     box->open();
     box->setVisible(false);
     w.key(Qt::Key_Down);
@@ -245,7 +245,7 @@ TEST_F(SimpleComboBoxTest, HiddenBoxLeavesTheDisplayKeysAlone)
 
 TEST_F(SimpleComboBoxTest, DownInTheBoxOpensAndMovesTheHighlight)
 {
-    fill({"a", "b", "c"});
+    fill({ "a", "b", "c" });
     box->setFocus();
     w.key(Qt::Key_Down);
     EXPECT_TRUE(box->dropdown());
@@ -254,17 +254,17 @@ TEST_F(SimpleComboBoxTest, DownInTheBoxOpensAndMovesTheHighlight)
 
 TEST_F(SimpleComboBoxTest, EditableBoxGivesTheTypedText)
 {
-    fill({"a", "b"});
+    fill({ "a", "b" });
     box->setEditable(true);
     box->setFocus();
     w.type(QStringLiteral("zz"));
     EXPECT_EQ(box->data().toString(), "azz");
-    EXPECT_EQ(*log, (QList<int>{1, 1}));
+    EXPECT_EQ(*log, (QList<int>{ 1, 1 }));
 }
 
 TEST_F(SimpleComboBoxTest, CleanupEmptiesEverythingAndShowsTheHint)
 {
-    fill({"a", "b"});
+    fill({ "a", "b" });
     box->setHint(QStringLiteral("none"));
     box->open();
     log->clear();
@@ -275,13 +275,13 @@ TEST_F(SimpleComboBoxTest, CleanupEmptiesEverythingAndShowsTheHint)
     EXPECT_EQ(box->index(), -1);
     EXPECT_TRUE(box->isHintShown());
     EXPECT_TRUE(box->dropdown());
-    EXPECT_EQ(*log, (QList<int>{1}));
+    EXPECT_EQ(*log, (QList<int>{ 1 }));
     EXPECT_FALSE(box->enabled());
 }
 
 TEST_F(SimpleComboBoxTest, GeometryChangesCloseTheListAndResetTheWindow)
 {
-    fill({"a", "b", "c", "d"});
+    fill({ "a", "b", "c", "d" });
     box->open();
     w.wheel(row(0), -120);
     box->setWidth(10);

@@ -54,11 +54,11 @@ TEST_F(SimpleEditTest, OneNoticePerUserEditNoneForTextWrites)
 {
     edit->setText(QStringLiteral("abc"));
     edit->setText(QStringLiteral("abcd"), true);
-    edit->setStyle({{"colorText", 0x102030}});
+    edit->setStyle({ { "colorText", 0x102030 } });
     EXPECT_TRUE(log->isEmpty());
     edit->setText(QString());
     focusAndType(QStringLiteral("x"));
-    EXPECT_EQ(*log, (QList<int>{CSimpleEdit::EVENT_CHANGE}));
+    EXPECT_EQ(*log, (QList<int>{ CSimpleEdit::EVENT_CHANGE }));
     EXPECT_EQ(edit->text(), "x");
     w.key(Qt::Key_Backspace);
     w.key(Qt::Key_Backspace); // nothing left to delete: no edit, no notice
@@ -91,9 +91,9 @@ TEST_F(SimpleEditTest, RestrictLetsOnlyThePatternThrough)
         QString kept;
     };
     const Case cases[] = {
-        {"0-9", "a1b2-3", "123"},
-        {"a-zA-Z0-9.:_-", "Host-1.lan:80/x y", "Host-1.lan:80xy"},
-        {"", "any text!", "any text!"},
+        { "0-9", "a1b2-3", "123" },
+        { "a-zA-Z0-9.:_-", "Host-1.lan:80/x y", "Host-1.lan:80xy" },
+        { "", "any text!", "any text!" },
     };
     for (const Case &c : cases) {
         edit->setText(QString());
@@ -120,16 +120,16 @@ TEST_F(SimpleEditTest, KeysOtherThanEnterStopAtTheField)
     focusAndType(QStringLiteral("q"));
     w.key(Qt::Key_Left);
     w.key(Qt::Key_Return, QStringLiteral("\r"));
-    EXPECT_EQ(heard, (QList<int>{Qt::Key_Return}));
+    EXPECT_EQ(heard, (QList<int>{ Qt::Key_Return }));
     EXPECT_EQ(edit->text(), "q");
 }
 
 TEST_F(SimpleEditTest, DisabledLookIsOwnAndTypingStillWorks)
 {
     const QPointF inside(290, 103);
-    edit->setStyle({{"colorBackground", 0x806040}});
+    edit->setStyle({ { "colorBackground", 0x806040 } });
     EXPECT_EQ(pixelAt(w.scene, inside), QColor(0x80, 0x60, 0x40));
-    w.move({290, 110});
+    w.move({ 290, 110 });
     EXPECT_TRUE(edit->isBrightened());
     EXPECT_EQ(pixelAt(w.scene, inside), QColor(0xA6, 0x7D, 0x53));
     edit->setEnabled(false);
@@ -142,11 +142,12 @@ TEST_F(SimpleEditTest, DisabledLookIsOwnAndTypingStillWorks)
 
 TEST_F(SimpleEditTest, StyleTakesOnlySetKeys)
 {
-    edit->setStyle({{"colorBorder", 0x663300}, {"thicknessBorder", 2}});
+    edit->setStyle({ { "colorBorder", 0x663300 }, { "thicknessBorder", 2 } });
     CSimpleEditStyle expected;
     expected.colorBorder = 0x663300;
     expected.thicknessBorder = 2;
-    edit->setStyle({{"colorText", 0}, {"fontFamily", ""}, {"transparentBackground", false}, {"colorHint", QVariant()}});
+    edit->setStyle({ { "colorText", 0 }, { "fontFamily", "" }, { "transparentBackground", false },
+        { "colorHint", QVariant() } });
     const CSimpleEditStyle &s = edit->style();
     EXPECT_EQ(s.colorBorder, expected.colorBorder);
     EXPECT_EQ(s.thicknessBorder, expected.thicknessBorder);
@@ -155,7 +156,7 @@ TEST_F(SimpleEditTest, StyleTakesOnlySetKeys)
     EXPECT_EQ(s.fontFamily, expected.fontFamily);
     EXPECT_EQ(s.colorHint, expected.colorHint);
     EXPECT_FALSE(s.transparentBackground);
-    EXPECT_EQ(pixelAt(w.scene, {100, 100}), QColor(0x66, 0x33, 0x00));
+    EXPECT_EQ(pixelAt(w.scene, { 100, 100 }), QColor(0x66, 0x33, 0x00));
 }
 
 TEST(SimpleEditSize, WidthAtLeastHeightAndNoNegatives)
@@ -221,7 +222,7 @@ TEST_F(SimpleEditTest, SoftKeyboardOpensOnlyWhereSupportedAndTypesAsTheUser)
     edit->setRestrict(QStringLiteral("0-9"));
     EXPECT_TRUE(CSoftKeyboard::instance()->type(QStringLiteral("95x45")));
     EXPECT_EQ(edit->text(), "9545");
-    EXPECT_EQ(*log, (QList<int>{CSimpleEdit::EVENT_CHANGE}));
+    EXPECT_EQ(*log, (QList<int>{ CSimpleEdit::EVENT_CHANGE }));
     CSoftKeyboard::instance()->close();
     EXPECT_EQ(down.count(), 1);
 }

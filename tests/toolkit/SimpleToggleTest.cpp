@@ -39,7 +39,7 @@ struct RadioGroupOwner
     {
         QObject::connect(b, &CSimpleRadioButton::changed, b, [this, b]() {
             if (b->eventID() == CSimpleRadioButton::EVENT_CHANGE)
-                changes.append({b->index, b->eventID()});
+                changes.append({ b->index, b->eventID() });
             if (b->eventID() == CSimpleRadioButton::EVENT_BUTTON_DOWN && b->index != current) {
                 b->setChecked(true);
             } else if (b->eventID() == CSimpleRadioButton::EVENT_CHANGE && b->index != current) {
@@ -61,13 +61,13 @@ TEST(SimpleCheckBox, PressNeverChangesTheValue)
     box->setPos(100, 100);
     w.scene.addItem(box);
     auto log = listen(box);
-    w.move({100, 100});
+    w.move({ 100, 100 });
     EXPECT_EQ(box->state(), CSimpleCheckBox::STATE_HOVER);
-    w.click({100, 100});
-    EXPECT_EQ(*log, (QList<int>{CSimpleCheckBox::EVENT_BUTTON_DOWN, CSimpleCheckBox::EVENT_BUTTON_UP}));
+    w.click({ 100, 100 });
+    EXPECT_EQ(*log, (QList<int>{ CSimpleCheckBox::EVENT_BUTTON_DOWN, CSimpleCheckBox::EVENT_BUTTON_UP }));
     EXPECT_FALSE(box->checked());
     EXPECT_EQ(box->state(), CSimpleCheckBox::STATE_NORMAL);
-    w.move({300, 300});
+    w.move({ 300, 300 });
     EXPECT_EQ(log->size(), 2); // neither coming over nor leaving is reported
 
     box->setChecked(true);
@@ -75,9 +75,9 @@ TEST(SimpleCheckBox, PressNeverChangesTheValue)
     EXPECT_EQ(log->last(), CSimpleCheckBox::EVENT_CHANGE);
     EXPECT_EQ(log->size(), 3);
     EXPECT_EQ(box->state(), 4);
-    w.move({100, 100});
+    w.move({ 100, 100 });
     EXPECT_EQ(box->state(), CSimpleCheckBox::STATE_HOVER + CSimpleCheckBox::STATE_CHECKED);
-    w.touchTap({100, 100});
+    w.touchTap({ 100, 100 });
     EXPECT_EQ(box->state(), CSimpleCheckBox::STATE_CHECKED);
     EXPECT_FALSE(box->hovered());
     EXPECT_TRUE(box->checked());
@@ -85,7 +85,7 @@ TEST(SimpleCheckBox, PressNeverChangesTheValue)
     box->setEnabled(false);
     EXPECT_EQ(box->state(), 7);
     log->clear();
-    w.click({100, 100});
+    w.click({ 100, 100 });
     box->doClick();
     CTimer::advanceVirtualTime(100);
     EXPECT_TRUE(log->isEmpty());
@@ -103,10 +103,10 @@ TEST(SimpleCheckBox, DoClickIsOnePressAndReleaseAtATime)
     CTimer::advanceVirtualTime(60);
     box.doClick();
     CTimer::advanceVirtualTime(40);
-    EXPECT_EQ(*log, (QList<int>{1, 2}));
+    EXPECT_EQ(*log, (QList<int>{ 1, 2 }));
     box.doClick();
     CTimer::advanceVirtualTime(100);
-    EXPECT_EQ(*log, (QList<int>{1, 2, 1, 2}));
+    EXPECT_EQ(*log, (QList<int>{ 1, 2, 1, 2 }));
     EXPECT_FALSE(box.checked());
     CTimer::useVirtualTime(false);
 }
@@ -157,13 +157,13 @@ TEST(SimpleRadioButton, GroupOwnerChecksExactlyOne)
     }
     owner.buttons[0]->setChecked(true);
     owner.changes.clear();
-    w.click({150, 100});
+    w.click({ 150, 100 });
     EXPECT_FALSE(owner.buttons[0]->checked());
     EXPECT_TRUE(owner.buttons[1]->checked());
     EXPECT_FALSE(owner.buttons[2]->checked());
     EXPECT_EQ(owner.current, 1);
-    EXPECT_EQ(owner.changes, (QList<QPair<int, int>>{{1, 3}, {0, 3}}));
+    EXPECT_EQ(owner.changes, (QList<QPair<int, int>>{ { 1, 3 }, { 0, 3 } }));
     owner.changes.clear();
-    w.click({150, 100}); // the current choice again: nothing changes
+    w.click({ 150, 100 }); // the current choice again: nothing changes
     EXPECT_TRUE(owner.changes.isEmpty());
 }

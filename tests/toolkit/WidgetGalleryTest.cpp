@@ -31,7 +31,7 @@ const QColor INK_DIM(0xC9, 0xBA, 0x93);
 QString titleFamily()
 {
     return QFontDatabase::hasFamily(QStringLiteral("Laurels Medium")) ? QStringLiteral("Laurels Medium")
-                                                                       : QStringLiteral("DejaVu Serif");
+                                                                      : QStringLiteral("DejaVu Serif");
 }
 
 void loadPackage()
@@ -39,7 +39,7 @@ void loadPackage()
     const QString path = QStringLiteral(KESTRUM_OUTPUT_DIR) + QStringLiteral("/resources.bin");
     if (!QFile::exists(path) || !CResourcePackage::load(path))
         return;
-    for (const char *font : {"Laurels", "MarckScript"})
+    for (const char *font : { "Laurels", "MarckScript" })
         QFontDatabase::addApplicationFontFromData(CResourcePackage::data(QLatin1String(font)));
 }
 
@@ -66,11 +66,15 @@ QGraphicsSimpleTextItem *text(QGraphicsScene &scene, const QString &s, QPointF a
 void section(QGraphicsScene &scene, const QString &title, QPointF at, qreal width, qreal indent = 0)
 {
     text(scene, title, at + QPointF(indent, 0), 17, INK, false, titleFamily());
-    auto *rule = scene.addLine(at.x(), at.y() + 24, at.x() + width, at.y() + 24, QPen(QColor(0xC9, 0xA8, 0x5A, 150), 1));
+    auto *rule = scene.addLine(
+        at.x(), at.y() + 24, at.x() + width, at.y() + 24, QPen(QColor(0xC9, 0xA8, 0x5A, 150), 1));
     rule->setZValue(-1);
 }
 
-void caption(QGraphicsScene &scene, const QString &s, QPointF centre) { text(scene, s, centre, 10, INK_DIM, true); }
+void caption(QGraphicsScene &scene, const QString &s, QPointF centre)
+{
+    text(scene, s, centre, 10, INK_DIM, true);
+}
 
 QImage tableBackground()
 {
@@ -178,11 +182,12 @@ TEST(WidgetGallery, RendersEveryWidgetInEveryState)
     auto *menu = new CPullMenu();
     const QImage bar = packaged(QStringLiteral("RImageTopMenuBg"));
     menu->setBackground(bar.isNull() ? topMenuBackground() : bar);
-    const QStringList names{"Welcome", "Network", "Options", "Profile", "Chat", "Rules", "Help", "Info", "Quit"};
-    const QStringList glyphs{"⌂", "⇄", "⚙", "☺", "✉", "♠", "?", "i", "✕"};
+    const QStringList names{ "Welcome", "Network", "Options", "Profile", "Chat", "Rules", "Help", "Info",
+        "Quit" };
+    const QStringList glyphs{ "⌂", "⇄", "⚙", "☺", "✉", "♠", "?", "i", "✕" };
     for (int i = 0; i < names.size(); ++i) {
         QImage look[4];
-        const char *stateNames[] = {"Normal", "Hover", "Normal", "Disabled"};
+        const char *stateNames[] = { "Normal", "Hover", "Normal", "Disabled" };
         for (int s = 0; s < 4; ++s) {
             look[s] = packaged(QStringLiteral("RImageTopMenuItem%1%2").arg(names[i], stateNames[s]));
             if (look[s].isNull())
@@ -194,18 +199,18 @@ TEST(WidgetGallery, RendersEveryWidgetInEveryState)
             item->setEnabled(false);
     }
     scene.addItem(menu);
-    w.click({400, 30});
+    w.click({ 400, 30 });
     while (!menu->isFullyShown())
         CFrameClock::instance()->step();
-    text(scene, QStringLiteral("Kestrum widget kit"), {560, 15}, 22, INK, false, titleFamily());
+    text(scene, QStringLiteral("Kestrum widget kit"), { 560, 15 }, 22, INK, false, titleFamily());
 
     // ---- buttons ---------------------------------------------------------------------
-    section(scene, QStringLiteral("Buttons"), {24, 68}, 360);
+    section(scene, QStringLiteral("Buttons"), { 24, 68 }, 360);
     const CSimpleButton drawn(true, QStringLiteral("Play"), 30, 84);
-    const char *states[] = {"normal", "hover", "pressed", "disabled"};
+    const char *states[] = { "normal", "hover", "pressed", "disabled" };
     for (int s = 0; s < 4; ++s) {
-        frozenButton(scene, drawn, s, {70 + 92.0 * s, 112});
-        caption(scene, QString::fromLatin1(states[s]), {70 + 92.0 * s, 130});
+        frozenButton(scene, drawn, s, { 70 + 92.0 * s, 112 });
+        caption(scene, QString::fromLatin1(states[s]), { 70 + 92.0 * s, 130 });
     }
     // The caption lies above the pictures: one real drawn button carries it for each state.
     for (int s = 0; s < 4; ++s) {
@@ -217,11 +222,12 @@ TEST(WidgetGallery, RendersEveryWidgetInEveryState)
     }
     // Picture buttons of the package, when it is there.
     // The package's top bar hangs its pull tab below the middle of the strip: keep the title clear of it.
-    section(scene, QStringLiteral("Picture buttons"), {416, 68}, 360, 36);
-    const QImage play[3] = {packaged(QStringLiteral("RImageButtonPlayNormalENG")),
-        packaged(QStringLiteral("RImageButtonPlayHoverENG")), packaged(QStringLiteral("RImageButtonPlayDisabledENG"))};
+    section(scene, QStringLiteral("Picture buttons"), { 416, 68 }, 360, 36);
+    const QImage play[3] = { packaged(QStringLiteral("RImageButtonPlayNormalENG")),
+        packaged(QStringLiteral("RImageButtonPlayHoverENG")),
+        packaged(QStringLiteral("RImageButtonPlayDisabledENG")) };
     if (!play[0].isNull()) {
-        const char *playStates[] = {"normal", "hover", "disabled"};
+        const char *playStates[] = { "normal", "hover", "disabled" };
         for (int s = 0; s < 3; ++s) {
             auto *b = new CSimpleButton();
             b->setFrameImage(0, play[s]);
@@ -229,28 +235,29 @@ TEST(WidgetGallery, RendersEveryWidgetInEveryState)
             b->setScale(0.56);
             b->setPos(475 + 118.0 * s, 110);
             scene.addItem(b);
-            caption(scene, QString::fromLatin1(playStates[s]), {475 + 118.0 * s, 130});
+            caption(scene, QString::fromLatin1(playStates[s]), { 475 + 118.0 * s, 130 });
         }
     } else {
         const CSimpleButton accent(true, QStringLiteral("Sign in"), 30, 104, 0xD08A30, 0x7A4210);
         const CSimpleButton calm(true, QStringLiteral("Cancel"), 30, 104, 0x70A070, 0x2E5A36);
-        frozenButton(scene, accent, 0, {478, 112});
-        frozenButton(scene, accent, 1, {598, 112});
-        frozenButton(scene, calm, 0, {718, 112});
-        for (auto [x, label] : {std::pair{478.0, "Sign in"}, std::pair{598.0, "Sign in"}, std::pair{718.0, "Cancel"}}) {
+        frozenButton(scene, accent, 0, { 478, 112 });
+        frozenButton(scene, accent, 1, { 598, 112 });
+        frozenButton(scene, calm, 0, { 718, 112 });
+        for (auto [x, label] :
+            { std::pair{ 478.0, "Sign in" }, std::pair{ 598.0, "Sign in" }, std::pair{ 718.0, "Cancel" } }) {
             auto *c = new CSimpleButton(true, QString::fromLatin1(label), 30, 104);
             for (int k = 0; k < 4; ++k)
                 c->setFrameImage(k, QImage());
             c->setPos(x, 112);
             scene.addItem(c);
         }
-        caption(scene, QStringLiteral("normal"), {478, 130});
-        caption(scene, QStringLiteral("hover"), {598, 130});
-        caption(scene, QStringLiteral("other colours"), {718, 130});
+        caption(scene, QStringLiteral("normal"), { 478, 130 });
+        caption(scene, QStringLiteral("hover"), { 598, 130 });
+        caption(scene, QStringLiteral("other colours"), { 718, 130 });
     }
 
     // ---- check boxes and radio buttons -----------------------------------------------
-    section(scene, QStringLiteral("Check boxes and radio buttons"), {24, 150}, 360);
+    section(scene, QStringLiteral("Check boxes and radio buttons"), { 24, 150 }, 360);
     // Drawn looks: off, on, and on while disabled; then the package's pictures, when present.
     for (int k = 0; k < 3; ++k) {
         auto *box = new CSimpleCheckBox();
@@ -264,11 +271,11 @@ TEST(WidgetGallery, RendersEveryWidgetInEveryState)
         radio->setEnabled(k < 2);
         scene.addItem(radio);
     }
-    caption(scene, QStringLiteral("check boxes"), {78, 210});
-    caption(scene, QStringLiteral("radio buttons"), {194, 210});
-    const QImage toggleFrames[4] = {packaged(QStringLiteral("RImageCheckBoxOff")),
+    caption(scene, QStringLiteral("check boxes"), { 78, 210 });
+    caption(scene, QStringLiteral("radio buttons"), { 194, 210 });
+    const QImage toggleFrames[4] = { packaged(QStringLiteral("RImageCheckBoxOff")),
         packaged(QStringLiteral("RImageCheckBoxOn")), packaged(QStringLiteral("RImageRadioButtonOff")),
-        packaged(QStringLiteral("RImageRadioButtonOn"))};
+        packaged(QStringLiteral("RImageRadioButtonOn")) };
     if (!toggleFrames[0].isNull()) {
         for (int k = 0; k < 4; ++k) {
             CSimpleToggle *toggle = k < 2 ? static_cast<CSimpleToggle *>(new CSimpleCheckBox(15))
@@ -284,12 +291,12 @@ TEST(WidgetGallery, RendersEveryWidgetInEveryState)
             toggle->setPos(282 + 30.0 * k, 196);
             scene.addItem(toggle);
         }
-        caption(scene, QStringLiteral("pictures"), {327, 210});
+        caption(scene, QStringLiteral("pictures"), { 327, 210 });
     }
 
     // ---- edit fields -----------------------------------------------------------------
-    section(scene, QStringLiteral("Edit fields"), {24, 228}, 360);
-    const QVariantMap screenStyle{{"colorBorder", 0x663300}, {"thicknessBorder", 2}};
+    section(scene, QStringLiteral("Edit fields"), { 24, 228 }, 360);
+    const QVariantMap screenStyle{ { "colorBorder", 0x663300 }, { "thicknessBorder", 2 } };
     struct EditCase
     {
         QPointF at;
@@ -298,12 +305,12 @@ TEST(WidgetGallery, RendersEveryWidgetInEveryState)
         QString note;
     };
     const EditCase edits[] = {
-        {{30, 266}, "Login", "", "hint"},
-        {{210, 266}, "", "Ivan Petrov", "focused, selection"},
-        {{30, 322}, "", "hovered", "hover"},
-        {{210, 322}, "", "secret12", "password"},
-        {{30, 378}, "", "disabled look", "disabled"},
-        {{210, 378}, "Port", "9545", "screen style"},
+        { { 30, 266 }, "Login", "", "hint" },
+        { { 210, 266 }, "", "Ivan Petrov", "focused, selection" },
+        { { 30, 322 }, "", "hovered", "hover" },
+        { { 210, 322 }, "", "secret12", "password" },
+        { { 30, 378 }, "", "disabled look", "disabled" },
+        { { 210, 378 }, "Port", "9545", "screen style" },
     };
     QList<CSimpleEdit *> editItems;
     for (const EditCase &e : edits) {
@@ -312,7 +319,7 @@ TEST(WidgetGallery, RendersEveryWidgetInEveryState)
         edit->setHint(e.hint);
         edit->setText(e.text);
         scene.addItem(edit);
-        caption(scene, e.note, {e.at.x() + 85, e.at.y() + 31});
+        caption(scene, e.note, { e.at.x() + 85, e.at.y() + 31 });
         editItems.append(edit);
     }
     editItems[3]->setDisplayAsPassword(true);
@@ -322,34 +329,34 @@ TEST(WidgetGallery, RendersEveryWidgetInEveryState)
     editItems[1]->setStyle(screenStyle);
     editItems[1]->setFocus();
     editItems[1]->setSelection(5, 11);
-    w.move({100, 336}); // the pointer rests over the third edit
+    w.move({ 100, 336 }); // the pointer rests over the third edit
 
     // ---- combo boxes -----------------------------------------------------------------
-    section(scene, QStringLiteral("Combo boxes"), {416, 150}, 360);
+    section(scene, QStringLiteral("Combo boxes"), { 416, 150 }, 360);
     auto *hinted = new CSimpleComboBox(170, 26);
     hinted->setHint(QStringLiteral("Local address"));
-    hinted->addItem(QVariantMap{{"label", "0.0.0.0"}, {"data", "0.0.0.0"}});
+    hinted->addItem(QVariantMap{ { "label", "0.0.0.0" }, { "data", "0.0.0.0" } });
     hinted->setPos(420, 186);
     scene.addItem(hinted);
-    caption(scene, QStringLiteral("hint"), {505, 214});
+    caption(scene, QStringLiteral("hint"), { 505, 214 });
     auto *empty = new CSimpleComboBox(170, 26);
     empty->setHint(QStringLiteral("No items"));
     empty->setPos(420, 240);
     scene.addItem(empty);
-    caption(scene, QStringLiteral("empty: disabled"), {505, 268});
+    caption(scene, QStringLiteral("empty: disabled"), { 505, 268 });
     auto *open = new CSimpleComboBox(170, 26);
     open->setStyle(screenStyle);
-    for (const char *address : {"Any address", "192.168.1.20", "10.0.0.7", "172.16.4.2", "127.0.0.1"})
-        open->addItem(QVariantMap{{"label", address}, {"data", address}});
+    for (const char *address : { "Any address", "192.168.1.20", "10.0.0.7", "172.16.4.2", "127.0.0.1" })
+        open->addItem(QVariantMap{ { "label", address }, { "data", address } });
     open->setRowCount(3);
     open->setPos(604, 186);
     scene.addItem(open);
     open->open();
     open->setIndex(2);
-    caption(scene, QStringLiteral("open, highlight on 10.0.0.7"), {689, 296});
+    caption(scene, QStringLiteral("open, highlight on 10.0.0.7"), { 689, 296 });
 
     // ---- mirror panels ---------------------------------------------------------------
-    section(scene, QStringLiteral("Soft-keyboard mirror"), {416, 316}, 360);
+    section(scene, QStringLiteral("Soft-keyboard mirror"), { 416, 316 }, 360);
     auto *mirror = new CInputViewBox(150, 28, labelPicture(QStringLiteral("Login")));
     mirror->setStyle(screenStyle);
     mirror->setText(QStringLiteral("Ivan Petrov"), 4, 0);
@@ -361,13 +368,14 @@ TEST(WidgetGallery, RendersEveryWidgetInEveryState)
     secret->setText(QStringLiteral("secret12"), 8, 0);
     secret->setPos(620, 388);
     scene.addItem(secret);
-    caption(scene, QStringLiteral("text with caret"), {515, 427});
-    caption(scene, QStringLiteral("password: masked"), {695, 427});
+    caption(scene, QStringLiteral("text with caret"), { 515, 427 });
+    caption(scene, QStringLiteral("password: masked"), { 695, 427 });
 
     QImage image(800 * RENDER_SCALE, 450 * RENDER_SCALE, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    painter.setRenderHints(
+        QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     scene.render(&painter, QRectF(image.rect()), QRectF(0, 0, 800, 450));
     painter.end();
     const QString out = QStringLiteral(KESTRUM_BINARY_DIR) + QStringLiteral("/toolkit-gallery.png");

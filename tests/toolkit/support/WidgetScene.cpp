@@ -28,11 +28,20 @@ WidgetScene::WidgetScene()
 
 WidgetScene::~WidgetScene() = default;
 
-QPoint WidgetScene::at(const QPointF &scenePos) const { return view.mapFromScene(scenePos); }
+QPoint WidgetScene::at(const QPointF &scenePos) const
+{
+    return view.mapFromScene(scenePos);
+}
 
-void WidgetScene::press(const QPointF &p) { QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at(p)); }
+void WidgetScene::press(const QPointF &p)
+{
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at(p));
+}
 
-void WidgetScene::release(const QPointF &p) { QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at(p)); }
+void WidgetScene::release(const QPointF &p)
+{
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at(p));
+}
 
 void WidgetScene::click(const QPointF &p)
 {
@@ -40,7 +49,10 @@ void WidgetScene::click(const QPointF &p)
     release(p);
 }
 
-void WidgetScene::move(const QPointF &p) { QTest::mouseMove(view.viewport(), at(p)); }
+void WidgetScene::move(const QPointF &p)
+{
+    QTest::mouseMove(view.viewport(), at(p));
+}
 
 void WidgetScene::wheel(const QPointF &p, int delta)
 {

@@ -32,10 +32,10 @@ private:
 };
 
 // The eventID of every change notice a widget raises, in order.
-template <class W>
-std::shared_ptr<QList<int>> listen(W *widget, int (W::*report)() const = &W::eventID)
+template <class W> std::shared_ptr<QList<int>> listen(W *widget, int (W::*report)() const = &W::eventID)
 {
     auto log = std::make_shared<QList<int>>();
-    QObject::connect(widget, &W::changed, widget, [widget, log, report]() { log->append((widget->*report)()); });
+    QObject::connect(
+        widget, &W::changed, widget, [widget, log, report]() { log->append((widget->*report)()); });
     return log;
 }
