@@ -258,21 +258,23 @@ TEST_F(LanClient, RefusedConnectionsAreReported403AtEveryResend)
         probe.listen(QHostAddress::LocalHost);
         port = probe.serverPort();
     }
+    // The connect step itself fails at once.
     connectTo(port);
-    ASSERT_TRUE(waitFor([&] { return log.messages.size() == 1; }) || true);
-    log.messages.clear(); // the connect step itself may already have failed
-    post(snapshot(1));
     ASSERT_TRUE(waitFor([&] { return log.messages.size() == 1; }));
+    EXPECT_EQ(log.messages[0].msgID, CClientMessage::MSG_SERVER_ERROR);
     EXPECT_EQ(body(log.messages[0]).value("errorID").toInt(), 403);
     EXPECT_FALSE(body(log.messages[0]).value("errorMsg").toString().isEmpty());
-    clock.advance(10000);
+    // A request tries again, and so does every resend while it waits.
+    post(snapshot(1));
     ASSERT_TRUE(waitFor([&] { return log.messages.size() == 2; }));
-    EXPECT_EQ(body(log.messages[1]).value("errorID").toInt(), 403);
+    clock.advance(10000);
+    ASSERT_TRUE(waitFor([&] { return log.messages.size() == 3; }));
+    EXPECT_EQ(body(log.messages[2]).value("errorID").toInt(), 403);
     EXPECT_EQ(client->queue().size(), 1); // the frame waits on
     post(control(CServerMessage::MSG_ENGINE_CLEANUP));
     clock.advance(10000);
-    waitFor([&] { return log.messages.size() > 2; }, 300);
-    EXPECT_EQ(log.messages.size(), 2);
+    waitFor([&] { return log.messages.size() > 3; }, 300);
+    EXPECT_EQ(log.messages.size(), 3);
 }
 
 TEST_F(LanClient, AConnectionAttemptTimesOutAfter8s)
