@@ -2,11 +2,14 @@
 #include "CSimpleCheckBox.h"
 #include "CSimpleComboBox.h"
 #include "CSimpleEdit.h"
+#include "CWidgetKit.h"
 #include "CTimer.h"
 #include "support/ListeningContainer.h"
 #include "support/WidgetScene.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsRectItem>
+#include <cmath>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -148,8 +151,9 @@ TEST(SimpleButtonDrawn, DefaultsToHeight24AndCaptionWidthPlus80)
     EXPECT_EQ(drawn.caption(), "OK");
     const QImage normal = drawn.frameImage(CSimpleButton::STATE_NORMAL);
     EXPECT_EQ(normal.height(), 24);
-    EXPECT_GT(normal.width(), 80);
-    EXPECT_LT(normal.width(), 80 + 40);
+    // The caption is bold at half the height, 12: the button is its text width plus 80.
+    const QFontMetricsF metrics(CWidgetKit::font(QStringLiteral("Verdana"), 12, true));
+    EXPECT_EQ(normal.width(), int(std::ceil(metrics.horizontalAdvance(QStringLiteral("OK")))) + 80);
     // Hover is the normal picture brightened, pressed the gradient reversed.
     const QColor top = normal.pixelColor(normal.width() / 2, 3);
     const QColor hoverTop = drawn.frameImage(CSimpleButton::STATE_HOVER).pixelColor(normal.width() / 2, 3);
