@@ -143,20 +143,48 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
         QPointF at;
         qreal angle;
         qreal lift; // 0 flat, up to 1 while flicked
+        qreal bend = 0; // the edge towards the other half lifted by the thumb: -1 left … 1 right
     };
     auto drawCard = [&](const Pose &pose, qreal stack) {
         p.save();
         p.translate(pose.at + QPointF(0, -stack * 0.45 - pose.lift * 10));
         p.rotate(pose.angle);
-        // Cards seen from above, lying sideways; a flicked card bends (narrows) as it springs.
-        const qreal bend = 1.0 - 0.25 * pose.lift;
-        QRectF rect(-46, -30 * bend, 92, 60 * bend);
+        // Cards seen from above, lying sideways. A card held bent shows its lifted edge nearer
+        // and shorter; a flicked card springs flat as it falls.
+        const qreal flat = 1.0 - 0.25 * pose.lift;
+        const QRectF rect(-46, -30 * flat, 92, 60 * flat);
+        const qreal b = qAbs(pose.bend);
+        QPolygonF quad;
+        if (b > 0.001) {
+            const qreal grow = 1 + 0.14 * b, rise = 7 * b, shorten = 6 * b;
+            const bool right = pose.bend > 0;
+            const qreal xl = rect.left() + (right ? 0 : shorten), xr = rect.right() - (right ? shorten : 0);
+            const qreal hl = right ? 1.0 : grow, hr = right ? grow : 1.0;
+            const qreal yl = right ? 0 : -rise, yr = right ? -rise : 0;
+            quad << QPointF(xl, rect.top() * hl + yl) << QPointF(xr, rect.top() * hr + yr)
+                 << QPointF(xr, rect.bottom() * hr + yr) << QPointF(xl, rect.bottom() * hl + yl);
+        } else {
+            quad = QPolygonF(rect);
+            quad.pop_back();
+        }
+        QTransform bendMap;
+        QPolygonF from(rect);
+        from.pop_back();
+        QTransform::quadToQuad(from, quad, bendMap);
+        p.setTransform(bendMap, true);
         QPainterPath shape = roundedRect(rect, 4);
         p.fillPath(shape.translated(1.2, 1.6), QColor(0, 0, 0, 60));
         p.save();
         p.rotate(90);
-        p.drawImage(QRectF(-30 * bend, -46, 60 * bend, 92), back);
+        p.drawImage(QRectF(-30 * flat, -46, 60 * flat, 92), back);
         p.restore();
+        // Light falls on the lifted edge.
+        if (b > 0.001) {
+            QLinearGradient shine(pose.bend > 0 ? rect.left() : rect.right(), 0, pose.bend > 0 ? rect.right() : rect.left(), 0);
+            shine.setColorAt(0, QColor(255, 255, 255, 0));
+            shine.setColorAt(1, QColor(255, 255, 255, int(70 * b)));
+            p.fillPath(shape, shine);
+        }
         p.setPen(QPen(QColor(0, 0, 0, 70), 0.5));
         p.setBrush(Qt::NoBrush);
         p.drawPath(shape);
@@ -164,12 +192,13 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
     };
 
     // Where the halves rest while being riffled.
-    const Pose leftHalf{centre + QPointF(-58, 0), -9, 0};
-    const Pose rightHalf{centre + QPointF(58, 0), 9, 0};
-    const Pose squared{centre, 0, 0};
+    const Pose leftHalf{centre + QPointF(-58, 0), -9, 0, 1};
+    const Pose rightHalf{centre + QPointF(58, 0), 9, 0, -1};
+    const Pose squared{centre, 0, 0, 0};
 
     auto mix = [](const Pose &a, const Pose &b, qreal k) {
-        return Pose{a.at + (b.at - a.at) * k, a.angle + (b.angle - a.angle) * k, a.lift + (b.lift - a.lift) * k};
+        return Pose{a.at + (b.at - a.at) * k, a.angle + (b.angle - a.angle) * k, a.lift + (b.lift - a.lift) * k,
+                    a.bend + (b.bend - a.bend) * k};
     };
 
     // Release order alternates between the halves, bottom cards first.
@@ -206,7 +235,7 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
                 continue;
             const qreal fall = qBound(0.0, released - c.order, 1.0);
             const Pose from = c.left ? leftHalf : rightHalf;
-            const Pose to{centre + QPointF(c.left ? -14 : 14, 0), c.left ? -4.0 : 4.0, 0};
+            const Pose to{centre + QPointF(c.left ? -14 : 14, 0), c.left ? -4.0 : 4.0, 0, 0};
             Pose pose = mix(from, to, ease(fall));
             pose.lift = qSin(fall * M_PI) * 0.9;
             drawCard(pose, c.order * 0.5);
@@ -216,7 +245,7 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
     // The interleaved halves are pushed together and squared.
     const qreal k = ease((t - riffleEnd) / (1 - riffleEnd));
     for (const Card &c : cards) {
-        const Pose from{centre + QPointF(c.left ? -14 : 14, 0), c.left ? -4.0 : 4.0, 0};
+        const Pose from{centre + QPointF(c.left ? -14 : 14, 0), c.left ? -4.0 : 4.0, 0, 0};
         drawCard(mix(from, squared, k), c.order * 0.5);
     }
     return img;
