@@ -449,9 +449,8 @@ Buffer song(int number)
     auto degreeNote = [&](int degree, int octave) {
         const int d = ((degree % 7) + 7) % 7;
         const int o = (degree - d) / 7;
-        int n = s.root + scale[d] + 12 * (o + octave);
-        // Harmonic minor dominant: raise the seventh in the fifth chord for a proper cadence.
-        return n;
+        // Natural minor throughout: chords and tune share one scale, so strong beats never clash.
+        return s.root + scale[d] + 12 * (o + octave);
     };
     const double beat = 60.0 / s.bpm;
     const double bar = beat * s.beatsPerBar;
