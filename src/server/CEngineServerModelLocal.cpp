@@ -43,7 +43,10 @@ void CEngineServerModelLocal::setApplicationDir(const QString &dir)
 
 void CEngineServerModelLocal::setSalt(const QString &salt)
 {
-    CServerShared::get().saltOverride = salt;
+    if (salt.isEmpty())
+        CServerShared::get().saltOverride.reset();
+    else
+        CServerShared::get().saltOverride = salt;
 }
 
 void CEngineServerModelLocal::setPasswordHashCost(unsigned long long opsLimit, size_t memLimit)

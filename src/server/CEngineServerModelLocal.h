@@ -105,7 +105,9 @@ public:
     static void setClock(Clock clock);          // default: QDateTime::currentDateTimeUtc
     static void setQuitHook(QuitHook hook);     // default: quit the application after delayMs
     static void setApplicationDir(const QString &dir); // where npc.xml is read; default the executable's
-    static void setSalt(const QString &salt);   // default: settings store "SALT", else DEFAULT_SALT
+    // The salt of legacy MD5 password digests; "" goes back to the settings store's "SALT"
+    // text, or DEFAULT_SALT when the store has none.
+    static void setSalt(const QString &salt);
     // Argon2id cost of new password strings; the default is libsodium's INTERACTIVE cost
     // (64 MiB, 2 passes), above the 19 MiB / 2 pass minimum. Tests lower it only for speed.
     static void setPasswordHashCost(unsigned long long opsLimit, size_t memLimit);

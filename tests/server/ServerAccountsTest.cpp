@@ -1,5 +1,6 @@
 // Accounts, sessions and coins through the operations, over a real database file.
 #include "CAuthModel.h"
+#include "CCookie.h"
 #include "CClientMessage.h"
 #include "CGameModel.h"
 #include "CServerGameModel.h"
@@ -8,6 +9,7 @@
 #include "support/CServerFixture.h"
 
 #include <QCryptographicHash>
+#include <QTemporaryDir>
 
 namespace {
 const QString ROSTER = QStringLiteral("<players><player><name>ru|Бот||en|Bot</name><image>avatars/npc01.png</image>"
@@ -123,6 +125,33 @@ TEST_F(ServerAccountsTest, LegacyMd5PasswordIsVerifiedWithTheSaltAndUpgradedAtSi
     CEngineServerModelLocal::setSalt(CEngineServerModelLocal::DEFAULT_SALT);
     reply = CReplyText::read(call(&CEngineServerModelLocal::doSignUp, {{"login", "erin"}, {"password", "old-pass"}}).msg);
     EXPECT_EQ(reply.errorID(), 408);
+}
+
+TEST_F(ServerAccountsTest, LegacySaltComesFromTheSettingsStoreWhenItHasOne)
+{
+    const Account user = registerUser("ned", "unused");
+    QTemporaryDir settings;
+    const QString previous = CCookie::directory();
+    CCookie::setDirectory(settings.path());
+    const QString salt = QStringLiteral(";:,.\x1b");
+    CCookie::cookie().setValue("SALT", salt);
+    CEngineServerModelLocal::setSalt(QString());
+    exec("UPDATE users SET password = :p WHERE id = :id",
+         {{":p", CServerPassword::legacyDigest("pw", salt)}, {":id", user.id}});
+    const CReplyText withStore =
+        CReplyText::read(call(&CEngineServerModelLocal::doSignUp, {{"login", "ned"}, {"password", "pw"}}).msg);
+    CCookie::setDirectory(previous);
+    EXPECT_EQ(withStore.errorID(), 400);
+
+    // Without a stored salt the built-in one applies.
+    exec("UPDATE users SET password = :p WHERE id = :id",
+         {{":p", CServerPassword::legacyDigest("pw", CEngineServerModelLocal::DEFAULT_SALT)}, {":id", user.id}});
+    QTemporaryDir empty;
+    CCookie::setDirectory(empty.path());
+    const CReplyText builtIn =
+        CReplyText::read(call(&CEngineServerModelLocal::doSignUp, {{"login", "ned"}, {"password", "pw"}}).msg);
+    CCookie::setDirectory(previous);
+    EXPECT_EQ(builtIn.errorID(), 400);
 }
 
 TEST_F(ServerAccountsTest, CheckAuthServesATokenForLessThanOneHour)

@@ -22,6 +22,7 @@ class Probe : public CEngineServerModelLocal
 public:
     using CEngineServerModelLocal::CEngineServerModelLocal;
     using CEngineServerModelLocal::getUserDescription;
+    using CEngineServerModelLocal::updateBalanceNPC;
 };
 } // namespace
 
@@ -146,4 +147,24 @@ TEST_F(ServerRosterTest, DescriptionComesFromTheRosterOrFromTheFigures)
                             "{L_LOSES_GAMES} 0{BR}{L_PLAYER_SCORES} 0";
     EXPECT_EQ(probe.getUserDescription(npc, false), figures);
     EXPECT_EQ(probe.getUserDescription(person.id), figures);
+}
+
+TEST_F(ServerRosterTest, OpponentsAreToppedUpLikePeople)
+{
+    start(rosterOf(2));
+    const QList<CGameUserEntity> npc = CEngineServerModelLocal::npcList();
+    // The first finished a game 3 h 1 s ago after a top-up 4 h ago; the second did not play since.
+    exec("UPDATE usertools SET time_balance_added = :t WHERE uid = :u", {{":t", sqlTime(-14395)}, {":u", npc[0].id}});
+    exec("UPDATE gamerating SET time_last_played = :t WHERE uid = :u", {{":t", sqlTime(-10796)}, {":u", npc[0].id}});
+    exec("UPDATE usertools SET time_balance_added = :t WHERE uid = :u", {{":t", sqlTime(-14395)}, {":u", npc[1].id}});
+    exec("UPDATE gamerating SET time_last_played = :t WHERE uid = :u", {{":t", sqlTime(-19995)}, {":u", npc[1].id}});
+    advance(5);
+    Probe probe(&_engine);
+    probe.updateBalanceNPC();
+    const auto balance = [&](int uid) { return scalar("SELECT balance FROM users WHERE id = :u", {{":u", uid}}).toInt(); };
+    EXPECT_EQ(balance(npc[0].id), 10100);
+    EXPECT_EQ(balance(npc[1].id), 10000);
+    EXPECT_EQ(CEngineServerModelLocal::npcList()[0].balance, 10000) << "the roster keeps the balance it loaded";
+    EXPECT_EQ(scalar("SELECT last_visited FROM users WHERE id = :u", {{":u", npc[0].id}}).toString(), sqlTime(-5))
+        << "creation time: the roster top-up stamps no visit";
 }
