@@ -55,13 +55,15 @@ TEST_F(TimerTest, RepeatCountEndsWithCompleteAndDueTicksFireInTimeOrder)
     QObject::connect(&limited, &CTimer::timer, [&] { order.push_back(300); });
     QObject::connect(&limited, &CTimer::timerComplete, [&] { completed = true; });
     QObject::connect(&other, &CTimer::timer, [&] { order.push_back(500); });
+    // The clock goes on from earlier tests: measure from here.
+    const qint64 start = CTimer::virtualNow();
     limited.start();
     other.start();
     CTimer::advanceVirtualTime(1100);
     EXPECT_EQ(order, (std::vector<int>{300, 500, 300, 500}));
     EXPECT_TRUE(completed);
     EXPECT_FALSE(limited.running());
-    EXPECT_EQ(CTimer::virtualNow() % 100, 0);
+    EXPECT_EQ(CTimer::virtualNow() - start, 1100);
 }
 
 TEST_F(TimerTest, HandlerMayStopOrDeleteTheTimer)
