@@ -215,8 +215,9 @@ TEST(NPCChoice, PlayRules)
         { "only queens fit", "1A 2C 1C", "09", 3, { "2C", "2C", "2C", "2C" } },
         { "a queen never leads an equal chain", "3C 07", "09", 3, { "07", "07", "07", "07" } },
         { "a queen never leads an equal chain, queen later", "07 3C", "09", 3, { "07", "07", "07", "07" } },
-        { "an equal later chain ending with a queen is not taken", "0A 08 0C", "09", 3,
-            { "08", "08", "08", "08" } },
+        // Chains 28 08 0A and then 08 28 2C: equally long, the later one ends with a queen.
+        { "an equal later chain ending with a queen is not taken", "28 08 0A 2C", "18", 3,
+            { "28", "28", "28", "28" } },
         // Two one-card chains: the ten of spades (scores 10) then the seven (takes 2).
         { "equal chains, later one by each tie test", "0A 07", "09", 3, { "07", "07", "07", "0A" } },
         { "longer chain wins", "0A 08 0B", "09", 3, { "08", "08", "08", "08" } },
