@@ -133,7 +133,7 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
     const qreal t = frame / 56.0;
     const int N = 24; // cards in the riffled pack
     const int half = N / 2;
-    const QPointF centre(e.size.width() / 2.0, e.size.height() / 2.0 + 4);
+    const QPointF centre(e.size.width() / 2.0, e.size.height() / 2.0 + 5);
     const qreal cutEnd = 0.16, riffleEnd = 0.72;
 
     auto ease = [](qreal x) { x = qBound(0.0, x, 1.0); return x * x * (3 - 2 * x); };
@@ -149,14 +149,14 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
         p.save();
         p.translate(pose.at + QPointF(0, -stack * 0.45 - pose.lift * 10));
         p.rotate(pose.angle);
-        // Cards seen from above, lying sideways. A card held bent shows its lifted edge nearer
-        // and shorter; a flicked card springs flat as it falls.
+        // Cards seen from above, upright as in the pack's column. A card held bent shows its
+        // lifted edge nearer and shorter; a flicked card springs flat as it falls.
         const qreal flat = 1.0 - 0.25 * pose.lift;
-        const QRectF rect(-46, -30 * flat, 92, 60 * flat);
+        const QRectF rect(-30 * flat, -46, 60 * flat, 92);
         const qreal b = qAbs(pose.bend);
         QPolygonF quad;
         if (b > 0.001) {
-            const qreal grow = 1 + 0.14 * b, rise = 7 * b, shorten = 6 * b;
+            const qreal grow = 1 + 0.12 * b, rise = 6 * b, shorten = 7 * b;
             const bool right = pose.bend > 0;
             const qreal xl = rect.left() + (right ? 0 : shorten), xr = rect.right() - (right ? shorten : 0);
             const qreal hl = right ? 1.0 : grow, hr = right ? grow : 1.0;
@@ -174,10 +174,7 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
         p.setTransform(bendMap, true);
         QPainterPath shape = roundedRect(rect, 4);
         p.fillPath(shape.translated(1.2, 1.6), QColor(0, 0, 0, 60));
-        p.save();
-        p.rotate(90);
-        p.drawImage(QRectF(-30 * flat, -46, 60 * flat, 92), back);
-        p.restore();
+        p.drawImage(rect, back);
         // Light falls on the lifted edge.
         if (b > 0.001) {
             QLinearGradient shine(pose.bend > 0 ? rect.left() : rect.right(), 0, pose.bend > 0 ? rect.right() : rect.left(), 0);
@@ -192,8 +189,8 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
     };
 
     // Where the halves rest while being riffled.
-    const Pose leftHalf{centre + QPointF(-58, 0), -9, 0, 1};
-    const Pose rightHalf{centre + QPointF(58, 0), 9, 0, -1};
+    const Pose leftHalf{centre + QPointF(-36, 0), -8, 0, 1};
+    const Pose rightHalf{centre + QPointF(36, 0), 8, 0, -1};
     const Pose squared{centre, 0, 0, 0};
 
     auto mix = [](const Pose &a, const Pose &b, qreal k) {
@@ -235,7 +232,7 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
                 continue;
             const qreal fall = qBound(0.0, released - c.order, 1.0);
             const Pose from = c.left ? leftHalf : rightHalf;
-            const Pose to{centre + QPointF(c.left ? -14 : 14, 0), c.left ? -4.0 : 4.0, 0, 0};
+            const Pose to{centre + QPointF(c.left ? -7 : 7, 0), c.left ? -3.0 : 3.0, 0, 0};
             Pose pose = mix(from, to, ease(fall));
             pose.lift = qSin(fall * M_PI) * 0.9;
             drawCard(pose, c.order * 0.5);
@@ -245,7 +242,7 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
     // The interleaved halves are pushed together and squared.
     const qreal k = ease((t - riffleEnd) / (1 - riffleEnd));
     for (const Card &c : cards) {
-        const Pose from{centre + QPointF(c.left ? -14 : 14, 0), c.left ? -4.0 : 4.0, 0, 0};
+        const Pose from{centre + QPointF(c.left ? -7 : 7, 0), c.left ? -3.0 : 3.0, 0, 0};
         drawCard(mix(from, squared, k), c.order * 0.5);
     }
     return img;
