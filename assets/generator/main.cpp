@@ -224,7 +224,7 @@ int main(int argc, char **argv)
             }
             job.image = img;
             // Full-screen and other large pictures go to the package with a palette.
-            const bool large = e.size.width() * e.size.height() >= 240 * 160;
+            const bool large = e.size.width() * e.size.height() >= 160 * 120;
             if (!(large ? quantize(img) : img).save(path, "PNG", 0))
                 job.error = QStringLiteral("cannot write ") + path;
         } else if (e.kind == QLatin1String("sound") || e.kind == QLatin1String("music")) {
