@@ -263,3 +263,42 @@ TEST(NPCChoice, SuitRules)
     empty.suitInForce = 2;
     EXPECT_EQ(CNPCChoice::suitRule(empty, 3), 2);
 }
+
+// Whatever the hand and the rule drawn, the opponent lays a card of its hand that the pile
+// accepts, and names a suit of its hand.
+TEST(NPCChoice, ChoicesAlwaysFitTheHandAndThePile)
+{
+    CUtils::setSeed(77);
+    for (int round = 0; round < 400; ++round) {
+        CPackPlayingCards pack;
+        pack.shuffle(false);
+        CServerGameModel g;
+        g.status = G::STATUS_PLAYING;
+        g.actionID = G::ACTION_CALL;
+        const int seats = 2 + CUtils::irandom(3);
+        for (int s = 0; s < seats; ++s) {
+            auto p = std::make_shared<CGamePlayer>();
+            p->id = s + 1;
+            p->setAction(s == 0 ? P::ACTION_CALL : P::ACTION_NONE);
+            const int n = 1 + CUtils::irandom(s == 0 ? 14 : 5);
+            for (int i = 0; i < n; ++i)
+                p->putCard(pack.popCard());
+            g.players << p;
+        }
+        g.desktop.putCard(pack.popCard());
+        const CGamePlayer &me = *g.seat(0);
+        const CPlayingCardPtr c = g.doCallNPC();
+        if (!g.isCanPlayerGo(0)) {
+            EXPECT_EQ(c, nullptr);
+        } else {
+            ASSERT_NE(c, nullptr);
+            EXPECT_TRUE(me.isCardPresent(*c));
+            EXPECT_TRUE(g.desktop.isCanGo(*c));
+        }
+        const int suit = g.doSetSuitNPC();
+        bool held = false;
+        for (const CGamePlayingCardPtr &card : me.cards())
+            held = held || card->suit() == suit;
+        EXPECT_TRUE(held) << suit;
+    }
+}
