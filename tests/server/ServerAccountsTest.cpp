@@ -70,6 +70,10 @@ TEST_F(ServerAccountsTest, DuplicateRegistrationIsRefusedAndCreatesNothing)
     EXPECT_EQ(reply.errorMessage(), "L_USER_ALREADY_REGISTERED");
     EXPECT_TRUE(reply.result().isNull());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM users WHERE login = 'bob'").toInt(), 1);
+    // Fields that are missing count as empty texts, not as NULL.
+    const CMessage bare = call(&CEngineServerModelLocal::doRegistry, {{"login", "carl"}, {"password", "pw"}});
+    EXPECT_EQ(CReplyText::read(bare.msg).errorID(), 400);
+    EXPECT_EQ(scalar("SELECT name FROM users WHERE login = 'carl'").toString(), "");
 }
 
 TEST_F(ServerAccountsTest, SignInWithWrongPasswordOrAsOpponentFails)

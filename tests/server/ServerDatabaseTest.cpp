@@ -4,6 +4,7 @@
 #include "CServerTransaction.h"
 #include "support/CServerFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -70,6 +71,8 @@ TEST_F(ServerDatabaseTest, FreshFileGetsTheWholeSchemaInWalMode)
     EXPECT_EQ(scalar("PRAGMA journal_mode").toString(), "wal");
     EXPECT_EQ(scalar("PRAGMA synchronous").toInt(), 1) << "NORMAL";
     EXPECT_EQ(_quitCalls, 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(_engine.isEmpty()) << "the roster load's reply is the only reply of the first init";
 }
 
 TEST_F(ServerDatabaseTest, OldVersionIsEmptiedAndForeignTablesStay)
