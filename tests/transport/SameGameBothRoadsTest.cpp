@@ -130,14 +130,13 @@ protected:
 
     // A fresh database, clock and random source for each road. Every request moves the
     // server's clock on by two seconds, so the computer opponent's pacing is met.
-    void freshStart(const QString &storage)
+    void freshStart()
     {
         CEngineServerModelLocal::resetShared();
         const QDateTime start(QDate(2026, 3, 14), QTime(12, 0, 0), Qt::UTC);
         auto ticks = std::make_shared<int>(0);
         CEngineServerModelLocal::setClock([start, ticks] { return start.addSecs(2 * (*ticks)++); });
         CUtils::setSeed(20260314);
-        Q_UNUSED(storage);
     }
 
     static RoundTrip through(CEngineBackside &device, MessageLog &log)
@@ -163,7 +162,7 @@ TEST_F(SameGameBothRoads, LanAndWebGiveTheSameReplies)
     QList<CMessage> overLan;
     int playedLan = 0, playedWeb = 0;
     {
-        freshStart(lanStorage.path());
+        freshStart();
         MessageLog hostLog, clientLog;
         CEngineBackside host(hostLog.sink());
         host.parseMessage({CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, lanStorage.path(), 0});
@@ -180,7 +179,7 @@ TEST_F(SameGameBothRoads, LanAndWebGiveTheSameReplies)
 
     QList<CMessage> overWeb;
     {
-        freshStart(webStorage.path());
+        freshStart();
         TestHttpServer web([](IEngine *engine) { return std::make_unique<CEngineServerModelLocal>(engine); });
         web.model()->init({{"pathLocalStorage", webStorage.path()}, {"frameID", 0}});
         ASSERT_TRUE(waitFor([&] { return web.modelReplies() == 1; }));
