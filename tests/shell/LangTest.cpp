@@ -3,6 +3,7 @@
 #include "LANG.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -67,6 +68,35 @@ TEST_F(LangTest, EveryRussianKeyHasItsOwnRussianText)
         EXPECT_NE(ru, english[i]);
         EXPECT_TRUE(ru.contains(QRegularExpression(QStringLiteral("[а-яё]")))) << keys[i].toStdString();
     }
+}
+
+TEST_F(LangTest, RussianOperationErrorsNameTheProcedure)
+{
+    // Every operation's error reads "Ошибка процедуры ..." and ends with a full stop, but
+    // for the sign-in and authorisation texts, and the exit text that has no full stop.
+    const char *const operations[] = {
+        "CALL", "CHAT_MESSAGES", "CHECK_AUTH", "COST_GAMES", "CREATE_GAME", "GAME_SNAPSHOT", "INVITE_PLAYER",
+        "JOIN_GAME", "LEFT_ALL_GAMES", "LEFT_GAME", "LIST_AVAILABLE_GAMES", "LIST_INVITING_GAMES",
+        "LIST_MYPLAYING_GAMES", "LIST_SAVED_GAMES", "LOGOUT", "MESSAGE_ADD", "RATING_LIST", "REGISTRY",
+        "REMOVE_GAME", "REMOVE_PLAYER", "REQUEST_CALL_NPC", "REQUEST_CARD", "REQUEST_CARDS_DISTRIBUTION",
+        "REQUEST_SUIT_NPC", "RESET_TRIGGER", "RESTORE_GAME", "SET_SUIT", "SINGUP", "START_GAME",
+        "USER_NOT_AUTHORIZATED"};
+    fill("ru");
+    QSet<QString> texts;
+    for (const char *op : operations) {
+        const QString key = QStringLiteral("L_ERROR_") + QLatin1String(op);
+        const QString text = LANG::getString(key);
+        texts.insert(text);
+        if (key == "L_ERROR_SINGUP") {
+            EXPECT_EQ(text, "Ошибка авторизации.");
+        } else if (key == "L_ERROR_USER_NOT_AUTHORIZATED") {
+            EXPECT_EQ(text, "Пользователь не авторизирован.");
+        } else {
+            EXPECT_TRUE(text.startsWith("Ошибка процедуры ")) << op;
+            EXPECT_EQ(text.endsWith('.'), key != "L_ERROR_LEFT_GAME") << op;
+        }
+    }
+    EXPECT_EQ(texts.size(), 30) << "each operation has its own text";
 }
 
 TEST_F(LangTest, LookupAndReplacement)
