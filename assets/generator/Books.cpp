@@ -450,6 +450,11 @@ void drawPicture(QPainter &p, const PaintContext &ctx, const QString &spec, cons
             drawCard(p, ctx, cards[i], QPointF(0, -130), 92);
             p.restore();
         }
+    } else if (kind == QLatin1String("row") && parseCards(arg).size() == 6) {
+        // Six cards read best as two rows of three.
+        const QList<CardRef> cards = parseCards(arg);
+        for (int i = 0; i < 6; ++i)
+            drawCard(p, ctx, cards[i], QPointF(c.x() + (i % 3 - 1) * 84, c.y() + (i / 3 ? 58 : -58)), 66);
     } else if (kind == QLatin1String("row")) {
         const QList<CardRef> cards = parseCards(arg);
         const int n = int(cards.size());
@@ -560,7 +565,7 @@ void drawPicture(QPainter &p, const PaintContext &ctx, const QString &spec, cons
         const QStringList names = ru ? QStringList{QStringLiteral("Бабка Агафья"), QStringLiteral("Профессор Лис"), QStringLiteral("Вы")}
                                      : QStringList{QStringLiteral("Granny Agatha"), QStringLiteral("Professor Fox"), QStringLiteral("You")};
         const int totals[3] = {134, 71, 58};
-        const QStringList verdict = ru ? QStringList{QStringLiteral("проигрыш"), QStringLiteral("ничья"), QStringLiteral("победа!")}
+        const QStringList verdict = ru ? QStringList{QStringLiteral("проигрыш"), QStringLiteral("нейтральный"), QStringLiteral("победа!")}
                                        : QStringList{QStringLiteral("loses"), QStringLiteral("neutral"), QStringLiteral("wins!")};
         QRectF sheet(box.left() + 10, box.top() + 20, box.width() - 20, 200);
         p.setPen(QPen(QColor(140, 90, 30, 160), 1));
