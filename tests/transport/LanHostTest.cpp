@@ -96,9 +96,14 @@ TEST_F(LanHost, EveryObjectOfOneArrivalIsAnsweredInOrder)
     bytes += CLanObjectCodec::encode({CServerMessage::MSG_CONNECT, 2, "{}", 3});            // not in the table
     bytes += QCborValue(QCborValue::Undefined).toCbor();                                    // not an object
     bytes += CLanObjectCodec::encode({CServerMessage::MSG_COST_GAMES, CTypeMessage::MSG_TYPE_STRING, "", 4});
+    bytes += CLanObjectCodec::encode({CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, "/peer/dir", 5});
     peer->write(bytes);
-    const auto replies = peer->receive(3);
-    ASSERT_EQ(replies.size(), 3);
+    const auto replies = peer->receive(4);
+    ASSERT_EQ(replies.size(), 4);
+    // The client's own storage path reaches the connection's game server.
+    EXPECT_EQ(replies[3].msgID, CClientMessage::MSG_ENGINE_INITED);
+    EXPECT_EQ(connectionModel()->calls.last().args,
+              (QVariantMap{{"frameID", 5}, {"pathLocalStorage", "/peer/dir"}}));
     EXPECT_EQ(replies[0].msgID, CClientMessage::MSG_GAME_SNAPSHOT);
     EXPECT_EQ(replies[0].frameID, 1);
     EXPECT_EQ(replies[0].msgType, CTypeMessage::MSG_TYPE_JSON);
