@@ -476,6 +476,16 @@ void buttonShape(QPainter &p, const QRectF &r, const QString &state, bool accent
     gloss.setColorAt(1, QColor(255, 255, 255, 0));
     p.fillRect(QRectF(body.left(), body.top(), body.width(), body.height() / 2), gloss);
     p.restore();
+    if (active) {
+        // Pressed in: a shadow falls from the upper rim onto the face.
+        p.save();
+        p.setClipPath(shape);
+        QLinearGradient inner(body.topLeft(), QPointF(body.left(), body.top() + body.height() * 0.45));
+        inner.setColorAt(0, QColor(0, 0, 0, 120));
+        inner.setColorAt(1, QColor(0, 0, 0, 0));
+        p.fillRect(body, inner);
+        p.restore();
+    }
     if (disabled) {
         p.setPen(QPen(QColor(0xb0, 0xa8, 0x98), 1.4));
         p.setBrush(Qt::NoBrush);
