@@ -17,26 +17,10 @@ namespace {
 using G = CGameModel;
 using P = CGamePlayer;
 
-// A failure of a database statement inside a step, carrying the database's text.
-struct DbError
-{
-    QString text;
-};
-
 QString joinGames(const QStringList &texts)
 {
     return texts.join(CGameTools::SEPARATOR_GAMES);
 }
-
-// Whatever an operation answers with when one of its steps fails: the reply id, the
-// failure pair and the failure result.
-struct Failure
-{
-    int msgID;
-    QString key;
-    int code;
-    QJsonValue result = QJsonValue::Null;
-};
 
 } // namespace
 
