@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6-dev
     libqt6sql6-sqlite gstreamer1.0-plugins-good gstreamer1.0-plugins-base
     libsodium-dev zlib1g-dev googletest libbenchmark-dev sqlite3
-    kdegames-card-data-kf5 python3-fonttools woff2 libvorbis-dev
+    kdegames-card-data-kf5 python3-fonttools woff2 libvorbis-dev libimagequant-dev
 )
 
 missing=()
