@@ -1,5 +1,7 @@
 #include "CResourcePackage.h"
 
+#include "CResourceNames.h"
+
 #include <QFile>
 #include <QResource>
 
@@ -31,7 +33,8 @@ bool CResourcePackage::contains(const QString &name) { return QFile::exists(path
 QImage CResourcePackage::image(const QString &name)
 {
     QImage image;
-    image.load(path(name), "PNG");
+    if (image.load(path(name), "PNG"))
+        image.setDevicePixelRatio(CResourceNames::PICTURE_SCALE);
     return image;
 }
 

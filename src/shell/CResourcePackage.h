@@ -21,7 +21,9 @@ public:
 
     static QString path(const QString &name) { return ROOT + name; }
     static bool contains(const QString &name);
-    // Null image / empty data when the name is not in the package.
+    // Null image / empty data when the name is not in the package. Pictures are drawn at
+    // twice their design size; the image carries that as its device pixel ratio, so it
+    // lays out at design size and stays crisp on large displays.
     static QImage image(const QString &name);
     static QByteArray data(const QString &name);
 };

@@ -79,7 +79,7 @@ void CPreloader::placeDots()
     prepareGeometryChange();
     for (int i = 0; i < FRAMES; ++i) {
         QGraphicsPixmapItem *item = _frames[i];
-        const QSizeF size = item->pixmap().size();
+        const QSizeF size = item->pixmap().deviceIndependentSize();
         item->setPos(dotCenter(i) - QPointF(size.width() / 2, size.height() / 2));
     }
 }
