@@ -35,8 +35,13 @@ CReplyText CReplyText::read(const QString &text)
         reply._result = QJsonValue::Null;
     if (o.value("errorMessage").isString())
         reply._errorMessage = o.value("errorMessage").toString();
-    if (o.value("errorID").isDouble())
-        reply._errorID = o.value("errorID").toInt(CEngineError::ERROR_NONE);
+    // An absent errorID means success; one that is there but not a whole number must not
+    // be mistaken for it.
+    const QJsonValue errorID = o.value("errorID");
+    if (errorID.isDouble() && errorID.toDouble() == double(errorID.toInt(CEngineError::ERROR_SERVER)))
+        reply._errorID = errorID.toInt();
+    else if (!errorID.isUndefined())
+        reply._errorID = CEngineError::ERROR_SERVER;
     return reply;
 }
 

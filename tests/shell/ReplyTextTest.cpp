@@ -31,6 +31,15 @@ TEST(ReplyText, MissingFieldsReadAsSuccessDefaults)
     EXPECT_FALSE(broken.isValid());
 }
 
+TEST(ReplyText, ErrorIdThatIsNotAWholeNumberIsAFailure)
+{
+    for (const char *text : {R"({"errorID":"400"})", R"({"errorID":null})", R"({"errorID":400.5})",
+                             R"({"errorID":true})"}) {
+        EXPECT_EQ(CReplyText::read(QString::fromLatin1(text)).errorID(), CEngineError::ERROR_SERVER) << text;
+    }
+    EXPECT_EQ(CReplyText::read(QStringLiteral(R"({"errorID":404})")).errorID(), 404);
+}
+
 TEST(ReplyText, ServerErrorNoticeReadsErrorIdOrFallsBackTo402)
 {
     struct Case
