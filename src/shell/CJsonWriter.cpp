@@ -39,28 +39,41 @@ CJsonWriter &CJsonWriter::addNull(const QString &key) { return addRaw(key, QStri
 
 QString CJsonWriter::text() const { return QLatin1Char('{') + _body + QLatin1Char('}'); }
 
+namespace {
+
+bool needsEscape(char16_t c) { return c < 0x20 || c == '"' || c == '\\' || c == '|'; }
+
+} // namespace
+
 QString CJsonWriter::quote(const QString &value)
 {
+    // Record texts nest record texts, so long strings pass through here several times:
+    // plain runs are copied whole and only the characters that need it are escaped.
     QString out;
     out.reserve(value.size() + 2);
     out += QLatin1Char('"');
-    for (QChar c : value) {
-        switch (c.unicode()) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\b': out += QStringLiteral("\\b"); break;
-        case '\f': out += QStringLiteral("\\f"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        case '|': out += QStringLiteral("\\u007c"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
+    const QChar *data = value.constData();
+    const qsizetype size = value.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (!needsEscape(c))
+            continue;
+        out.append(data + run, i - run);
+        run = i + 1;
+        switch (c) {
+        case '"': out += QLatin1String("\\\""); break;
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\b': out += QLatin1String("\\b"); break;
+        case '\f': out += QLatin1String("\\f"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        case '|': out += QLatin1String("\\u007c"); break;
+        default: out += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
         }
     }
+    out.append(data + run, size - run);
     out += QLatin1Char('"');
     return out;
 }
