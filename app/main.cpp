@@ -47,6 +47,10 @@ CMain::Services applicationServices()
 
 int main(int argc, char **argv)
 {
+    // Without TZ, glibc reads /etc/localtime again for every local time it converts; the
+    // records write local date texts on every poll. Naming the file once lets it cache.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     CApplication app(argc, argv);
     CApplication::setOrganizationName(QStringLiteral("Kestrum"));
     CApplication::setApplicationName(QStringLiteral("Kestrum"));

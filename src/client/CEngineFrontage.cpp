@@ -28,7 +28,11 @@ namespace {
 class CStatusView : public QGraphicsObject
 {
 public:
-    explicit CStatusView(QGraphicsItem *parent) : QGraphicsObject(parent) {}
+    explicit CStatusView(QGraphicsItem *parent) : QGraphicsObject(parent)
+    {
+        for (const char *card : {"RImageCard0106", "RImageCard0208", "RImageCard0012", "RImageCard0113", "RImageCard0314"})
+            _fan << CMain::resourceClass(QString::fromLatin1(card)).newImage();
+    }
 
     QRectF boundingRect() const override { return {0, 0, CMain::APP_LAND_WIDTH, CMain::APP_LAND_HEIGHT}; }
 
@@ -39,10 +43,11 @@ public:
         baize.setColorAt(0, QColor(0x2e, 0x7d, 0x46));
         baize.setColorAt(1, QColor(0x0f, 0x3d, 0x22));
         painter->fillRect(r, baize);
+        paintFan(painter);
         painter->setPen(QColor(0xe8, 0xc5, 0x6a));
         QFont title(QStringLiteral("Laurels Medium"), 40);
         painter->setFont(title);
-        painter->drawText(QRectF(0, 120, r.width(), 70), Qt::AlignCenter, QStringLiteral("Kestrum"));
+        painter->drawText(QRectF(0, 150, r.width(), 70), Qt::AlignCenter, QStringLiteral("Kestrum"));
         painter->setPen(QColor(0xf4, 0xec, 0xd8));
         QFont body(QStringLiteral("DejaVu Sans"), 13);
         painter->setFont(body);
@@ -51,8 +56,25 @@ public:
                                                  "Экраны игры в эту сборку пока не входят.")
                                 : QStringLiteral("The application is initialised: the game server is ready.\n"
                                                  "The game's screens are not part of this build yet.");
-        painter->drawText(QRectF(40, 210, r.width() - 80, 120), Qt::AlignHCenter | Qt::AlignTop, text);
+        painter->drawText(QRectF(40, 240, r.width() - 80, 120), Qt::AlignHCenter | Qt::AlignTop, text);
     }
+
+private:
+    // A hand of five, fanned around a point below the cards.
+    void paintFan(QPainter *painter) const
+    {
+        const QSizeF card(60 * 1.2, 92 * 1.2);
+        const QPointF pivot(CMain::WIDTH / 2.0, 190);
+        for (qsizetype i = 0; i < _fan.size(); ++i) {
+            painter->save();
+            painter->translate(pivot);
+            painter->rotate((double(i) - double(_fan.size() - 1) / 2) * 12);
+            painter->drawImage(QRectF(-card.width() / 2, -card.height() - 40, card.width(), card.height()), _fan[i]);
+            painter->restore();
+        }
+    }
+
+    QList<QImage> _fan;
 };
 
 } // namespace
