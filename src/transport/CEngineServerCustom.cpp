@@ -195,9 +195,12 @@ std::optional<QVariantMap> CEngineServerCustom::argumentsFor(const CMessage &mes
     if (message.msgID == CServerMessage::MSG_ENGINE_INIT) {
         if (message.msgType == CTypeMessage::MSG_TYPE_STRING)
             args.insert(QStringLiteral("pathLocalStorage"), message.msg.toString());
-        else if (message.msgType == CTypeMessage::MSG_TYPE_OBJECT)
-            args.insert(QStringLiteral("pathLocalStorage"), message.msg.toMap().value(QStringLiteral("app")));
-        else
+        else if (message.msgType == CTypeMessage::MSG_TYPE_OBJECT) {
+            // An object without app gives an absent path, like any field a payload lacks.
+            const QVariantMap object = message.msg.toMap();
+            if (object.contains(QStringLiteral("app")))
+                args.insert(QStringLiteral("pathLocalStorage"), object.value(QStringLiteral("app")));
+        } else
             return std::nullopt;
         return args;
     }

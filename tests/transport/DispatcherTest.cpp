@@ -162,9 +162,14 @@ TEST(Dispatcher, PayloadKinds)
         e.run(request(20000, "/data/dir", 0, CTypeMessage::MSG_TYPE_STRING));
         e.run(CMessage{20000, CTypeMessage::MSG_TYPE_OBJECT, QVariantMap{{"app", "/app/dir"}}, 3});
         EXPECT_EQ(e.run(request(20000, json({{"pathLocalStorage", "x"}}))), CEngineServerCustom::Dispatch::Dropped);
-        ASSERT_EQ(e.fake->calls.size(), 2);
+        // An object without app: the path is absent, not an empty value.
+        e.run(CMessage{20000, CTypeMessage::MSG_TYPE_OBJECT, QVariantMap{{"path", "/x"}}, 4});
+        e.run(CMessage{20000, CTypeMessage::MSG_TYPE_OBJECT, QVariant(), 5});
+        ASSERT_EQ(e.fake->calls.size(), 4);
         EXPECT_EQ(e.fake->calls[0].args, (QVariantMap{{"frameID", 0}, {"pathLocalStorage", "/data/dir"}}));
         EXPECT_EQ(e.fake->calls[1].args, (QVariantMap{{"frameID", 3}, {"pathLocalStorage", "/app/dir"}}));
+        EXPECT_EQ(e.fake->calls[2].args, (QVariantMap{{"frameID", 4}}));
+        EXPECT_EQ(e.fake->calls[3].args, (QVariantMap{{"frameID", 5}}));
         EXPECT_TRUE(e.answers.isEmpty());
     }
     {   // The costs are read whatever the kind, with the frame identifier alone.
