@@ -1,7 +1,11 @@
 #include "CEngineServerLANConnectItem.h"
 
+#include "CClientMessage.h"
+#include "CEngineError.h"
 #include "CLanObjectCodec.h"
+#include "CReplyText.h"
 #include "CTransportTimer.h"
+#include "CTypeMessage.h"
 
 #include <QLoggingCategory>
 
@@ -67,8 +71,14 @@ void CEngineServerLANConnectItem::onClientSocketProgressEvent()
             return;
         }
         _data.remove(0, r.used);
-        if (r.status == CLanObjectCodec::Status::Object)
-            dispatch(CLanObjectCodec::toMessage(r.object)); // a malformed payload gets no reply
+        if (r.status == CLanObjectCodec::Status::Object) {
+            const CMessage request = CLanObjectCodec::toMessage(r.object);
+            const Dispatch outcome = dispatch(request);
+            if (outcome == Dispatch::Dropped || outcome == Dispatch::Malformed)
+                refuse(request.frameID);
+        } else if (r.skippedFrameID != 0) {
+            refuse(r.skippedFrameID);
+        }
     }
     if (_closed)
         return;
@@ -76,6 +86,15 @@ void CEngineServerLANConnectItem::onClientSocketProgressEvent()
         _partialTimer->stop();
     else
         _partialTimer->start(); // a running timer keeps counting from the object's first bytes
+}
+
+void CEngineServerLANConnectItem::refuse(int frameID)
+{
+    // A request no operation takes would otherwise stay at the head of the peer's queue,
+    // sent again every 10 s and holding up every request behind it.
+    postMessage(CMessage{CClientMessage::MSG_SERVER_ERROR, CTypeMessage::MSG_TYPE_JSON,
+                         CReplyText::make(QJsonValue::Null, QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER),
+                         frameID});
 }
 
 void CEngineServerLANConnectItem::close()

@@ -47,6 +47,9 @@ private slots:
     void onClientSocketCloseEvent();
 
 private:
+    // Answers a request that no operation takes with a server error for its frame.
+    void refuse(int frameID);
+
     QPointer<QTcpSocket> _socket;
     QByteArray _data;
     CTransportTimer *_partialTimer;

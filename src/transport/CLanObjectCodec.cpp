@@ -119,6 +119,7 @@ CLanObjectCodec::Result CLanObjectCodec::decode(const QByteArray &buffer)
     }
 
     bool conforming = true;
+    QList<int> frameIDs;
     if (!reader.enterContainer()) {
         result.status = failure(reader);
         return result;
@@ -143,6 +144,8 @@ CLanObjectCodec::Result CLanObjectCodec::decode(const QByteArray &buffer)
         bool valueOk = true;
         if (!readValue(reader, value, valueOk))
             break;
+        if (keyOk && key == QLatin1String("frameID"))
+            frameIDs.append(valueOk && value.typeId() == QMetaType::Int ? value.toInt() : 0);
         if (!keyOk || !valueOk || result.object.contains(key))
             conforming = false;
         else
@@ -155,8 +158,11 @@ CLanObjectCodec::Result CLanObjectCodec::decode(const QByteArray &buffer)
     }
     result.used = qsizetype(reader.currentOffset());
     result.status = conforming ? Status::Object : Status::Skipped;
-    if (!conforming)
+    if (!conforming) {
         result.object.clear();
+        if (frameIDs.size() == 1)
+            result.skippedFrameID = frameIDs.first();
+    }
     return result;
 }
 

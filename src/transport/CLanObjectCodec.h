@@ -26,6 +26,9 @@ public:
         Status status = Status::Incomplete;
         QVariantMap object; // int, QString or null values
         qsizetype used = 0;
+        // A skipped map's one int32 frameID, so that the peer can be told its request
+        // was refused; 0 when it had none.
+        int skippedFrameID = 0;
     };
 
     // Values nested deeper than this inside a skipped item make the bytes Invalid.

@@ -75,7 +75,15 @@ TEST(LanCodec, ItemsThatAreNotProtocolObjectsAreSkippedWhole)
         EXPECT_EQ(r.status, Status::Skipped) << item.toHex().toStdString();
         EXPECT_EQ(r.used, item.size()) << item.toHex().toStdString();
         EXPECT_TRUE(r.object.isEmpty());
+        EXPECT_EQ(r.skippedFrameID, 0) << item.toHex().toStdString();
     }
+    // A map that names its frame once keeps that frame, so the peer can be answered.
+    QCborMap framed = bytesValue;
+    framed.insert(QStringLiteral("frameID"), 9);
+    EXPECT_EQ(CLanObjectCodec::decode(cbor(framed)).skippedFrameID, 9);
+    const QByteArray twice = QByteArray::fromHex("a2") + cbor(QStringLiteral("frameID")) + cbor(9)
+                             + cbor(QStringLiteral("frameID")) + cbor(9);
+    EXPECT_EQ(CLanObjectCodec::decode(twice).skippedFrameID, 0);
 }
 
 TEST(LanCodec, BytesThatAreNotCborAreInvalid)

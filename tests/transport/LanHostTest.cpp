@@ -9,6 +9,7 @@
 #include "support/LanPeer.h"
 #include "support/TransportTestSupport.h"
 
+#include <QCborMap>
 #include <QCborValue>
 #include <QTcpServer>
 #include <gtest/gtest.h>
@@ -92,27 +93,45 @@ TEST_F(LanHost, EveryObjectOfOneArrivalIsAnsweredInOrder)
     auto peer = accept();
     QByteArray bytes;
     bytes += CLanObjectCodec::encode(snapshot(1));
-    bytes += CLanObjectCodec::encode({CServerMessage::MSG_GAME_SNAPSHOT, 2, "{broken", 2}); // dropped
+    bytes += CLanObjectCodec::encode({CServerMessage::MSG_GAME_SNAPSHOT, 2, "{broken", 2}); // refused
     bytes += CLanObjectCodec::encode({CServerMessage::MSG_CONNECT, 2, "{}", 3});            // not in the table
     bytes += QCborValue(QCborValue::Undefined).toCbor();                                    // not an object
+    // A payload kind the request does not take, and a map that is no request object but
+    // names its frame: both refused for that frame.
+    bytes += CLanObjectCodec::encode({CServerMessage::MSG_GAME_SNAPSHOT, CTypeMessage::MSG_TYPE_STRING, "{}", 6});
+    QCborMap odd;
+    odd.insert(QStringLiteral("frameID"), 7);
+    odd.insert(QStringLiteral("msgID"), CServerMessage::MSG_GAME_SNAPSHOT);
+    odd.insert(QStringLiteral("msg"), 1.5);
+    bytes += odd.toCborValue().toCbor();
     bytes += CLanObjectCodec::encode({CServerMessage::MSG_COST_GAMES, CTypeMessage::MSG_TYPE_STRING, "", 4});
     bytes += CLanObjectCodec::encode({CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, "/peer/dir", 5});
     peer->write(bytes);
-    const auto replies = peer->receive(4);
-    ASSERT_EQ(replies.size(), 4);
+    const auto replies = peer->receive(7);
+    ASSERT_EQ(replies.size(), 7);
+    for (int i : {1, 3, 4}) {
+        EXPECT_EQ(replies[i].msgID, CClientMessage::MSG_SERVER_ERROR) << i;
+        EXPECT_EQ(replies[i].msgType, CTypeMessage::MSG_TYPE_JSON) << i;
+        EXPECT_EQ(replies[i].msg.toString(), R"({"result":null,"errorMessage":"L_SERVER_ERROR","errorID":402})") << i;
+    }
+    EXPECT_EQ(replies[1].frameID, 2);
+    EXPECT_EQ(replies[3].frameID, 6);
+    EXPECT_EQ(replies[4].frameID, 7);
     // The client's own storage path reaches the connection's game server.
-    EXPECT_EQ(replies[3].msgID, CClientMessage::MSG_ENGINE_INITED);
+    EXPECT_EQ(replies[6].msgID, CClientMessage::MSG_ENGINE_INITED);
     EXPECT_EQ(connectionModel()->calls.last().args,
               (QVariantMap{{"frameID", 5}, {"pathLocalStorage", "/peer/dir"}}));
     EXPECT_EQ(replies[0].msgID, CClientMessage::MSG_GAME_SNAPSHOT);
     EXPECT_EQ(replies[0].frameID, 1);
     EXPECT_EQ(replies[0].msgType, CTypeMessage::MSG_TYPE_JSON);
-    EXPECT_EQ(replies[1].msgID, CClientMessage::MSG_NONE);
-    EXPECT_EQ(replies[1].msgType, CTypeMessage::MSG_TYPE_OBJECT);
-    EXPECT_TRUE(replies[1].msg.isNull());
-    EXPECT_EQ(replies[1].frameID, 3);
-    EXPECT_EQ(replies[2].msgID, CClientMessage::MSG_COST_GAMES);
-    EXPECT_EQ(replies[2].frameID, 4);
+    EXPECT_EQ(replies[2].msgID, CClientMessage::MSG_NONE);
+    EXPECT_EQ(replies[2].msgType, CTypeMessage::MSG_TYPE_OBJECT);
+    EXPECT_TRUE(replies[2].msg.isNull());
+    EXPECT_EQ(replies[2].frameID, 3);
+    EXPECT_EQ(replies[5].msgID, CClientMessage::MSG_COST_GAMES);
+    EXPECT_EQ(replies[5].frameID, 4);
+    // The refused requests reached no operation.
+    EXPECT_EQ(connectionModel()->calls.size(), 3);
     EXPECT_TRUE(peer->isConnected());
     // Nothing of the connection reaches the device's own client.
     EXPECT_TRUE(log.messages.isEmpty());
