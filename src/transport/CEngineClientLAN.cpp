@@ -150,6 +150,7 @@ void CEngineClientLAN::replaceSocket()
     _data.clear();
     _partialTimer->stop();
     _socket = new QTcpSocket(this);
+    _socket->setReadBufferSize(MAX_RECEIVE_BUFFER);
     QObject::connect(_socket, &QTcpSocket::connected, this, &CEngineClientLAN::onClientSocketConnectEvent);
     QObject::connect(_socket, &QTcpSocket::disconnected, this, &CEngineClientLAN::onClientSocketCloseEvent);
     QObject::connect(_socket, &QTcpSocket::errorOccurred, this, &CEngineClientLAN::onClientSocketIOErrorEvent);
@@ -222,7 +223,8 @@ void CEngineClientLAN::onClientSocketDataEvent()
         return;
     const quint64 generation = _generation;
     _frames->watchdog().stop();
-    _data += _socket->readAll();
+    // One byte past the limit is enough to know it is broken; the rest is never taken in.
+    _data += _socket->read(MAX_RECEIVE_BUFFER - _data.size() + 1);
     if (_data.size() > MAX_RECEIVE_BUFFER) {
         dropConnection(QStringLiteral("The host sent too much."));
         return;

@@ -19,6 +19,9 @@ CEngineServerLANConnectItem::CEngineServerLANConnectItem(QTcpSocket *socket,
       _partialTimer(new CTransportTimer(PARTIAL_OBJECT_TIMEOUT_MS, true, this))
 {
     socket->setParent(this);
+    // The socket's own buffer is held to the limit as well, so a peer that floods the
+    // connection costs at most twice the limit before it is closed.
+    socket->setReadBufferSize(MAX_RECEIVE_BUFFER);
     if (factory)
         setModel(factory(this));
     connect(socket, &QTcpSocket::readyRead, this, &CEngineServerLANConnectItem::onClientSocketProgressEvent);
@@ -52,7 +55,8 @@ void CEngineServerLANConnectItem::onClientSocketProgressEvent()
 {
     if (_closed || !_socket || _socket->bytesAvailable() <= 0)
         return;
-    _data += _socket->readAll();
+    // One byte past the limit is enough to know it is broken; the rest is never taken in.
+    _data += _socket->read(MAX_RECEIVE_BUFFER - _data.size() + 1);
     if (_data.size() > MAX_RECEIVE_BUFFER) {
         qCDebug(lcLanHost) << "receive buffer over its limit; closing";
         close();

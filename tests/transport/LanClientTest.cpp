@@ -362,6 +362,21 @@ TEST_F(LanClient, APartialReplyLeftUnfinishedEndsTheConnection)
     EXPECT_TRUE(client->queue().isEmpty());
 }
 
+TEST_F(LanClient, AHostThatSendsPastTheBufferLimitIsDisconnected)
+{
+    RogueHost rogue;
+    connectTo(rogue.port());
+    post(snapshot(1));
+    ASSERT_EQ(rogue.frames(1).size(), 1);
+    // One reply text declared far larger than it will ever be, then more than the limit.
+    rogue.write(QByteArray::fromHex("a1636d73677a7fffffff")
+                + QByteArray(CEngineClientLAN::MAX_RECEIVE_BUFFER + 1, 'x'));
+    ASSERT_TRUE(waitFor([&] { return log.messages.size() == 1; }, 20000));
+    EXPECT_EQ(body(log.messages[0]).value("errorID").toInt(), 403);
+    EXPECT_TRUE(client->queue().isEmpty());
+    EXPECT_FALSE(client->isConnected());
+}
+
 TEST(LanClientCounters, LanAndWebClientsCountFramesSeparately)
 {
     CManualClock clock;

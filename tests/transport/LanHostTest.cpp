@@ -231,6 +231,17 @@ TEST_F(LanHost, PeersThatBreakTheLimitsAreDisconnected)
         peer->write(big);
         EXPECT_TRUE(peer->waitClosed());
     }
+    {   // Exactly 1 MiB waits for more; one byte past it ends the connection.
+        auto peer = accept();
+        const QByteArray head = QByteArray::fromHex("a1636d73677a7fffffff");
+        peer->write(head + QByteArray(CEngineServerLANConnectItem::MAX_RECEIVE_BUFFER - head.size(), 'x'));
+        ASSERT_TRUE(waitFor([&] { return item()->pendingBytes() == CEngineServerLANConnectItem::MAX_RECEIVE_BUFFER; },
+                            20000));
+        EXPECT_TRUE(item()->isOpen());
+        peer->write("x");
+        EXPECT_TRUE(peer->waitClosed());
+        EXPECT_TRUE(waitFor([&] { return host->clients().isEmpty(); }));
+    }
     {   // A peer that leaves 8 MiB of replies unread.
         models.configure = [](FakeServerModel &m) {
             m.onCall = [](FakeServerModel &self, const FakeServerModel::Call &call) {
