@@ -824,11 +824,14 @@ void CEngineServerModelLocal::doLeftGame(const QVariantMap &data)
     const int uid = requireSession(data, QString());
     if (!uid)
         return;
-    const int gameID = intField(data, QStringLiteral("gameID"), 0);
+    // Only an explicit 0 leaves every game: a missing or unreadable id must not break off
+    // all of the user's running games.
+    const std::optional<int> requested = intField(data, QStringLiteral("gameID"));
+    const int gameID = requested.value_or(-1);
     const bool all = gameID == 0;
     const int msgID = all ? CClientMessage::MSG_LEFT_ALL_GAMES : CClientMessage::MSG_LEFT_GAME;
     const QString key = all ? QStringLiteral("L_ERROR_LEFT_ALL_GAMES") : QStringLiteral("L_ERROR_LEFT_GAME");
-    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid) {
+    if (!hasDatabase() || !requested || intField(data, QStringLiteral("userID")) != uid) {
         response(msgID, QJsonValue::Null, frameID, key, CEngineError::ERROR_SERVER);
         return;
     }

@@ -322,3 +322,53 @@ TEST_F(LobbyTest, JoinNeedsTheFeeAndRemoveTakesAGameUnderWay)
     EXPECT_EQ(poll.errorID(), 400);
     EXPECT_EQ(poll.result().toString(), "");
 }
+
+// Missing, mistyped or unknown values get the operation's failure reply and change nothing.
+TEST_F(LobbyTest, BadInputIsRefusedAndChangesNothing)
+{
+    const int game = table(
+        "status PLAYING action CALL caller A\nseat A hand 09 act CALL\nseat B hand 1A\npile 0B suit 0");
+    const QString before = column(game, "snapshot").toString();
+    struct Case
+    {
+        const char *name;
+        CGameFixture::Op op;
+        QVariantMap data;
+        int msgID;
+        const char *key;
+    };
+    const QVariantMap b = { { "hid", hid("B") }, { "userID", id("B") } };
+    const auto with = [](QVariantMap m, const QString &k, const QVariant &v) {
+        m.insert(k, v);
+        return m;
+    };
+    const Case cases[] = {
+        { "leave without a game id", &M::doLeftGame, b, CClientMessage::MSG_LEFT_GAME, "L_ERROR_LEFT_GAME" },
+        { "leave with a text game id", &M::doLeftGame, with(b, "gameID", "x"), CClientMessage::MSG_LEFT_GAME,
+            "L_ERROR_LEFT_GAME" },
+        { "leave with a fraction", &M::doLeftGame, with(b, "gameID", 1.5), CClientMessage::MSG_LEFT_GAME,
+            "L_ERROR_LEFT_GAME" },
+        { "start without a game id", &M::doStartGame, { { "hid", hid("A") }, { "ownerID", id("A") } },
+            CClientMessage::MSG_STARTED_GAME, "L_ERROR_START_GAME" },
+        { "start of an unknown game", &M::doStartGame,
+            { { "hid", hid("A") }, { "ownerID", id("A") }, { "gameID", 99999 } }, CClientMessage::MSG_STARTED_GAME,
+            "L_ERROR_START_GAME" },
+        { "snapshot of an unknown game", &M::doGetGameSnapshot, with(b, "gameID", 99999),
+            CClientMessage::MSG_GAME_SNAPSHOT, "L_ERROR_GAME_SNAPSHOT" },
+        { "remove with a text game id", &M::doRemoveGame,
+            { { "hid", hid("A") }, { "ownerID", id("A") }, { "gameID", QString::number(game) } },
+            CClientMessage::MSG_GAME_REMOVED, "L_ERROR_REMOVE_GAME" },
+    };
+    for (const Case &c : cases) {
+        QVariantMap d = c.data;
+        d["frameID"] = 5;
+        const CMessage m = call(c.op, d);
+        const CReplyText reply = CReplyText::read(m.msg);
+        EXPECT_EQ(m.msgID, c.msgID) << c.name;
+        EXPECT_EQ(reply.errorID(), 402) << c.name;
+        EXPECT_EQ(reply.errorMessage(), c.key) << c.name;
+        EXPECT_EQ(rowStatus(game, "B"), P::STATUS_PLAYING) << c.name;
+        EXPECT_EQ(column(game, "status").toInt(), G::STATUS_PLAYING) << c.name;
+        EXPECT_EQ(column(game, "snapshot").toString(), before) << c.name;
+    }
+}
