@@ -96,6 +96,36 @@ TEST_F(GameEndTest, LastCardEndsTheRoundAndScoresTheHands)
     EXPECT_EQ(g.confirms, (QList<int>{ id("A"), id("B") })); // computer opponents never confirm
 }
 
+// An eight, an ace, a queen or an ordinary card as the last card ends the round at once:
+// no repeat, no pass, no suit; only a queen takes its value off the finisher's total.
+TEST_F(GameEndTest, EveryLastCardButAPenaltyEndsTheRoundAtOnce)
+{
+    struct Case
+    {
+        const char *card;
+        int finisherChange;
+    };
+    const Case cases[] = { { "08", 0 }, { "0E", 0 }, { "0A", 0 }, { "0C", -20 }, { "3C", -40 } };
+    for (const Case &c : cases) {
+        const QString setup = QStringLiteral("status PLAYING action CALL caller A\nseat A hand %1 act CALL score 30\n"
+                                             "seat B hand 1A 1E score 5\npile 09 suit 0")
+                                  .arg(c.card);
+        const int game = table(setup);
+        ASSERT_EQ(callCard("A", game, c.card).errorID(), 400) << c.card;
+        const CServerGameModel g = stored(game);
+        EXPECT_EQ(g.status, G::STATUS_ROUNDCOMPLETED) << c.card;
+        EXPECT_EQ(g.actionID, G::ACTION_NONE) << c.card;
+        EXPECT_EQ(column(game, "status").toInt(), G::STATUS_ROUNDCOMPLETED) << c.card;
+        EXPECT_EQ(g.seat(0)->score(), 30 + c.finisherChange) << c.card;
+        EXPECT_EQ(g.seat(1)->score(), 5 + 21) << c.card;
+        EXPECT_EQ(g.desktop.top()->serialize(), c.card) << c.card;
+        EXPECT_EQ(g.confirms, (QList<int>{ id("A"), id("B") })) << c.card;
+        for (const CGamePlayerPtr &p : g.players)
+            for (int i = 0; i < p->countCards(); ++i)
+                EXPECT_FALSE(p->isCardEnabled(i)) << c.card;
+    }
+}
+
 TEST_F(GameEndTest, PenaltyLaidAsLastCardEndsTheRoundWithItsLastDraw)
 {
     const int game = table("status PLAYING action CALL caller A\nseat A hand 07 act CALL\nseat B hand 1A\n"

@@ -137,6 +137,30 @@ TEST_F(GameTurnTest, MoveWithoutCardDrawsFirstAndPassesAfter)
     EXPECT_EQ(checkInvariants(g), "");
 }
 
+// After each eight the same player moves again with one new draw allowed.
+TEST_F(GameTurnTest, TwoEightsInARowAllowADrawAfterEach)
+{
+    const int game = table("status PLAYING action CALL caller A\nseat A hand 08 18 2A act CALL\n"
+                           "seat B hand 1B\npile 09 suit 0\npack 26 27");
+    for (const char *eight : { "08", "18" }) {
+        resetTrigger("A", game);
+        ASSERT_EQ(callCard("A", game, eight).errorID(), 400) << eight;
+        CServerGameModel g = stored(game);
+        EXPECT_EQ(g.seat(0)->action(), P::ACTION_REPEAT_CALL) << eight;
+        EXPECT_TRUE(g.firstCall) << eight;
+        resetTrigger("A", game);
+        ASSERT_EQ(callCard("A", game, "").errorID(), 400) << eight; // the draw of this turn
+        resetTrigger("A", game);
+        ASSERT_EQ(requestCard("A", game, "A").errorID(), 400) << eight;
+        g = stored(game);
+        EXPECT_FALSE(g.firstCall) << eight;
+        EXPECT_EQ(g.caller, 0) << eight;
+        EXPECT_EQ(g.seat(0)->action(), P::ACTION_CALL) << eight;
+        EXPECT_EQ(checkInvariants(g), "") << eight;
+    }
+    EXPECT_EQ(handText(*stored(game).seat(0)), "2A 26 27");
+}
+
 TEST_F(GameTurnTest, PassActionIgnoresTheCardSent)
 {
     const int game
