@@ -471,6 +471,10 @@ BENCHMARK(BM_WholeFourSeatGame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // As the application does: without TZ, glibc reads /etc/localtime again for every
+    // local time the records convert.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);
     buildWorld();
     benchmark::Initialize(&argc, argv);

@@ -130,6 +130,8 @@ void buildWorld()
             exec("INSERT INTO gameplayers VALUES (:u, :g, 4, :now, :now)", {{":u", uid}, {":g", gid}, {":now", now}});
         world->games.push_back({gid, seated});
     }
+    // The chat history comes from earlier runs of the server: stamped before this one started.
+    const QString earlier = CEngineServerModelLocal::sqlTime(QDateTime::currentDateTimeUtc().addSecs(-3600));
     std::uniform_int_distribution<int> anyUser(0, USERS - 1);
     std::uniform_int_distribution<int> anyGame(0, GAMES); // GAMES: the general room
     for (int m = 0; m < MESSAGES; ++m) {
@@ -137,7 +139,7 @@ void buildWorld()
         const int room = g == GAMES ? 0 : world->games[size_t(g)].first;
         exec("INSERT INTO messages (uid, gid, msg, time_added) VALUES (:u, :g, :m, :now)",
              {{":u", world->userIDs[size_t(anyUser(rng))]}, {":g", room}, {":m", QString("message %1").arg(m)},
-              {":now", now}});
+              {":now", earlier}});
     }
     tx.commit();
 }
@@ -291,6 +293,10 @@ BENCHMARK(BM_GetMessagesSteady)->Iterations(3000)->Unit(benchmark::kMicrosecond)
 
 int main(int argc, char **argv)
 {
+    // As the application does: without TZ, glibc reads /etc/localtime again for every
+    // local time the records convert.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);
     QElapsedTimer setup;
     setup.start();

@@ -206,6 +206,10 @@ private:
     // is already read by the reader. Messages go out oldest first and ids only grow, so a
     // poll can start its scan there instead of at the room's first message.
     QHash<QPair<int, int>, qint64> _chatReadUpTo;
+    // Every message up to this id was added no later than _timeRun, so no poll lists it;
+    // -1 until the first poll works it out (ids only grow and time_added never changes).
+    qint64 _chatBeforeRun = -1;
+    qint64 chatBeforeRun();
 
     bool openDatabase(int frameID);
     bool versionMatches();

@@ -4,6 +4,8 @@
 #include "CClientMessage.h"
 #include "CGameTools.h"
 
+#include <algorithm>
+
 // The chat of a table, or of the general room 0 outside any game.
 
 namespace {
@@ -57,6 +59,22 @@ void CEngineServerModelLocal::doAddMessage(const QVariantMap &data)
     response(CClientMessage::MSG_NONE, true, frameID);
 }
 
+qint64 CEngineServerModelLocal::chatBeforeRun()
+{
+    if (_timeRun.isEmpty())
+        return 0;
+    if (_chatBeforeRun >= 0)
+        return _chatBeforeRun;
+    // One scan per server start; later messages get higher ids, so the bound stays true.
+    CServerQuery q(db(), QStringLiteral("SELECT COALESCE((SELECT MIN(id) FROM messages WHERE time_added > :since) - 1, "
+                                        "(SELECT MAX(id) FROM messages), 0)"));
+    q.bind(":since", _timeRun);
+    if (!q.exec() || !q.next())
+        return 0;
+    _chatBeforeRun = q.value(0).toLongLong();
+    return _chatBeforeRun;
+}
+
 void CEngineServerModelLocal::doGetMessages(const QVariantMap &data)
 {
     const RequestScope scope(this);
@@ -79,7 +97,9 @@ void CEngineServerModelLocal::doGetMessages(const QVariantMap &data)
         return fail(top.errorText());
     const qint64 newest = top.value(0).toLongLong();
     const QPair<int, int> reader{uid, room};
-    const qint64 after = _chatReadUpTo.value(reader, 0);
+    // messages.gid has no index: the scan is a range of the primary key, starting past
+    // what the reader has read and past everything added before this server started.
+    const qint64 after = std::max(_chatReadUpTo.value(reader, 0), chatBeforeRun());
 
     // The oldest unread messages go first, so a burst larger than one poll reaches the
     // reader in order over the next polls instead of skipping its older part.

@@ -84,6 +84,7 @@ void CEngineServerModelLocal::init(const QVariantMap &data)
     if (!openDatabase(frameID))
         return;
     _timeRun = nowText();
+    _chatBeforeRun = -1;
     initNPC(CClientMessage::MSG_ENGINE_INITED, frameID);
 }
 
