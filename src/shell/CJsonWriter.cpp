@@ -5,14 +5,43 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+bool needsEscape(char16_t c) { return c < 0x20 || c == '"' || c == '\\' || c == '|'; }
+
+// The length of the escape that stands for c: \" \\ \b \f \n \r \t, else \u00xx.
+qsizetype escapedLength(char16_t c)
+{
+    switch (c) {
+    case '"':
+    case '\\':
+    case '\b':
+    case '\f':
+    case '\n':
+    case '\r':
+    case '\t': return 2;
+    default: return 6;
+    }
+}
+
+} // namespace
 
 CJsonWriter &CJsonWriter::addRaw(const QString &key, const QString &json)
 {
     if (!_body.isEmpty())
         _body += QLatin1Char(',');
-    _body += quote(key);
-    _body += QLatin1Char(':');
+    // Keys are plain names: they need no quoting pass of their own.
+    if (std::none_of(key.begin(), key.end(), [](QChar c) { return needsEscape(c.unicode()); })) {
+        _body += QLatin1Char('"');
+        _body += key;
+        _body += QLatin1String("\":");
+    } else {
+        _body += quote(key);
+        _body += QLatin1Char(':');
+    }
     _body += json;
     return *this;
 }
@@ -39,42 +68,51 @@ CJsonWriter &CJsonWriter::addNull(const QString &key) { return addRaw(key, QStri
 
 QString CJsonWriter::text() const { return QLatin1Char('{') + _body + QLatin1Char('}'); }
 
-namespace {
-
-bool needsEscape(char16_t c) { return c < 0x20 || c == '"' || c == '\\' || c == '|'; }
-
-} // namespace
-
 QString CJsonWriter::quote(const QString &value)
 {
-    // Record texts nest record texts, so long strings pass through here several times:
-    // plain runs are copied whole and only the characters that need it are escaped.
-    QString out;
-    out.reserve(value.size() + 2);
-    out += QLatin1Char('"');
+    // Record texts nest record texts, so long strings pass through here several times and
+    // a nested text is dense with escapes: measure first, then write into one allocation.
     const QChar *data = value.constData();
     const qsizetype size = value.size();
-    qsizetype run = 0;
+    qsizetype extra = 0;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = data[i].unicode();
-        if (!needsEscape(c))
-            continue;
-        out.append(data + run, i - run);
-        run = i + 1;
-        switch (c) {
-        case '"': out += QLatin1String("\\\""); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\b': out += QLatin1String("\\b"); break;
-        case '\f': out += QLatin1String("\\f"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        case '|': out += QLatin1String("\\u007c"); break;
-        default: out += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
+        if (needsEscape(c))
+            extra += escapedLength(c) - 1;
+    }
+    QString out(size + extra + 2, Qt::Uninitialized);
+    QChar *o = out.data();
+    *o++ = QLatin1Char('"');
+    if (extra == 0) {
+        std::copy(data, data + size, o);
+        o += size;
+    } else {
+        static constexpr char kHex[] = "0123456789abcdef";
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = data[i].unicode();
+            if (!needsEscape(c)) {
+                *o++ = QChar(c);
+                continue;
+            }
+            *o++ = QLatin1Char('\\');
+            switch (c) {
+            case '"': *o++ = QLatin1Char('"'); break;
+            case '\\': *o++ = QLatin1Char('\\'); break;
+            case '\b': *o++ = QLatin1Char('b'); break;
+            case '\f': *o++ = QLatin1Char('f'); break;
+            case '\n': *o++ = QLatin1Char('n'); break;
+            case '\r': *o++ = QLatin1Char('r'); break;
+            case '\t': *o++ = QLatin1Char('t'); break;
+            default: // '|' and the other control characters: \u00xx
+                *o++ = QLatin1Char('u');
+                *o++ = QLatin1Char('0');
+                *o++ = QLatin1Char('0');
+                *o++ = QLatin1Char(kHex[(c >> 4) & 0xF]);
+                *o++ = QLatin1Char(kHex[c & 0xF]);
+            }
         }
     }
-    out.append(data + run, size - run);
-    out += QLatin1Char('"');
+    *o = QLatin1Char('"');
     return out;
 }
 
