@@ -9,6 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 QList<CGamePlayerPtr> cloneSeats(const QList<CGamePlayerPtr> &seats)
@@ -92,14 +95,25 @@ void CServerGameModel::restore(const QString &text)
     QJsonObject o;
     if (!CGameTools::readObject(text, o))
         return;
-    actionID = o.value("actionID").toInt();
-    status = o.value("status").toInt();
-    saveStatus = o.value("saveStatus").toInt();
-    caller = o.value("caller").toInt();
-    distributor = o.value("distributor").toInt();
-    countTakes = o.value("countTakes").toInt();
-    round = o.value("round").toInt();
+    // The numbers and the Boolean in key order; the first one missing or of another kind
+    // stops the reading, and every later field keeps its value.
+    const auto readInt = [&o](const char *key, int &out) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        const double d = v.toDouble();
+        if (!v.isDouble() || d != std::trunc(d) || d < std::numeric_limits<int>::min()
+            || d > std::numeric_limits<int>::max())
+            return false;
+        out = static_cast<int>(d);
+        return true;
+    };
+    if (!readInt("actionID", actionID) || !readInt("status", status) || !readInt("saveStatus", saveStatus)
+        || !readInt("caller", caller) || !readInt("distributor", distributor))
+        return;
+    if (!o.value("firstCall").isBool())
+        return;
     firstCall = o.value("firstCall").toBool();
+    if (!readInt("countTakes", countTakes) || !readInt("round", round))
+        return;
     desktop.restore(o.value("desktop").toString());
     pack.restore(o.value("pack").toString());
 

@@ -79,6 +79,35 @@ TEST(ServerGameModel, RestoreGivesBackAnEqualRecord)
     CServerGameModel kept = g;
     kept.restore("not json");
     EXPECT_EQ(kept.serialize(), g.serialize());
+
+    // A field missing or of another kind stops the reading there: what was read stays,
+    // the rest keeps its value.
+    struct Case
+    {
+        const char *text;
+        int status;
+        bool firstCall;
+        int round;
+        int seats;
+    };
+    const Case cases[] = {
+        { R"({"actionID":1,"status":3,"saveStatus":0,"caller":0,"distributor":0,"countTakes":0,"round":5})", 3,
+            true, 0, 0 },
+        { R"({"actionID":1,"status":"3","saveStatus":0})", 0, true, 0, 0 },
+        { R"({"actionID":1,"status":3.5})", 0, true, 0, 0 },
+        { R"({"actionID":1,"status":3,"saveStatus":0,"caller":0,"distributor":0,"firstCall":false,)"
+          R"("countTakes":0,"round":5})",
+            3, false, 5, 0 },
+    };
+    for (const Case &c : cases) {
+        CServerGameModel r;
+        r.restore(c.text);
+        EXPECT_EQ(r.actionID, 1) << c.text;
+        EXPECT_EQ(r.status, c.status) << c.text;
+        EXPECT_EQ(r.firstCall, c.firstCall) << c.text;
+        EXPECT_EQ(r.round, c.round) << c.text;
+        EXPECT_EQ(r.countPlayers(), c.seats) << c.text;
+    }
 }
 
 TEST(ServerGameModel, ViewerComesFirstAndOthersAreHiddenWhileTheRoundRuns)
