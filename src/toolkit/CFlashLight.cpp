@@ -23,8 +23,10 @@ void CFlashLight::setBitmapData(const QImage &picture)
     _flash->setPixmap(QPixmap::fromImage(picture));
     _alpha = CUtils::random();
     _flash->setOpacity(_alpha);
-    _cx = picture.width() / 2;
-    _cy = picture.height() / 2;
+    // Package pictures are drawn at 2x: the turn is about the centre in design units.
+    const QSizeF size = picture.deviceIndependentSize();
+    _cx = int(size.width() / 2);
+    _cy = int(size.height() / 2);
     place();
 }
 

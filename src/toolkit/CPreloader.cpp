@@ -67,8 +67,9 @@ void CPreloader::setBitmapData(const QImage &picture)
     for (QGraphicsPixmapItem *item : _frames)
         item->setPixmap(pixmap);
     if (_autocount && !picture.isNull()) {
-        const double diagonal = std::sqrt(
-            double(picture.width()) * picture.width() + double(picture.height()) * picture.height());
+        // Measured in design units, whatever pixel ratio the picture carries.
+        const QSizeF size = picture.deviceIndependentSize();
+        const double diagonal = std::hypot(size.width(), size.height());
         RADIUS = int(std::ceil(diagonal / 4 / std::sin(M_PI / 24)));
     }
     placeDots();

@@ -120,6 +120,13 @@ TEST_F(EffectsTest, SpinnerRadiusFollowsTheDotPicture)
     EXPECT_EQ(spinner.radius(), 55);
     EXPECT_NEAR(spinner.dotCenter(0).x(), 55, 1e-9);
     EXPECT_NEAR(spinner.dotCenter(6).x(), -55, 1e-9);
+
+    // A package picture: 40 x 40 pixels at ratio 2 is a 20 x 20 dot.
+    QImage packaged(40, 40, QImage::Format_ARGB32_Premultiplied);
+    packaged.fill(Qt::white);
+    packaged.setDevicePixelRatio(2);
+    spinner.setBitmapData(packaged);
+    EXPECT_EQ(spinner.radius(), 55);
 }
 
 // A click on the scene, as the view would deliver it (the release ends the mouse grab).
@@ -210,6 +217,16 @@ TEST_F(EffectsTest, LightTurnsAboutItsCentre)
         EXPECT_NEAR(light.pictureCenter().x(), 0, 1e-9);
         EXPECT_NEAR(light.pictureCenter().y(), 0, 1e-9);
     }
+
+    // A package picture at ratio 2 turns about its centre in design units.
+    QImage packaged(60, 20, QImage::Format_ARGB32);
+    packaged.setDevicePixelRatio(2);
+    CFlashLight twice(packaged);
+    EXPECT_EQ(twice.picturePos(), QPointF(-15, -5));
+    for (int i = 1; i <= 90; ++i)
+        twice.step();
+    EXPECT_NEAR(twice.pictureCenter().x(), 0, 1e-9);
+    EXPECT_NEAR(twice.pictureCenter().y(), 0, 1e-9);
 }
 
 TEST_F(EffectsTest, LightStepsEveryTempoPlusOneFramesAndTakesTheDisplayTempo)
