@@ -428,3 +428,55 @@ TEST_F(GameTurnTest, CardValuesOutsideTheGameCountAsNoCard)
         EXPECT_EQ(stored(game).seat(0)->action(), P::ACTION_COLLECT) << card.toString().toStdString();
     }
 }
+
+// Missing, mistyped or unknown values: the operation's failure key, and nothing changes.
+TEST_F(GameTurnTest, BadRequestValuesAreRefused)
+{
+    using M = CEngineServerModelLocal;
+    const int game = table("status PLAYING action REQUEST_SUIT caller A age 5\nseat A hand 09 act SETTING_SUIT\n"
+                           "seat N1 hand 1A\npile 0C suit 0");
+    const QString before = column(game, "snapshot").toString();
+    const QVariantMap a = { { "hid", hid("A") }, { "userID", id("A") }, { "ownerID", id("A") } };
+    const auto with = [](QVariantMap m, std::initializer_list<std::pair<QString, QVariant>> fields) {
+        for (const auto &[k, v] : fields)
+            m.insert(k, v);
+        return m;
+    };
+    struct Case
+    {
+        const char *name;
+        CGameFixture::Op op;
+        QVariantMap data;
+        const char *key;
+    };
+    const Case cases[] = {
+        { "suit missing", &M::doSetSuit, with(a, { { "gameID", game } }), "L_ERROR_SET_SUIT" },
+        { "suit as text", &M::doSetSuit, with(a, { { "gameID", game }, { "suit", "2" } }), "L_ERROR_SET_SUIT" },
+        { "suit fraction", &M::doSetSuit, with(a, { { "gameID", game }, { "suit", 1.5 } }), "L_ERROR_SET_SUIT" },
+        { "unknown game", &M::doSetSuit, with(a, { { "gameID", game + 1000 }, { "suit", 2 } }),
+            "L_ERROR_SET_SUIT" },
+        { "game id as text", &M::doSetSuit, with(a, { { "gameID", QString::number(game) }, { "suit", 2 } }),
+            "L_ERROR_SET_SUIT" },
+        { "user not seated", &M::doSetSuit,
+            with({ { "hid", hid("C") }, { "userID", id("C") } }, { { "gameID", game }, { "suit", 2 } }),
+            "L_ERROR_SET_SUIT" },
+        { "card request without a user", &M::doRequestCard,
+            { { "hid", hid("A") }, { "ownerID", id("A") }, { "gameID", game } }, "L_ERROR_REQUEST_CARD" },
+        { "opponent suit without the opponent", &M::doRequestSuitNPC,
+            { { "hid", hid("A") }, { "ownerID", id("A") }, { "gameID", game } }, "L_ERROR_REQUEST_SUIT_NPC" },
+        { "opponent suit with a text id", &M::doRequestSuitNPC,
+            { { "hid", hid("A") }, { "ownerID", id("A") }, { "gameID", game }, { "userID", "N1" } },
+            "L_ERROR_REQUEST_SUIT_NPC" },
+        { "deal without an owner", &M::doRequestCardsDistribution, { { "hid", hid("A") }, { "gameID", game } },
+            "L_ERROR_REQUEST_CARDS_DISTRIBUTION" },
+        { "trigger reset without a game", &M::doResetTrigger, { { "hid", hid("A") } }, "L_ERROR_RESET_TRIGGER" },
+    };
+    for (const Case &c : cases) {
+        const CReplyText reply = send(c.op, c.data);
+        EXPECT_EQ(reply.errorID(), 402) << c.name;
+        EXPECT_EQ(reply.errorMessage(), c.key) << c.name;
+        EXPECT_FALSE(reply.result().toBool(true)) << c.name;
+        EXPECT_EQ(column(game, "snapshot").toString(), before) << c.name;
+        EXPECT_EQ(column(game, "action_trigger").toInt(), 0) << c.name;
+    }
+}
