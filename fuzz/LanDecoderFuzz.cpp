@@ -4,6 +4,7 @@
 #include "CEngineServerCustom.h"
 #include "CLanObjectCodec.h"
 #include "CEngineServerLANConnectItem.h"
+#include "CReplyText.h"
 
 #include <QByteArray>
 
@@ -59,7 +60,18 @@ class FuzzEndpoint : public CEngineServerCustom
 public:
     FuzzEndpoint() { setModel(std::make_unique<NullModel>()); }
     void postMessage(const CMessage &message) override { answers += message.frameID != 0 ? 1 : 0; }
-    void run(const CMessage &message) { dispatch(message); }
+    // As a LAN connection does: a request no operation takes is refused for its frame.
+    void run(const CMessage &message)
+    {
+        const Dispatch outcome = dispatch(message);
+        if (outcome == Dispatch::Dropped || outcome == Dispatch::Malformed)
+            refuse(message.frameID);
+    }
+    void refuse(int frameID)
+    {
+        postMessage(CMessage{10001, 2, CReplyText::make(QJsonValue::Null, QStringLiteral("L_SERVER_ERROR"), 402),
+                             frameID});
+    }
     qsizetype answers = 0;
 };
 
@@ -104,6 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 const CMessage message = CLanObjectCodec::toMessage(r.object);
                 checkRoundTrip(message);
                 endpoint.run(message);
+            } else if (r.skippedFrameID != 0) {
+                endpoint.refuse(r.skippedFrameID);
             }
         }
     }
