@@ -153,12 +153,17 @@ void CEngineServerModelLocal::doCall(const QVariantMap &data)
     turn.key = QStringLiteral("L_ERROR_CALL");
     turn.actingField = QStringLiteral("userID");
     turn.statuses = { G::STATUS_PLAYING };
-    // A value outside 0..59, or one that names no card, is a move without a card.
-    const int hash = intField(data, QStringLiteral("card"), 0);
+    // A number outside 0..59, or one that names no card, is a move without a card. A card
+    // that is missing or not a whole number is refused: it must not turn into a draw or a
+    // pass that costs the player the turn.
+    const std::optional<int> sent = intField(data, QStringLiteral("card"));
+    const int hash = sent.value_or(0);
     const CPlayingCardPtr card
         = hash > 0 && hash < CPlayingCard::TABLE_SIZE ? CPlayingCard::makeInstanceFromHash(hash) : nullptr;
     const CGameRules rules(getCostGame(0));
     turn.apply = [&](CServerGameModel &game, int seat, bool) {
+        if (!sent)
+            return Step::refuse();
         return rules.call(game, seat, card && !card->isEmpty() ? card : nullptr);
     };
     runGameRequest(data, turn);

@@ -417,7 +417,7 @@ TEST_F(GameTurnTest, BrokenOrLonelyRecordsRefuseGameRequests)
 
 TEST_F(GameTurnTest, CardValuesOutsideTheGameCountAsNoCard)
 {
-    for (const QVariant &card : { QVariant(60), QVariant(-3), QVariant(30), QVariant(1.5), QVariant("9") }) {
+    for (const QVariant &card : { QVariant(60), QVariant(-3), QVariant(30) }) {
         const int game
             = table("status PLAYING action CALL caller A\nseat A hand 09 act CALL\nseat B hand 1A\n"
                     "pile 0B suit 0\npack 2A");
@@ -426,6 +426,20 @@ TEST_F(GameTurnTest, CardValuesOutsideTheGameCountAsNoCard)
                       .errorID(),
             400);
         EXPECT_EQ(stored(game).seat(0)->action(), P::ACTION_COLLECT) << card.toString().toStdString();
+    }
+    // A card that is missing or not a whole number is refused, so it cannot cost the turn.
+    for (const QVariant &card : { QVariant(), QVariant(1.5), QVariant("9") }) {
+        const int game
+            = table("status PLAYING action CALL caller A first 0\nseat A hand 09 act CALL\nseat B hand 1A\n"
+                    "pile 0B suit 0\npack 2A");
+        const QString before = column(game, "snapshot").toString();
+        QVariantMap data = { { "hid", hid("A") }, { "userID", id("A") }, { "gameID", game } };
+        if (card.isValid())
+            data.insert("card", card);
+        const CReplyText reply = send(&CEngineServerModelLocal::doCall, data);
+        EXPECT_EQ(reply.errorMessage(), ERROR_CALL) << card.toString().toStdString();
+        EXPECT_EQ(column(game, "snapshot").toString(), before) << card.toString().toStdString();
+        EXPECT_EQ(column(game, "action_trigger").toInt(), 0);
     }
 }
 
