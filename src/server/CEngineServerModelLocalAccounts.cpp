@@ -16,6 +16,14 @@
 namespace {
 const QString L_SERVER_ERROR = QStringLiteral("L_SERVER_ERROR");
 const QString L_NOT_AUTHORIZED = QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED");
+
+// A field that the request carries as a text. Our own client always sends every text of
+// these requests; one that is missing or of another kind is a malformed request.
+bool isText(const QVariantMap &data, const QString &key)
+{
+    const auto it = data.constFind(key);
+    return it != data.constEnd() && it.value().metaType().id() == QMetaType::QString;
+}
 } // namespace
 
 // ---- private steps ----
@@ -222,6 +230,12 @@ void CEngineServerModelLocal::doRegistry(const QVariantMap &data)
     if (!hasDatabase())
         return fail(L_SERVER_ERROR, CEngineError::ERROR_AUTH_DATA_CORRUPT);
     const int code = CEngineError::ERROR_USER_REGISTRATION;
+    // A missing name stays the empty name; a login, a password or a name of another kind
+    // is no registration.
+    const bool wellFormed = isText(data, QStringLiteral("login")) && isText(data, QStringLiteral("password"))
+                            && (!data.contains(QStringLiteral("fullName")) || isText(data, QStringLiteral("fullName")));
+    if (!wellFormed)
+        return fail(QStringLiteral("L_ERROR_REGISTRY"), code);
     const QString login = textField(data, QStringLiteral("login"));
     const QString fullName = textField(data, QStringLiteral("fullName"));
 
@@ -280,6 +294,8 @@ void CEngineServerModelLocal::doSignUp(const QVariantMap &data)
         return fail(L_SERVER_ERROR, CEngineError::ERROR_AUTH_DATA_CORRUPT);
     const QString key = QStringLiteral("L_ERROR_SINGUP");
     const int code = CEngineError::ERROR_SIGNUP;
+    if (!isText(data, QStringLiteral("login")) || !isText(data, QStringLiteral("password")))
+        return fail(key, code);
     const QString password = textField(data, QStringLiteral("password"));
     const CServerShared &shared = CServerShared::get();
 
@@ -366,7 +382,9 @@ void CEngineServerModelLocal::doSaveProfile(const QVariantMap &data)
     };
     const QString name = textField(data, QStringLiteral("userName"));
     const QString avatar = textField(data, QStringLiteral("avatar"));
-    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid || avatar.size() > AVATAR_MAX)
+    // Without both texts the save would blank the name or the avatar everywhere.
+    const bool complete = isText(data, QStringLiteral("userName")) && isText(data, QStringLiteral("avatar"));
+    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid || !complete || avatar.size() > AVATAR_MAX)
         return fail(L_SERVER_ERROR, code);
 
     CServerQuery current(db(), QStringLiteral("SELECT name, avatar FROM users WHERE id = :uid"));

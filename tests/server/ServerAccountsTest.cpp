@@ -405,6 +405,54 @@ TEST_F(ServerAccountsTest, AvatarAboveTheLimitIsRefused)
     EXPECT_EQ(CReplyText::read(m.msg).errorID(), 400);
 }
 
+TEST_F(ServerAccountsTest, MalformedAccountRequestsAreRefusedAndChangeNothing)
+{
+    const Account user = registerUser("nia", "pw", "Nia");
+    exec("UPDATE users SET avatar = 'avatars/nia.png' WHERE id = :id", {{":id", user.id}});
+    const struct
+    {
+        Op op;
+        QVariantMap data;
+        int replyID;
+        int errorID;
+        QString errorMessage;
+    } cases[] = {
+        {&CEngineServerModelLocal::doSaveProfile, {{"userID", user.id}, {"avatar", "avatars/x.png"}},
+         CClientMessage::MSG_PROFILE_SAVED, 402, "L_SERVER_ERROR"},
+        {&CEngineServerModelLocal::doSaveProfile, {{"userID", user.id}, {"userName", "Nia"}},
+         CClientMessage::MSG_PROFILE_SAVED, 402, "L_SERVER_ERROR"},
+        {&CEngineServerModelLocal::doSaveProfile, {{"userID", user.id}, {"userName", 7}, {"avatar", ""}},
+         CClientMessage::MSG_PROFILE_SAVED, 402, "L_SERVER_ERROR"},
+        {&CEngineServerModelLocal::doRegistry, {{"password", "pw"}, {"fullName", "Nobody"}},
+         CClientMessage::MSG_AUTH_RESPONSE, 406, "L_ERROR_REGISTRY"},
+        {&CEngineServerModelLocal::doRegistry, {{"login", "zed"}, {"fullName", "Zed"}},
+         CClientMessage::MSG_AUTH_RESPONSE, 406, "L_ERROR_REGISTRY"},
+        {&CEngineServerModelLocal::doRegistry, {{"login", 42}, {"password", "pw"}},
+         CClientMessage::MSG_AUTH_RESPONSE, 406, "L_ERROR_REGISTRY"},
+        {&CEngineServerModelLocal::doRegistry, {{"login", "zed"}, {"password", "pw"}, {"fullName", QVariantList{1}}},
+         CClientMessage::MSG_AUTH_RESPONSE, 406, "L_ERROR_REGISTRY"},
+        {&CEngineServerModelLocal::doSignUp, {{"login", "nia"}}, CClientMessage::MSG_AUTH_RESPONSE, 408,
+         "L_ERROR_SINGUP"},
+        {&CEngineServerModelLocal::doSignUp, {{"login", "nia"}, {"password", true}}, CClientMessage::MSG_AUTH_RESPONSE,
+         408, "L_ERROR_SINGUP"},
+    };
+    for (const auto &c : cases) {
+        QVariantMap data = c.data;
+        data["hid"] = user.hid;
+        data["frameID"] = 6;
+        const CMessage m = call(c.op, data);
+        const CReplyText reply = CReplyText::read(m.msg);
+        EXPECT_EQ(m.msgID, c.replyID);
+        EXPECT_EQ(m.frameID, 6);
+        EXPECT_EQ(reply.errorID(), c.errorID) << c.errorMessage.toStdString();
+        EXPECT_EQ(reply.errorMessage(), c.errorMessage);
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM users").toInt(), 2) << "the opponent and nia";
+    EXPECT_EQ(scalar("SELECT name || ' ' || avatar || ' ' || hid FROM users WHERE id = :id", {{":id", user.id}})
+                  .toString(),
+              "Nia avatars/nia.png " + user.hid);
+}
+
 TEST_F(ServerAccountsTest, DeleteProfileRemovesTheAccountAndItsSession)
 {
     const Account user = registerUser("lea");
