@@ -75,6 +75,95 @@ TEST_F(ServerDatabaseTest, FreshFileGetsTheWholeSchemaInWalMode)
     EXPECT_TRUE(_engine.isEmpty()) << "the roster load's reply is the only reply of the first init";
 }
 
+// Every column as "name TYPE[ NOT NULL][ DEFAULT d][ PK]", then each unique key as
+// "UNIQUE(a,b)", then "AUTOINCREMENT" when the table has it: what a peer's or an older
+// build's file must match column for column.
+static QString shapeOf(const QString &table)
+{
+    const QSqlDatabase db = CEngineServerModelLocal::db();
+    QStringList parts;
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)));
+    while (q.next()) {
+        QString column = q.value(1).toString() + ' ' + q.value(2).toString();
+        if (q.value(3).toInt())
+            column += " NOT NULL";
+        if (!q.value(4).isNull())
+            column += " DEFAULT " + q.value(4).toString();
+        if (q.value(5).toInt())
+            column += " PK";
+        parts << column;
+    }
+    QStringList uniques;
+    QSqlQuery indexes(db);
+    EXPECT_TRUE(indexes.exec(QStringLiteral("PRAGMA index_list(%1)").arg(table)));
+    while (indexes.next()) {
+        if (!indexes.value(2).toInt())
+            continue;
+        QSqlQuery columns(db);
+        EXPECT_TRUE(columns.exec(QStringLiteral("PRAGMA index_info('%1')").arg(indexes.value(1).toString())));
+        QStringList names;
+        while (columns.next())
+            names << columns.value(2).toString();
+        uniques << "UNIQUE(" + names.join(',') + ')';
+    }
+    uniques.sort();
+    parts << uniques;
+    QSqlQuery sql(db);
+    sql.prepare("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = :name");
+    sql.bindValue(":name", table);
+    if (sql.exec() && sql.next() && sql.value(0).toString().contains("AUTOINCREMENT"))
+        parts << "AUTOINCREMENT";
+    return parts.join(", ");
+}
+
+TEST_F(ServerDatabaseTest, SchemaColumnsTypesDefaultsAndKeysAreExact)
+{
+    start();
+    const QString stats = [] {
+        QStringList columns;
+        for (const char *size : {"2", "3", "4"}) {
+            for (const char *figure : {"started", "finished", "wins", "loses", "scores"})
+                columns << QString("games_%1_%2 INT NOT NULL DEFAULT '0'").arg(size, figure);
+        }
+        return columns.join(", ");
+    }();
+    const struct
+    {
+        const char *table;
+        QString shape;
+    } cases[] = {
+        {"config", "name TEXT NOT NULL, value TEXT NOT NULL DEFAULT '', comment TEXT NOT NULL DEFAULT '', "
+                   "UNIQUE(name)"},
+        {"users", "id INTEGER NOT NULL PK, login TEXT NOT NULL DEFAULT '', password TEXT NOT NULL DEFAULT '', "
+                  "name TEXT NOT NULL DEFAULT '', balance INT NOT NULL DEFAULT '0', avatar TEXT NOT NULL DEFAULT '', "
+                  "hid TEXT NOT NULL DEFAULT '', regtime DATETIME NOT NULL, last_visited DATETIME NOT NULL, "
+                  "UNIQUE(login), AUTOINCREMENT"},
+        {"games", "id INTEGER NOT NULL PK, owner INTEGER NOT NULL DEFAULT '0', time_created DATETIME NOT NULL, "
+                  "time_updated DATETIME NOT NULL, game_lock INT NOT NULL DEFAULT '0', status INT NOT NULL DEFAULT '0', "
+                  "uid_collecting INTEGER NOT NULL DEFAULT '0', snapshot TEXT NOT NULL DEFAULT '', "
+                  "action_trigger INT NOT NULL DEFAULT '0', breakable INT NOT NULL DEFAULT '0', AUTOINCREMENT"},
+        {"gameplayers", "uid INTEGER NOT NULL DEFAULT '0', gid INTEGER NOT NULL DEFAULT '0', "
+                        "status INT NOT NULL DEFAULT '0', time_invited DATETIME NOT NULL, "
+                        "time_updated DATETIME NOT NULL, UNIQUE(uid,gid)"},
+        {"gamerating", "uid INTEGER NOT NULL, time_last_played DATETIME NOT NULL, " + stats
+                           + ", rating REAL NOT NULL DEFAULT '0', UNIQUE(uid)"},
+        {"npc", "uid INTEGER NOT NULL, description TEXT NOT NULL DEFAULT '', UNIQUE(uid)"},
+        {"messages", "id INTEGER NOT NULL PK, uid INTEGER NOT NULL DEFAULT '0', gid INTEGER NOT NULL DEFAULT '0', "
+                     "msg TEXT NOT NULL DEFAULT '', time_added DATETIME NOT NULL, AUTOINCREMENT"},
+        {"msgreaded", "mid INTEGER NOT NULL DEFAULT '0', uid INTEGER NOT NULL DEFAULT '0', "
+                      "time_readed DATETIME NOT NULL, UNIQUE(mid,uid)"},
+        {"usertools", "uid INTEGER NOT NULL, time_balance_added DATETIME NOT NULL, UNIQUE(uid)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shapeOf(c.table), c.shape) << c.table;
+    // Both config rows, written again at every opening.
+    EXPECT_EQ(scalar("SELECT value || ' / ' || comment FROM config WHERE name = 'version'").toString(),
+              "4.2.5.1010 / Current version of the application.");
+    EXPECT_EQ(scalar("SELECT value || ' / ' || comment FROM config WHERE name = 'version_db'").toString(),
+              "4.2 / Current version of the database.");
+}
+
 TEST_F(ServerDatabaseTest, OldVersionIsEmptiedAndForeignTablesStay)
 {
     prepareFile(dbPath(), {"CREATE TABLE config (name TEXT UNIQUE NOT NULL, value TEXT, comment TEXT)",
