@@ -2,9 +2,11 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 // One prepared statement of the local game server. Request values only ever reach the
 // database through bind(): the statement text is a constant of the code, never built
@@ -19,6 +21,11 @@
 // Prepared statements are kept per connection and statement text and reused: a poll
 // then costs no parse of its SQL. A statement in use is taken out of the cache, so the
 // same text used while an outer use of it is still reading gets a statement of its own.
+//
+// It speaks to SQLite directly through the QSQLITE connection's handle: QSqlQuery builds
+// the column metadata and copies every value of a row on each run, which cost more than
+// the statements of a poll themselves. Values read back as QSqlQuery gives them: INTEGER
+// as qlonglong, REAL as double, TEXT as QString, BLOB as QByteArray, NULL as a null QString.
 class CServerQuery
 {
 public:
@@ -32,16 +39,15 @@ public:
     CServerQuery &bind(const QString &name, const QVariant &value);
 
     bool exec();
-    bool next() { return _query.next(); }
-    QVariant value(const QString &column) const { return _query.value(column); }
-    QVariant value(int index) const { return _query.value(index); }
+    bool next();
+    QVariant value(const QString &column) const;
+    QVariant value(int index) const;
     // Rows changed by the last write; the new row id of the last insert.
-    int numRowsAffected() const { return _query.numRowsAffected(); }
-    qint64 lastInsertId() const { return _query.lastInsertId().toLongLong(); }
+    int numRowsAffected() const;
+    qint64 lastInsertId() const;
 
     // The database's detail text of the failure (prepare or exec).
     const QString &errorText() const { return _error; }
-    QSqlQuery &query() { return _query; }
 
     // The detail text of a database error: the engine's own message where there is one.
     static QString errorTextOf(const QSqlError &error)
@@ -53,9 +59,15 @@ public:
     static void clearCache(const QString &connectionName);
 
 private:
-    QSqlQuery _query;
+    void fail();
+
+    sqlite3 *_handle = nullptr;
+    sqlite3_stmt *_stmt = nullptr;
     QString _connection;
     QString _sql;
     bool _prepared = false;
+    bool _stepped = false;  // run since its last reset: a bind must reset it first
+    bool _firstRow = false; // exec() stepped onto a row that next() has not handed out
+    bool _onRow = false;    // value() reads the current row
     QString _error;
 };
