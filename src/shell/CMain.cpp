@@ -6,6 +6,7 @@
 #include "CEngine.h"
 #include "CMessageHub.h"
 #include "CResourceLoader.h"
+#include "CResourceNames.h"
 #include "CResourcePackage.h"
 #include "CServerMessage.h"
 #include "CSplashScreen.h"
@@ -275,9 +276,11 @@ void CMain::onResourcesFailed()
 CResourceClass CMain::resourceClass(const QString &name)
 {
     const CMain *main = _instance;
-    if (!main || !main->_resources || !CResourcePackage::isLoaded())
+    if (!main || !main->_resources)
         throw std::runtime_error("ERROR! Resources not loaded.");
-    if (!CResourcePackage::contains(name))
+    // Once loading has started, a name that cannot be found is missing, whether the
+    // package is still on its way or lacks it.
+    if (!CResourcePackage::isLoaded() || !CResourcePackage::contains(name))
         throw std::runtime_error(("ERROR! Requested resource " + name + " not exists.").toStdString());
     return CResourceClass(name);
 }
@@ -307,11 +310,36 @@ void CMain::init()
 
 void CMain::commonPostInit()
 {
+    const Services &s = services();
     CAvatarImageFactory::setNoImage(
-        resourceClass(LANG::isRussian() ? QStringLiteral("RImageNoAvatarRUS") : QStringLiteral("RImageNoAvatarENG"))
-            .newImage());
-    if (services().bindSharedPictures)
-        services().bindSharedPictures();
+        resourceClass(CResourceNames::localized(CResourceNames::NO_AVATAR, LANG::langID())).newImage());
+
+    // Every name is looked up even where no view takes the picture yet: a package that
+    // lacks one ends the program here, not later on some screen.
+    const QString avatarMarks[] = {CResourceNames::AVATAR_FRAME, CResourceNames::NPC_MARK, CResourceNames::CHECKIN_MARK};
+    for (int kind = 0; kind < 3; ++kind) {
+        const CResourceClass picture = resourceClass(avatarMarks[kind]);
+        if (s.setAvatarBitmap)
+            s.setAvatarBitmap(kind, picture.newImage());
+    }
+    for (int suit = 0; suit < 4; ++suit) {
+        for (int rank = CResourceNames::CARD_FIRST_RANK; rank <= CResourceNames::CARD_LAST_RANK; ++rank) {
+            const CResourceClass picture = resourceClass(CResourceNames::cardFace(suit, rank));
+            if (s.setCardImage)
+                s.setCardImage(rank, suit, picture.newImage());
+        }
+    }
+    // Back index 0 is the first back; the saved choice is in force from here on.
+    for (int back = 1; back <= CResourceNames::CARD_BACKSIDES; ++back) {
+        const CResourceClass picture = resourceClass(CResourceNames::cardBackside(back));
+        if (s.addCardBackside)
+            s.addCardBackside(picture.newImage());
+    }
+    for (int frame = 1; frame <= CResourceNames::SHUFFLING_FRAMES; ++frame) {
+        const CResourceClass picture = resourceClass(CResourceNames::shufflingFrame(frame));
+        if (s.addShufflingFrame)
+            s.addShufflingFrame(picture.newImage());
+    }
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)

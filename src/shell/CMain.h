@@ -79,8 +79,13 @@ public:
         std::function<int()> frameRate;
         std::function<QGraphicsObject *(QGraphicsItem *parent, const QImage &picture)> createPreloader;
         std::function<void(QGraphicsObject *preloader, bool visible, bool transparent, double alpha)> setPreloader;
-        // Binds the pictures every card, avatar and shuffling view shares.
-        std::function<void()> bindSharedPictures;
+        // Where the pictures that every avatar, card and shuffling view shares are bound.
+        // The start-up looks each one up in the package whether or not its view exists,
+        // so a package that lacks one ends the program the same way in every build.
+        std::function<void(int kind, const QImage &picture)> setAvatarBitmap; // 0 frame, 1 mark, 2 check-in
+        std::function<void(int rank, int suit, const QImage &picture)> setCardImage;
+        std::function<void(const QImage &picture)> addCardBackside;
+        std::function<void(const QImage &picture)> addShufflingFrame;
         QString resourcePath;  // default: "resources.bin" in the application directory
         QString storagePath;   // default: the application storage directory
     };
@@ -115,7 +120,8 @@ public:
 
     // ---- Resources ----------------------------------------------------------------------
     // Throws std::runtime_error "ERROR! Requested resource <name> not exists." for a name
-    // the package lacks, "ERROR! Resources not loaded." before loading started or after it
+    // that cannot be found once loading has started (the package lacks it, or it has not
+    // loaded yet), "ERROR! Resources not loaded." before loading started or after it
     // failed. Callers do not catch it: a missing resource ends the program.
     static CResourceClass resourceClass(const QString &name);
 

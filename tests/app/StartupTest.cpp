@@ -2,23 +2,36 @@
 // engine-inited reply, a missing or corrupt resource package, the switches, activation
 // and the fatal-error path. Time is virtual; only the worker thread runs on real time.
 #include "CApplication.h"
+#include "CAvatarImageFactory.h"
 #include "CClientMessage.h"
 #include "CCookie.h"
+#include "CDateUtils.h"
 #include "CEngineBackside.h"
 #include "CEngineFrontage.h"
 #include "CEngineServerModelLocal.h"
+#include "CGameModel.h"
+#include "CGameView.h"
 #include "CMain.h"
 #include "CMessageHub.h"
+#include "CPreloader.h"
+#include "CReplyText.h"
+#include "CResourceNames.h"
 #include "CResourcePackage.h"
+#include "CServerMessage.h"
 #include "CServerShared.h"
 #include "CSplashScreen.h"
 #include "CTimer.h"
+#include "CTypeMessage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
@@ -26,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -163,18 +177,31 @@ TEST_F(StartupTest, PackageThatCannotLoadEndsTheProgramAfterOneSecond)
     ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
     corrupt.write(QByteArray(4096, '\x5a'));
     corrupt.close();
-    for (const QString &package : {_storage.path() + "/missing.bin", corrupt.fileName()}) {
-        SCOPED_TRACE(package.toStdString());
-        CMain::setServices(services(package));
-        start(true);
-        ASSERT_TRUE(runUntil([&] { return CSplashScreen::instance()->pause(); }));
-        EXPECT_EQ(CSplashScreen::instance()->text(), "Error of initialization of the application.");
-        EXPECT_FALSE(_exitCode.has_value());
-        CTimer::advanceVirtualTime(CMain::EXIT_DELAY_RESOURCES);
-        EXPECT_EQ(_exitCode, 1);
-        EXPECT_THROW(CMain::resourceClass("RImageAvatarFrame"), std::runtime_error);
-        TearDown();
-        SetUp();
+    for (bool oneThread : {true, false}) {
+        for (const QString &package : {_storage.path() + "/missing.bin", corrupt.fileName()}) {
+            SCOPED_TRACE(package.toStdString() + (oneThread ? " one-thread mode" : " two-worker mode"));
+            CMain::setServices(services(package));
+            start(oneThread);
+            bool inited = false;
+            QObject::connect(_main, &CMain::initialised, [&] { inited = true; });
+            ASSERT_TRUE(runUntil([&] { return CSplashScreen::instance()->pause(); }));
+            EXPECT_EQ(CSplashScreen::instance()->text(), "Error of initialization of the application.");
+            EXPECT_FALSE(_exitCode.has_value());
+            CTimer::advanceVirtualTime(CMain::EXIT_DELAY_RESOURCES);
+            EXPECT_EQ(_exitCode, 1);
+            try {
+                CMain::resourceClass("RImageAvatarFrame");
+                ADD_FAILURE() << "no error";
+            } catch (const std::runtime_error &e) {
+                EXPECT_STREQ(e.what(), "ERROR! Resources not loaded.");
+            }
+            // Whatever the worker answers meanwhile, start-up goes no further.
+            runUntil([] { return false; }, 2000);
+            EXPECT_FALSE(inited);
+            EXPECT_EQ(_main->initCount() & CMain::INIT_RESOURCES, 0);
+            TearDown();
+            SetUp();
+        }
     }
 }
 
@@ -244,6 +271,118 @@ TEST_F(StartupTest, ResourceLookupBeforeLoadingFails)
         EXPECT_STREQ(e.what(), "ERROR! Resources not loaded.");
     }
     EXPECT_EQ(CMain::fullVersion(), "4.2.5.1010");
+}
+
+TEST_F(StartupTest, ResourceLookupWhileLoadingNamesTheResource)
+{
+    start(true);
+    // Virtual time alone: the package loader reports from the event loop, which does not run.
+    for (int t = 0; t <= CMain::CREATE_DELAY && !_main->frontage(); t += 50)
+        CTimer::advanceVirtualTime(50);
+    ASSERT_NE(_main->frontage(), nullptr);
+    try {
+        CMain::resourceClass("RImageAvatarFrame");
+        FAIL() << "no error";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "ERROR! Requested resource RImageAvatarFrame not exists.");
+    }
+}
+
+TEST_F(StartupTest, StartUpBindsTheSharedPicturesInOrderBeforeTheFirstRequest)
+{
+    if (!QFile::exists(kPackage))
+        GTEST_SKIP() << "resources.bin is not built";
+    QStringList bound;
+    CMain::Services s = services(kPackage);
+    s.setAvatarBitmap = [&](int kind, const QImage &picture) {
+        bound << QStringLiteral("avatar %1%2").arg(kind).arg(picture.isNull() ? " null" : "");
+    };
+    s.setCardImage = [&](int rank, int suit, const QImage &picture) {
+        bound << QStringLiteral("card %1 %2%3").arg(suit).arg(rank).arg(picture.isNull() ? " null" : "");
+    };
+    s.addCardBackside = [&](const QImage &picture) { bound << QStringLiteral("back%1").arg(picture.isNull() ? " null" : ""); };
+    s.addShufflingFrame = [&](const QImage &picture) { bound << QStringLiteral("frame%1").arg(picture.isNull() ? " null" : ""); };
+    CMain::setServices(s);
+    CAvatarImageFactory::setNoImage(QImage());
+    start(true);
+    QObject::connect(_main, &CMain::initialised, [&] { bound << "init"; });
+    ASSERT_TRUE(runUntil([&] { return frontage() && frontage()->ready(); }));
+
+    QStringList expected{"avatar 0", "avatar 1", "avatar 2"};
+    for (int suit = 0; suit < 4; ++suit)
+        for (int rank = 6; rank <= 14; ++rank)
+            expected << QStringLiteral("card %1 %2").arg(suit).arg(rank);
+    for (int i = 0; i < CResourceNames::CARD_BACKSIDES; ++i)
+        expected << "back";
+    for (int i = 0; i < CResourceNames::SHUFFLING_FRAMES; ++i)
+        expected << "frame";
+    expected << "init";
+    EXPECT_EQ(bound, expected);
+    EXPECT_FALSE(CAvatarImageFactory::noImage().isNull());
+}
+
+// The package loads at once; the worker is held until the test lets it make its engine.
+TEST_F(StartupTest, PackageLoadedBeforeTheWorkerAnswersWaitsForTheAnswer)
+{
+    if (!QFile::exists(kPackage))
+        GTEST_SKIP() << "resources.bin is not built";
+    auto gate = std::make_shared<QSemaphore>(0);
+    CMain::Services s = services(kPackage);
+    s.createBacksideInstance = [gate] {
+        gate->acquire();
+        return workerBackside();
+    };
+    CMain::setServices(s);
+    start(false);
+    bool inited = false;
+    QObject::connect(_main, &CMain::initialised, [&] { inited = true; });
+    const bool loaded = runUntil([&] { return (_main->initCount() & CMain::INIT_RESOURCES) != 0; }, 3000);
+    // Well within the fallback's ten seconds.
+    runUntil([] { return false; }, 3000);
+    const int conditions = _main->initCount();
+    const QString text = CSplashScreen::instance()->text();
+    const bool dotsRunning = !CSplashScreen::instance()->pause();
+    gate->release();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(conditions, CMain::INIT_PLACED | CMain::INIT_RESOURCES);
+    EXPECT_EQ(text, "Loading (100%)");
+    EXPECT_TRUE(dotsRunning);
+    EXPECT_FALSE(inited);
+
+    ASSERT_TRUE(runUntil([&] { return frontage() && frontage()->ready(); }, 5000));
+    EXPECT_TRUE(inited);
+    EXPECT_FALSE(_main->hub()->fellBack());
+}
+
+TEST_F(StartupTest, DeactivationAndActivationLeaveTheStoredSwitchesAlone)
+{
+    CCookie::cookie().remove(CCookie::KEY_MUTE);
+    CCookie::cookie().remove(CCookie::KEY_MUSIC);
+    CMain::setSoundMute(false);
+    CMain::setMusicMute(false);
+    start(true);
+    ASSERT_TRUE(runUntil([&] { return _main->isActive(); }, 100));
+    CMain::setSoundMute(true);
+    CMain::setSoundMute(false);
+    ASSERT_TRUE(CCookie::cookie().contains(CCookie::KEY_MUTE));
+    QStringList notices;
+    QObject::connect(_main, &CMain::engineEvent, [&](const CEngineEvent &e) {
+        notices << e.type() + "=" + e.data.value(e.type() == CEngineEvent::SOUND_MUTE ? "soundMute" : "musicMute").toString();
+    });
+
+    _main->deactivate();
+    _main->deactivate(); // the platform may report losing the foreground more than once
+    EXPECT_FALSE(_main->isActive());
+    CMain::setMusicMute(false); // a change while inactive is not stored either
+    CMain::setMusicMute(true);
+    _main->activate();
+    EXPECT_TRUE(_main->isActive());
+    EXPECT_FALSE(CMain::soundMute());
+    EXPECT_FALSE(CMain::musicMute());
+    EXPECT_FALSE(CCookie::cookie().mute());
+    EXPECT_FALSE(CCookie::cookie().contains(CCookie::KEY_MUSIC));
+    const QString m = CEngineEvent::MUSIC_MUTE, so = CEngineEvent::SOUND_MUTE;
+    EXPECT_EQ(notices, QStringList({m + "=true", so + "=true", m + "=false", m + "=true", m + "=false", so + "=false"}));
 }
 
 } // namespace
