@@ -1,5 +1,8 @@
 #include "CGameModel.h"
+#include "CUtils.h"
 #include "support/CGameFixture.h"
+
+#include <QSet>
 
 using G = CGameModel;
 using P = CGamePlayer;
@@ -328,6 +331,23 @@ TEST_F(GameTurnTest, DealGoesRoundFromTheDealerOneCardPerRequest)
     EXPECT_EQ(column(game, "uid_collecting").toInt(), id("C"));
     for (const CGamePlayerPtr &p : g.players)
         EXPECT_EQ(p->countCards(), 5);
+}
+
+// In the first round the dealer is drawn from the random source; it deals first.
+TEST_F(GameTurnTest, FirstDealerIsDrawnAtRandom)
+{
+    QSet<int> dealers;
+    for (quint64 seed = 1; seed <= 24; ++seed) {
+        const int game = table("status ROUNDCOMPLETED action SHUFFLING round 0\nseat A\nseat B\nseat C\nage 5");
+        CUtils::setSeed(seed);
+        ASSERT_EQ(deal("A", game).errorID(), 400);
+        const CServerGameModel g = stored(game);
+        ASSERT_NE(g.seat(g.distributor), nullptr);
+        EXPECT_EQ(g.seat(g.distributor)->action(), P::ACTION_COLLECT);
+        EXPECT_EQ(column(game, "uid_collecting").toInt(), g.seat(g.distributor)->id);
+        dealers.insert(g.distributor);
+    }
+    EXPECT_EQ(dealers.size(), 3);
 }
 
 TEST_F(GameTurnTest, DealStartNeedsOwnerPacingAndShuffling)

@@ -372,3 +372,23 @@ TEST_F(LobbyTest, BadInputIsRefusedAndChangesNothing)
         EXPECT_EQ(column(game, "snapshot").toString(), before) << c.name;
     }
 }
+
+// The table's poll is also the user's visit: a top-up that is due comes with it.
+TEST_F(LobbyTest, SnapshotPollBringsADueTopUp)
+{
+    const int game = table(
+        "status PLAYING action CALL caller A\nseat A hand 09 act CALL\nseat B hand 1A\npile 0B suit 0");
+    exec("DELETE FROM usertools WHERE uid = :id", { { ":id", id("B") } });
+    exec("INSERT INTO usertools (uid, time_balance_added) VALUES (:id, :t)",
+        { { ":id", id("B") }, { ":t", sqlTime(-5 * 3600) } });
+    exec("INSERT OR IGNORE INTO gamerating (uid, time_last_played) VALUES (:id, :t)",
+        { { ":id", id("B") }, { ":t", sqlTime(-4 * 3600) } });
+    exec("UPDATE gamerating SET time_last_played = :t WHERE uid = :id",
+        { { ":id", id("B") }, { ":t", sqlTime(-4 * 3600) } });
+    const int before = balance("B");
+    const CReplyText poll
+        = send(&M::doGetGameSnapshot, { { "hid", hid("B") }, { "userID", id("B") }, { "gameID", game } });
+    EXPECT_EQ(poll.errorID(), 400);
+    EXPECT_EQ(balance("B"), before + 100);
+    EXPECT_EQ(model(poll).players()[0]->id, id("B")); // the poller's own seat first
+}
