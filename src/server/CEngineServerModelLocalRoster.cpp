@@ -142,6 +142,9 @@ void CEngineServerModelLocal::doInitNPCParseXML(const QString &text, int msgID, 
             entries.append(entry);
         }
     }
+    // The rest of the file must be well-formed too: a broken tail is a broken file.
+    while (!xml.atEnd())
+        xml.readNext();
     if (xml.hasError()) {
         // A broken file creates nobody; the opponents stored by earlier starts still play.
         doInited(msgID, frameID);

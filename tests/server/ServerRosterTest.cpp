@@ -89,9 +89,15 @@ TEST_F(ServerRosterTest, BrokenFileKeepsTheOpponentsOfEarlierStarts)
 {
     start(rosterOf(2));
     restart();
-    const CReplyText reply = start("<players><player><name>en|New</name></players>");
-    EXPECT_EQ(reply.errorID(), 400);
-    EXPECT_EQ(rosterNames(), QStringList({"en|Bot 0", "en|Bot 1"}));
+    for (const QString &broken : {QString("<players><player><name>en|New</name></players>"),
+                                  QString("<players><player><name>en|New</name></player></players><junk>"),
+                                  QString("<players><player><name>en|New</name></player></players></players>")}) {
+        const CReplyText reply = start(broken);
+        EXPECT_EQ(reply.errorID(), 400);
+        EXPECT_EQ(rosterNames(), QStringList({"en|Bot 0", "en|Bot 1"})) << broken.toStdString();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM users WHERE login = 'en|New'").toInt(), 0);
+        restart();
+    }
 }
 
 TEST_F(ServerRosterTest, DuplicateNamesAndTakenLoginsGetNoAccount)
