@@ -21,6 +21,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
+#include <QPainterPath>
 #include <QStandardPaths>
 #include <QTextDocument>
 #include <QThread>
@@ -57,6 +58,26 @@ public:
     }
     QRectF boundingRect() const override { return {0, 0, CMain::WIDTH, CMain::HEIGHT}; }
     void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+};
+
+// The text box of an uncaught error: 740 x 390, whatever the length of the text.
+class CErrorText : public QGraphicsTextItem
+{
+public:
+    static constexpr int WIDTH = 740;
+    static constexpr int HEIGHT = 390;
+
+    explicit CErrorText(QGraphicsItem *parent) : QGraphicsTextItem(parent)
+    {
+        setFlag(ItemClipsToShape);
+        setTextWidth(WIDTH);
+    }
+    QPainterPath shape() const override
+    {
+        QPainterPath path;
+        path.addRect(0, 0, WIDTH, HEIGHT);
+        return path;
+    }
 };
 
 // The main object owns the engines of its side.
@@ -428,7 +449,7 @@ void CMain::setPreloader(bool visible, bool transparent, double transparentAlpha
     }
     if (!main->_preloader)
         return;
-    main->_preloader->setZValue(main->_container->zValue() + 1000);
+    main->raiseToTop(main->_preloader);
     if (services().setPreloader)
         services().setPreloader(main->_preloader, visible, transparent, transparentAlpha);
     else
@@ -442,10 +463,12 @@ void CMain::fatalError(const QString &text)
     if (_errorText)
         return;
     _container->hide();
-    _errorText = new QGraphicsTextItem(this);
+    _errorText = new CErrorText(this);
+    raiseToTop(_errorText);
     _errorText->setPos(30, 30);
-    _errorText->setTextWidth(740);
-    _errorText->setFont(QFont(QStringLiteral("Verdana"), 12));
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(12); // design units, like every size of the display
+    _errorText->setFont(font);
     _errorText->setDefaultTextColor(QColor(0x00FF00));
     _errorText->setPlainText(text);
     _errorText->setAcceptedMouseButtons(Qt::NoButton);
@@ -453,7 +476,16 @@ void CMain::fatalError(const QString &text)
     exitLater(EXIT_DELAY_FATAL, 1);
 }
 
+void CMain::raiseToTop(QGraphicsItem *item)
+{
+    // Children of equal z stack in the order they were added; the latest raised wins.
+    _topZ += 1;
+    item->setZValue(_topZ);
+}
+
 void CMain::exitLater(int ms, int code)
 {
-    CTimer::singleShot(ms, _instance, [code] { exitHookSlot()(code); });
+    CTimer::singleShot(ms, _instance, [code] { endProgram(code); });
 }
+
+void CMain::endProgram(int code) { exitHookSlot()(code); }

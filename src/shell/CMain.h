@@ -95,6 +95,9 @@ public:
     // Ends the program; tests replace it.
     using ExitHook = std::function<void(int code)>;
     static void setExitHook(ExitHook hook);
+    // Ends the program through the hook: the ways out of the start-up and the client
+    // engine's exit sequence.
+    static void endProgram(int code);
 
     explicit CMain(QGraphicsItem *parent = nullptr);
     ~CMain() override;
@@ -178,6 +181,7 @@ private:
     void markInit(int condition) { _initCount |= condition; }
     void writeSwitch(const QString &key, bool value);
     void raiseSwitch(const QString &type, const QString &field, bool value);
+    void raiseToTop(QGraphicsItem *item);
     static void exitLater(int ms, int code);
 
     static thread_local CMain *_instance;
@@ -202,4 +206,5 @@ private:
     bool _inited = false;
     bool _soundMuteA = false;
     bool _musicMuteA = false;
+    qreal _topZ = 0;
 };

@@ -385,4 +385,58 @@ TEST_F(StartupTest, DeactivationAndActivationLeaveTheStoredSwitchesAlone)
     EXPECT_EQ(notices, QStringList({m + "=true", so + "=true", m + "=false", m + "=true", m + "=false", so + "=false"}));
 }
 
+TEST_F(StartupTest, BusySpinnerIsCreatedOnFirstUseAndStaysOnTop)
+{
+    if (!QFile::exists(kPackage))
+        GTEST_SKIP() << "resources.bin is not built";
+    int created = 0;
+    CMain::Services s = services(kPackage);
+    s.createPreloader = [&](QGraphicsItem *parent, const QImage &picture) {
+        ++created;
+        auto *spinner = new CPreloader(true, parent);
+        spinner->setBitmapData(picture);
+        return spinner;
+    };
+    s.setPreloader = [](QGraphicsObject *item, bool visible, bool transparent, double alpha) {
+        auto *spinner = static_cast<CPreloader *>(item);
+        spinner->setTransparentAlpha(alpha);
+        spinner->setTransparent(transparent);
+        spinner->setVisible(visible);
+    };
+    CMain::setServices(s);
+    CMain::setPreloader(true); // no main object yet: nothing happens
+    EXPECT_EQ(created, 0);
+
+    start(true);
+    ASSERT_TRUE(runUntil([&] { return (_main->initCount() & CMain::INIT_RESOURCES) != 0; }));
+    CMain::setPreloader(false);
+    ASSERT_EQ(created, 1);
+    CPreloader *spinner = nullptr;
+    for (QGraphicsItem *child : _main->childItems())
+        if (auto *p = dynamic_cast<CPreloader *>(child))
+            spinner = p;
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_FALSE(spinner->isVisible());
+    EXPECT_TRUE(spinner->transparent());
+    EXPECT_DOUBLE_EQ(spinner->transparentAlpha(), 0.1);
+    EXPECT_EQ(spinner->pos(), QPointF(400, 225));
+    EXPECT_GT(spinner->zValue(), _main->container()->zValue());
+
+    CMain::setPreloader(true, false, 0.5);
+    EXPECT_EQ(created, 1);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_FALSE(spinner->transparent());
+    EXPECT_DOUBLE_EQ(spinner->transparentAlpha(), 0.5);
+
+    // The error text goes over everything there is; a later call brings the spinner back up.
+    _main->fatalError("ERROR! Something.");
+    QGraphicsTextItem *text = nullptr;
+    for (QGraphicsItem *child : _main->childItems())
+        if (auto *t = dynamic_cast<QGraphicsTextItem *>(child))
+            text = t;
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(text->zValue(), spinner->zValue());
+    CMain::setPreloader(true);
+    EXPECT_GT(spinner->zValue(), text->zValue());
+}
 } // namespace
