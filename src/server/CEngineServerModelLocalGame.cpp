@@ -154,15 +154,16 @@ void CEngineServerModelLocal::doCall(const QVariantMap &data)
     turn.actingField = QStringLiteral("userID");
     turn.statuses = { G::STATUS_PLAYING };
     // A number outside 0..59, or one that names no card, is a move without a card. A card
-    // that is missing or not a whole number is refused: it must not turn into a draw or a
-    // pass that costs the player the turn.
+    // that is missing or not a whole number is refused where the card counts: it must not
+    // turn into a draw or a pass that costs the player the turn. After an ace the move is
+    // a pass whatever the card says.
     const std::optional<int> sent = intField(data, QStringLiteral("card"));
     const int hash = sent.value_or(0);
     const CPlayingCardPtr card
         = hash > 0 && hash < CPlayingCard::TABLE_SIZE ? CPlayingCard::makeInstanceFromHash(hash) : nullptr;
     const CGameRules rules(getCostGame(0));
     turn.apply = [&](CServerGameModel &game, int seat, bool) {
-        if (!sent)
+        if (!sent && game.seat(seat)->action() != P::ACTION_PASS)
             return Step::refuse();
         return rules.call(game, seat, card && !card->isEmpty() ? card : nullptr);
     };

@@ -166,14 +166,20 @@ TEST_F(GameTurnTest, TwoEightsInARowAllowADrawAfterEach)
 
 TEST_F(GameTurnTest, PassActionIgnoresTheCardSent)
 {
-    const int game
-        = table("status PLAYING action CALL caller B first 0\nseat A hand 1A\nseat B hand 0B act PASS\n"
-                "pile 0E suit 0");
-    ASSERT_EQ(callCard("B", game, "0B").errorID(), 400);
-    const CServerGameModel g = stored(game);
-    EXPECT_EQ(handText(*g.seat(1)), "0B");
-    EXPECT_EQ(g.caller, 0);
-    EXPECT_TRUE(g.firstCall);
+    // The hash of a card in the hand, or no card field at all: a pass either way.
+    for (const bool withCard : { true, false }) {
+        const int game
+            = table("status PLAYING action CALL caller B first 0\nseat A hand 1A\nseat B hand 0B act PASS\n"
+                    "pile 0E suit 0");
+        QVariantMap data = { { "hid", hid("B") }, { "userID", id("B") }, { "gameID", game } };
+        if (withCard)
+            data.insert("card", card("0B").hash());
+        ASSERT_EQ(send(&CEngineServerModelLocal::doCall, data).errorID(), 400) << withCard;
+        const CServerGameModel g = stored(game);
+        EXPECT_EQ(handText(*g.seat(1)), "0B") << withCard;
+        EXPECT_EQ(g.caller, 0) << withCard;
+        EXPECT_TRUE(g.firstCall) << withCard;
+    }
 }
 
 TEST_F(GameTurnTest, QueenThenSuitThenTheNamedSuitRules)
