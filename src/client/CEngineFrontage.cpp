@@ -1,6 +1,7 @@
 #include "CEngineFrontage.h"
 
 #include "CAdMob.h"
+#include "CApplication.h"
 #include "CAvatarImageFactory.h"
 #include "CClientMessage.h"
 #include "CCookie.h"
@@ -13,13 +14,15 @@
 #include "CTypeMessage.h"
 #include "LANG.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QStandardPaths>
+#include <QWidget>
 
 namespace {
 
@@ -129,20 +132,34 @@ void CEngineFrontage::parseMessage(const CMessage &message)
 
 void CEngineFrontage::onEngineInited(const CMessage &message)
 {
-    if (_ready)
+    if (message.msgType != CTypeMessage::MSG_TYPE_JSON)
         return;
     const CReplyText reply = CReplyText::read(message.msg);
     if (!reply.isValid() || !reply.isSuccess())
         return;
-    _ready = true;
-    // The computer opponents' avatars load in the background while the interface is built.
+    // The computer opponents' avatars load in the background while the interface is built;
+    // the factory caches them, so a later reply asks for nothing new.
     const QStringList avatars =
         CGameTools::splitList(reply.result().toString(), CGameTools::SEPARATOR_GAMES);
     for (const QString &source : avatars)
         CAvatarImageFactory::getImage(source);
-    buildInterface();
+    setWindowTitles();
+    if (_ready)
+        return;
+    // Set first: in one-thread mode the replies to the connect step arrive inside it.
+    _ready = true;
+    // The hub drops what a reply handler throws; a resource missing from the package must
+    // still end the program through the uncaught-error path.
+    CApplication::guarded([this] { buildInterface(); });
     connectServer();
     emit readyChanged();
+}
+
+void CEngineFrontage::setWindowTitles()
+{
+    const QString title = LANG::getString(QStringLiteral("L_GAME_TITLE"));
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->setWindowTitle(title);
 }
 
 void CEngineFrontage::buildInterface()
@@ -164,13 +181,16 @@ void CEngineFrontage::connectServer()
     CJsonWriter engine;
     engine.add("type", _networkID);
     switch (_networkID) {
+    case CGameNetworkDef::NETWORK_SERVER: engine.add("host", _localAddress).add("port", _localPort); break;
     case CGameNetworkDef::NETWORK_CLIENT: engine.add("host", _remoteAddress).add("port", _remotePort); break;
     case CGameNetworkDef::NETWORK_WEB: engine.add("host", _remoteWebServer); break;
-    default: engine.add("host", _localAddress).add("port", _localPort); break;
+    default: break;
     }
-    postMessage({CServerMessage::MSG_SET_ENGINE, CTypeMessage::MSG_TYPE_JSON, engine.text()});
+    // A saved kind the backside does not know chooses no endpoint: the current one stays.
+    if (_networkID >= CGameNetworkDef::NETWORK_SERVER && _networkID <= CGameNetworkDef::NETWORK_WEB)
+        postMessage({CServerMessage::MSG_SET_ENGINE, CTypeMessage::MSG_TYPE_JSON, engine.text()});
     postMessage({CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING,
-                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)});
+                 QDir::toNativeSeparators(CMain::storagePath())});
     postMessage({CServerMessage::MSG_COST_GAMES, CTypeMessage::MSG_TYPE_STRING, QString()});
 }
 
@@ -180,14 +200,18 @@ void CEngineFrontage::doSetCostGames(const QString &result)
     if (!doc.isObject())
         return;
     const QJsonObject costs = doc.object();
+    // Part i is the fee of a game of i + 2 players; reading stops at the first part that is
+    // not a whole number, and the fees set before it stay set.
     const QStringList fees = CGameTools::splitList(costs.value("costs").toString(), CGameTools::SEPARATOR_ITEMS);
-    for (int players = 2; players <= 4; ++players) {
-        const qsizetype i = players - 2;
-        if (i < fees.size())
-            CGameModel::setCostGame(players, fees.at(i).toInt());
+    for (qsizetype i = 0; i < fees.size() && i < 3; ++i) {
+        bool ok = false;
+        const int fee = fees.at(i).trimmed().toInt(&ok);
+        if (!ok)
+            return;
+        CGameModel::setCostGame(int(i) + 2, fee);
     }
     CGameModel::setBalanceURL(costs.value("balanceURL").toString());
     const QDateTime stamp = CDateUtils::fromDateText(costs.value("timestamp").toString());
     if (stamp.isValid())
-        _timeRunApp = stamp;
+        CMain::setTimeRunApp(stamp);
 }

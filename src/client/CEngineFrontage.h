@@ -30,13 +30,13 @@ public:
     void parseMessage(const CMessage &message) override;
     void postMessage(const CMessage &message) override;
 
-    // Reads the costs reply's result into the entrance-fee table and the balance address.
+    // Reads the costs reply's result into the entrance-fee table, the balance address and
+    // the server's time (CMain::timeRunApp).
     void doSetCostGames(const QString &result);
 
     int networkID() const { return _networkID; }
     int backsideIndex() const { return _backsideIndex; }
     const CGameModel &game() const { return _game; }
-    QDateTime timeRunApp() const { return _timeRunApp; }
 
 signals:
     // Raised once, when the engine became ready and connected.
@@ -47,6 +47,7 @@ private:
     void onEngineInited(const CMessage &message);
     void buildInterface();
     void connectServer();
+    void setWindowTitles();
 
     QGraphicsItem *_container = nullptr;
     QPointer<QGraphicsObject> _statusView;
@@ -61,5 +62,4 @@ private:
     QString _remoteWebServer;
     int _networkID = CGameNetworkDef::NETWORK_SERVER;
     int _backsideIndex = 0;
-    QDateTime _timeRunApp;
 };

@@ -439,4 +439,154 @@ TEST_F(StartupTest, BusySpinnerIsCreatedOnFirstUseAndStaysOnTop)
     CMain::setPreloader(true);
     EXPECT_GT(spinner->zValue(), text->zValue());
 }
+
+// The client engine on its own, with every request it posts caught at the hub.
+class FrontageTest : public StartupTest
+{
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        if (!QFile::exists(kPackage))
+            GTEST_SKIP() << "resources.bin is not built";
+        CMain::Services s = services(kPackage);
+        s.createBackside = nullptr; // nobody answers: the test speaks for the game server
+        s.createFrontage = nullptr;
+        CMain::setServices(s);
+        start(true);
+        _main->hub()->setSink([this](CMessageHub::Target, const CMessage &m) { _posted << m; });
+        ASSERT_TRUE(runUntil([&] { return !_posted.isEmpty(); }));
+    }
+
+    void TearDown() override
+    {
+        _engine.reset();
+        StartupTest::TearDown();
+    }
+
+    CEngineFrontage *makeEngine()
+    {
+        _engine.reset();
+        _containerItem = new QGraphicsRectItem(0, 0, CMain::WIDTH, CMain::HEIGHT, _main->container());
+        new QGraphicsRectItem(0, 0, 10, 10, _containerItem); // stands for the splash
+        _engine = std::make_unique<CEngineFrontage>(_containerItem);
+        _posted.clear();
+        return _engine.get();
+    }
+
+    static CMessage inited(int errorID, int msgType = CTypeMessage::MSG_TYPE_JSON)
+    {
+        return {CClientMessage::MSG_ENGINE_INITED, msgType,
+                CReplyText::make(QJsonValue::Null, errorID == 400 ? QString() : "L_ENGINE_INIT_FAIL", errorID), 0};
+    }
+
+    QList<CMessage> _posted;
+    std::unique_ptr<CEngineFrontage> _engine;
+    QGraphicsRectItem *_containerItem = nullptr;
+};
+
+TEST_F(FrontageTest, FirstRequestCarriesTheStoragePath)
+{
+    ASSERT_EQ(_posted.size(), 1);
+    EXPECT_EQ(_posted[0].msgID, CServerMessage::MSG_ENGINE_INIT);
+    EXPECT_EQ(_posted[0].msgType, CTypeMessage::MSG_TYPE_OBJECT);
+    EXPECT_EQ(_posted[0].msg.toMap().value("app").toString(), _storage.path() + "/storage");
+}
+
+TEST_F(FrontageTest, BecomesReadyOnTheFirstSuccessfulEngineInitedOnly)
+{
+    CEngineFrontage *engine = makeEngine();
+    engine->parseMessage(inited(400, CTypeMessage::MSG_TYPE_STRING)); // not a JSON payload
+    engine->parseMessage(inited(401));
+    engine->parseMessage({CClientMessage::MSG_NONE, CTypeMessage::MSG_TYPE_JSON, CReplyText::make(true), 0});
+    EXPECT_FALSE(engine->ready());
+    EXPECT_TRUE(_posted.isEmpty());
+    EXPECT_EQ(_containerItem->childItems().size(), 1);
+
+    engine->parseMessage(inited(400)); // no opponents' list
+    EXPECT_TRUE(engine->ready());
+    // The splash went; the connect step went out in order.
+    ASSERT_EQ(_containerItem->childItems().size(), 1);
+    EXPECT_EQ(dynamic_cast<QGraphicsRectItem *>(_containerItem->childItems()[0]), nullptr);
+    ASSERT_EQ(_posted.size(), 3);
+    EXPECT_EQ(_posted[0].msgID, CServerMessage::MSG_SET_ENGINE);
+    EXPECT_EQ(_posted[1].msgID, CServerMessage::MSG_ENGINE_INIT);
+    EXPECT_EQ(_posted[1].msgType, CTypeMessage::MSG_TYPE_STRING);
+    EXPECT_EQ(_posted[1].msg.toString(), QDir::toNativeSeparators(_storage.path() + "/storage"));
+    EXPECT_EQ(_posted[2].msgID, CServerMessage::MSG_COST_GAMES);
+    EXPECT_EQ(_posted[2].msgType, CTypeMessage::MSG_TYPE_STRING);
+    EXPECT_EQ(_posted[2].msg.toString(), "");
+
+    _posted.clear();
+    engine->parseMessage(inited(400));
+    EXPECT_TRUE(_posted.isEmpty());
+}
+
+TEST_F(FrontageTest, ConnectStepChoosesTheSavedNetwork)
+{
+    CCookie &cookie = CCookie::cookie();
+    cookie.setValue(CCookie::KEY_REMOTE_ADDRESS, QStringLiteral("192.168.1.20"));
+    cookie.setValue(CCookie::KEY_REMOTE_PORT, 9000);
+    cookie.setValue(CCookie::KEY_REMOTE_WEB_SERVER, QStringLiteral("https://games.example.org/kestrum/"));
+    const struct
+    {
+        int networkID;
+        const char *setEngine; // nullptr: none is sent
+    } cases[] = {
+        {0, R"({"type":0,"host":"127.0.0.1","port":0})"},
+        {1, R"({"type":1,"host":"192.168.1.20","port":9000})"},
+        {2, R"({"type":2,"host":"https://games.example.org/kestrum/"})"},
+        {7, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.networkID);
+        cookie.setValue(CCookie::KEY_NETWORK_ID, c.networkID);
+        CEngineFrontage *engine = makeEngine();
+        engine->parseMessage(inited(400));
+        QList<int> ids;
+        for (const CMessage &m : _posted)
+            ids << m.msgID;
+        if (c.setEngine) {
+            ASSERT_EQ(ids, QList<int>({CServerMessage::MSG_SET_ENGINE, CServerMessage::MSG_ENGINE_INIT,
+                                       CServerMessage::MSG_COST_GAMES}));
+            EXPECT_EQ(_posted[0].msgType, CTypeMessage::MSG_TYPE_JSON);
+            EXPECT_EQ(QJsonDocument::fromJson(_posted[0].msg.toString().toUtf8()),
+                      QJsonDocument::fromJson(QByteArray(c.setEngine)));
+        } else {
+            EXPECT_EQ(ids, QList<int>({CServerMessage::MSG_ENGINE_INIT, CServerMessage::MSG_COST_GAMES}));
+        }
+    }
+}
+
+TEST_F(FrontageTest, CostsReplyFillsTheFeesUpToTheFirstUnreadablePart)
+{
+    CEngineFrontage *engine = makeEngine();
+    const auto costs = [](const QString &fees) {
+        return QString::fromUtf8(QJsonDocument(QJsonObject{{"costs", fees},
+                                                           {"balanceURL", "https://pay.example.org/"},
+                                                           {"timestamp", "Sun Dec 27 10:20:30 2026 UTC"}})
+                                     .toJson(QJsonDocument::Compact));
+    };
+    const auto fees = [] { return QList<int>{CGameModel::getCostGame(2), CGameModel::getCostGame(3), CGameModel::getCostGame(4)}; };
+    CGameModel::setBalanceURL(QString());
+    engine->doSetCostGames(costs("20|20|20"));
+    EXPECT_EQ(fees(), QList<int>({20, 20, 20}));
+    EXPECT_EQ(CGameModel::balanceURL(), "https://pay.example.org/");
+    EXPECT_EQ(CMain::timeRunApp(), QDateTime(QDate(2026, 12, 27), QTime(10, 20, 30), Qt::UTC));
+    EXPECT_TRUE(CMain::timeRunApp().isValid());
+
+    CGameModel::setCostGame(4, 77);
+    engine->doSetCostGames(costs("25|30"));
+    EXPECT_EQ(fees(), QList<int>({25, 30, 77}));
+    engine->doSetCostGames(costs("40|many|60"));
+    EXPECT_EQ(fees(), QList<int>({40, 30, 77}));
+    engine->doSetCostGames("not a costs text");
+    engine->doSetCostGames(QString());
+    EXPECT_EQ(fees(), QList<int>({40, 30, 77}));
+
+    // The same through the reply.
+    engine->parseMessage({CClientMessage::MSG_COST_GAMES, CTypeMessage::MSG_TYPE_JSON, CReplyText::make(costs("20|20|20")), 0});
+    EXPECT_EQ(fees(), QList<int>({20, 20, 20}));
+}
+
 } // namespace
