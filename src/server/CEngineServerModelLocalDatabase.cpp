@@ -2,6 +2,7 @@
 #include "CServerQuery.h"
 
 #include "CClientMessage.h"
+#include "CMain.h"
 #include "CServerShared.h"
 
 #include <QDir>
@@ -56,8 +57,6 @@ const char *const SCHEMA[] = {
 const char *const DROP_ORDER[] = {"config",     "users", "games",    "gameplayers", "gamerating",
                                   "npc",        "messages", "msgreaded", "usertools"};
 
-// The application's full version text, written into config for the record.
-const QString FULL_VERSION = QStringLiteral("4.2.5.1010");
 
 bool run(const QSqlDatabase &db, const QString &sql)
 {
@@ -146,7 +145,8 @@ bool CEngineServerModelLocal::prepareSchema()
         }
         CServerQuery version(database, QStringLiteral("REPLACE INTO config (name, value, comment) "
                                                       "VALUES ('version', :value, 'Current version of the application.')"));
-        version.bind(":value", FULL_VERSION);
+        // The application's full version, for the record: a later build writes its own.
+        version.bind(":value", CMain::fullVersion());
         CServerQuery versionDb(database, QStringLiteral("REPLACE INTO config (name, value, comment) "
                                                         "VALUES ('version_db', :value, 'Current version of the database.')"));
         versionDb.bind(":value", VERSION_DB);
