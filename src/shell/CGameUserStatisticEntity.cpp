@@ -48,13 +48,21 @@ bool readOwnText(QStringView text, int (&values)[5])
 
 QString CGameUserStatisticEntity::serialize() const
 {
-    return CJsonWriter()
-        .add("gamesStarted", gamesStarted)
-        .add("gamesFinished", gamesFinished)
-        .add("gamesWins", gamesWins)
-        .add("gamesLoses", gamesLoses)
-        .add("gamesScores", gamesScores)
-        .text();
+    // The same text CJsonWriter writes, built in one go: every seat of every snapshot has three.
+    QString out;
+    out.reserve(112);
+    out += QLatin1String("{\"gamesStarted\":");
+    out += QString::number(gamesStarted);
+    out += QLatin1String(",\"gamesFinished\":");
+    out += QString::number(gamesFinished);
+    out += QLatin1String(",\"gamesWins\":");
+    out += QString::number(gamesWins);
+    out += QLatin1String(",\"gamesLoses\":");
+    out += QString::number(gamesLoses);
+    out += QLatin1String(",\"gamesScores\":");
+    out += QString::number(gamesScores);
+    out += QLatin1Char('}');
+    return out;
 }
 
 void CGameUserStatisticEntity::restore(const QString &text)

@@ -31,6 +31,13 @@ qsizetype escapedLength(char16_t c)
 
 CJsonWriter &CJsonWriter::addRaw(const QString &key, const QString &json)
 {
+    addKey(key);
+    _body += json;
+    return *this;
+}
+
+void CJsonWriter::addKey(const QString &key)
+{
     if (!_body.isEmpty())
         _body += QLatin1Char(',');
     // Keys are plain names: they need no quoting pass of their own.
@@ -39,14 +46,18 @@ CJsonWriter &CJsonWriter::addRaw(const QString &key, const QString &json)
         _body += key;
         _body += QLatin1String("\":");
     } else {
-        _body += quote(key);
+        appendQuoted(_body, key);
         _body += QLatin1Char(':');
     }
-    _body += json;
-    return *this;
 }
 
-CJsonWriter &CJsonWriter::add(const QString &key, const QString &value) { return addRaw(key, quote(value)); }
+CJsonWriter &CJsonWriter::add(const QString &key, const QString &value)
+{
+    // Quoted straight into the body: a nested record text is not copied once more.
+    addKey(key);
+    appendQuoted(_body, value);
+    return *this;
+}
 
 CJsonWriter &CJsonWriter::add(const QString &key, int value) { return addRaw(key, QString::number(value)); }
 
@@ -70,6 +81,13 @@ QString CJsonWriter::text() const { return QLatin1Char('{') + _body + QLatin1Cha
 
 QString CJsonWriter::quote(const QString &value)
 {
+    QString out;
+    appendQuoted(out, value);
+    return out;
+}
+
+void CJsonWriter::appendQuoted(QString &out, const QString &value)
+{
     // Record texts nest record texts, so long strings pass through here several times and
     // a nested text is dense with escapes: measure first, then write into one allocation.
     const QChar *data = value.constData();
@@ -80,8 +98,9 @@ QString CJsonWriter::quote(const QString &value)
         if (needsEscape(c))
             extra += escapedLength(c) - 1;
     }
-    QString out(size + extra + 2, Qt::Uninitialized);
-    QChar *o = out.data();
+    const qsizetype at = out.size();
+    out.resize(at + size + extra + 2);
+    QChar *o = out.data() + at;
     *o++ = QLatin1Char('"');
     if (extra == 0) {
         std::copy(data, data + size, o);
@@ -113,7 +132,6 @@ QString CJsonWriter::quote(const QString &value)
         }
     }
     *o = QLatin1Char('"');
-    return out;
 }
 
 QString CJsonWriter::value(const QJsonValue &value)

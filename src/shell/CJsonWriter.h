@@ -28,6 +28,9 @@ public:
 
 private:
     CJsonWriter &addRaw(const QString &key, const QString &json);
+    void addKey(const QString &key);
+    // Appends the string literal of value to out.
+    static void appendQuoted(QString &out, const QString &value);
 
     QString _body;
 };
