@@ -10,6 +10,7 @@
 #include "CJsonWriter.h"
 #include "CMain.h"
 #include "CReplyText.h"
+#include "CTimer.h"
 #include "CServerMessage.h"
 #include "CTypeMessage.h"
 #include "LANG.h"
@@ -90,7 +91,13 @@ CEngineFrontage::CEngineFrontage(QGraphicsItem *container) : _container(containe
     readSettings();
 }
 
-CEngineFrontage::~CEngineFrontage() = default;
+CEngineFrontage::~CEngineFrontage()
+{
+    if (_exitRequestTaken) {
+        CApplication::setExitRequestHandler({});
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+    }
+}
 
 CEngineFrontage *CEngineFrontage::createInstance(QGraphicsItem *container)
 {
@@ -151,6 +158,7 @@ void CEngineFrontage::onEngineInited(const CMessage &message)
     // The hub drops what a reply handler throws; a resource missing from the package must
     // still end the program through the uncaught-error path.
     CApplication::guarded([this] { buildInterface(); });
+    takeOverExitRequest();
     connectServer();
     emit readyChanged();
 }
@@ -160,6 +168,46 @@ void CEngineFrontage::setWindowTitles()
     const QString title = LANG::getString(QStringLiteral("L_GAME_TITLE"));
     for (QWidget *window : QApplication::topLevelWidgets())
         window->setWindowTitle(title);
+}
+
+void CEngineFrontage::takeOverExitRequest()
+{
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    CApplication::setExitRequestHandler([self = QPointer<CEngineFrontage>(this)] {
+        if (!self)
+            return false;
+        self->onApplicationExitEvent();
+        return true;
+    });
+    _exitRequestTaken = true;
+}
+
+void CEngineFrontage::onApplicationExitEvent() { doApplicationExit(); }
+
+void CEngineFrontage::doApplicationExit()
+{
+    if (_exiting)
+        return; // one way only: a second request changes nothing
+    _exiting = true;
+    if (_statusView) {
+        _statusView->setEnabled(false);
+        _statusView->hide();
+    }
+    if (_container)
+        _container->setEnabled(false);
+    // The cleanup goes first, so the LAN and web clients drop what they still had queued.
+    postMessage({CServerMessage::MSG_ENGINE_CLEANUP, CTypeMessage::MSG_TYPE_STRING, QString()});
+    if (_container)
+        _container->hide();
+    if (_ads->statusInterstitial().value(QStringLiteral("loaded")).toBool()) {
+        connect(_ads, &CAdMob::changed, this, [this] {
+            if (_ads->eventID() == CAdMob::EVENT_INTERSTITIAL_CLOSED)
+                CTimer::singleShot(EXIT_DELAY_AFTER_AD, this, [] { CMain::endProgram(0); });
+        });
+        _ads->showInterstitial();
+    } else {
+        CTimer::singleShot(EXIT_DELAY, this, [] { CMain::endProgram(0); });
+    }
 }
 
 void CEngineFrontage::buildInterface()

@@ -14,7 +14,8 @@ class QGraphicsObject;
 // The client engine of the main side. It takes every reply and notice from the hub and
 // sends its requests through it. This build holds its start-up duties: it becomes ready
 // on the first successful engine-inited reply, preloads the computer opponents'
-// avatars, takes over the display container and connects to the saved game server.
+// avatars, takes over the display container and the platform's exit request, and
+// connects to the saved game server.
 // The screens are built on top of this once they exist.
 class CEngineFrontage : public CEngine
 {
@@ -30,9 +31,17 @@ public:
     void parseMessage(const CMessage &message) override;
     void postMessage(const CMessage &message) override;
 
+    static constexpr int EXIT_DELAY = 1000;
+    static constexpr int EXIT_DELAY_AFTER_AD = 500;
+
     // Reads the costs reply's result into the entrance-fee table, the balance address and
     // the server's time (CMain::timeRunApp).
     void doSetCostGames(const QString &result);
+
+    // The way out: hides the interface, tells the backside to clean up and ends the
+    // program 1 s later, or 0.5 s after an interstitial that was loaded has closed.
+    void doApplicationExit();
+    bool exiting() const { return _exiting; }
 
     int networkID() const { return _networkID; }
     int backsideIndex() const { return _backsideIndex; }
@@ -48,11 +57,15 @@ private:
     void buildInterface();
     void connectServer();
     void setWindowTitles();
+    void takeOverExitRequest();
+    void onApplicationExitEvent();
 
     QGraphicsItem *_container = nullptr;
     QPointer<QGraphicsObject> _statusView;
     bool _inited = false;
     bool _ready = false;
+    bool _exitRequestTaken = false;
+    bool _exiting = false;
     CGameModel _game;
     CAdMob *_ads = nullptr;
     QString _localAddress = CGameNetworkDef::DEFAULT_LOCAL_ADDRESS;

@@ -12,6 +12,12 @@ CApplication::FatalErrorHandler &handlerSlot()
     return handler;
 }
 
+CApplication::ExitRequestHandler &exitRequestSlot()
+{
+    static CApplication::ExitRequestHandler handler;
+    return handler;
+}
+
 QString describe(std::exception_ptr error)
 {
     try {
@@ -69,4 +75,13 @@ bool CApplication::guarded(const std::function<void()> &call)
             QTextStream(stderr) << text << '\n';
         return false;
     }
+}
+
+void CApplication::setExitRequestHandler(ExitRequestHandler handler) { exitRequestSlot() = std::move(handler); }
+
+bool CApplication::requestExit()
+{
+    // Copied: the handler may replace itself while it runs.
+    const ExitRequestHandler handler = exitRequestSlot();
+    return handler && handler();
 }

@@ -23,4 +23,11 @@ public:
     static bool reportFatalError(const QString &text);
     // Runs a callable and reports whatever it throws; true when nothing was thrown.
     static bool guarded(const std::function<void()> &call);
+
+    // The platform's request to end the program (the window is being closed). Whoever
+    // takes it over runs its own way out and answers true; with no handler, or when the
+    // handler answers false, the platform goes on and closes.
+    using ExitRequestHandler = std::function<bool()>;
+    static void setExitRequestHandler(ExitRequestHandler handler);
+    static bool requestExit();
 };

@@ -1,5 +1,8 @@
 #include "CGameView.h"
 
+#include "CApplication.h"
+
+#include <QCloseEvent>
 #include <QResizeEvent>
 
 CGameView::CGameView(QGraphicsScene *scene, QWidget *parent) : QGraphicsView(scene, parent)
@@ -26,6 +29,15 @@ void CGameView::showEvent(QShowEvent *event)
 {
     QGraphicsView::showEvent(event);
     fitDesignSpace();
+}
+
+void CGameView::closeEvent(QCloseEvent *event)
+{
+    if (CApplication::requestExit()) {
+        event->ignore();
+        return;
+    }
+    QGraphicsView::closeEvent(event);
 }
 
 void CGameView::fitDesignSpace()

@@ -3,7 +3,9 @@
 #include <QGraphicsView>
 
 // The window's view of the 800 x 450 design space: the scene is scaled to the window
-// with its aspect kept, and the rest of the window is letterboxed in black.
+// with its aspect kept, and the rest of the window is letterboxed in black. Closing the
+// window is the platform's exit request: once the client engine has taken it over, the
+// window stays until the engine's own way out ends the program.
 class CGameView : public QGraphicsView
 {
     Q_OBJECT
@@ -18,6 +20,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void fitDesignSpace();

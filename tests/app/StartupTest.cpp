@@ -589,4 +589,31 @@ TEST_F(FrontageTest, CostsReplyFillsTheFeesUpToTheFirstUnreadablePart)
     EXPECT_EQ(fees(), QList<int>({20, 20, 20}));
 }
 
+TEST_F(FrontageTest, ClosingTheWindowRunsTheClientEnginesWayOut)
+{
+    QGraphicsScene scene(0, 0, CMain::WIDTH, CMain::HEIGHT);
+    CGameView view(&scene);
+    CEngineFrontage *engine = makeEngine();
+    EXPECT_FALSE(CApplication::requestExit()); // not yet taken over
+    engine->parseMessage(inited(400));
+    _posted.clear();
+
+    EXPECT_FALSE(view.close()); // the engine took it over: the window stays
+    EXPECT_TRUE(engine->exiting());
+    ASSERT_EQ(_posted.size(), 1);
+    EXPECT_EQ(_posted[0].msgID, CServerMessage::MSG_ENGINE_CLEANUP);
+    EXPECT_EQ(_posted[0].msgType, CTypeMessage::MSG_TYPE_STRING);
+    EXPECT_FALSE(_containerItem->isVisible());
+    EXPECT_TRUE(CApplication::requestExit()); // a second request changes nothing
+    EXPECT_EQ(_posted.size(), 1);
+
+    CTimer::advanceVirtualTime(CEngineFrontage::EXIT_DELAY - 1);
+    EXPECT_FALSE(_exitCode.has_value());
+    CTimer::advanceVirtualTime(1);
+    EXPECT_EQ(_exitCode, 0);
+
+    _engine.reset(); // the platform has its exit request back
+    EXPECT_FALSE(CApplication::requestExit());
+}
+
 } // namespace
