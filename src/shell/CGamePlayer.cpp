@@ -184,15 +184,23 @@ QString CGamePlayer::serialize() const
 
 void CGamePlayer::restore(const QString &text)
 {
+    CGameTools::FlatObject flat;
+    if (CGameTools::readFlat(text, flat))
+        return readKeys(flat);
     QJsonObject o;
-    if (!CGameTools::readObject(text, o))
-        return;
-    CGameUserEntity::restore(o.value("entity").toString());
-    _action = o.value("action").toInt();
-    _status = o.value("status").toInt();
-    _score = o.value("score").toInt();
-    _prevScore = o.value("prevScore").toInt();
-    const QJsonValue cards = o.value("cards");
+    if (CGameTools::readObject(text, o))
+        readKeys(o);
+}
+
+template <typename Object>
+void CGamePlayer::readKeys(const Object &o)
+{
+    CGameUserEntity::restore(o.value(QLatin1String("entity")).toString());
+    _action = o.value(QLatin1String("action")).toInt();
+    _status = o.value(QLatin1String("status")).toInt();
+    _score = o.value(QLatin1String("score")).toInt();
+    _prevScore = o.value(QLatin1String("prevScore")).toInt();
+    const auto &cards = o.value(QLatin1String("cards"));
     if (!cards.isString())
         return;
     QList<CGamePlayingCardPtr> hand;

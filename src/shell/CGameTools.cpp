@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <limits>
+
 QString CGameTools::serializeAoI(const QList<int> &list, const QString &sep)
 {
     QStringList texts;
@@ -43,24 +45,47 @@ class FlatReader
 public:
     explicit FlatReader(QStringView text) : _text(text) {}
 
-    bool read(QJsonObject &object)
+    bool read(CGameTools::FlatObject &object)
     {
-        QJsonObject out;
+        CGameTools::FlatObject out;
         if (!take(u'{'))
             return false;
         if (!take(u'}')) {
             do {
                 QString key;
-                QJsonValue value;
-                if (!readString(key) || !take(u':') || !readValue(value) || out.contains(key))
+                CGameTools::FlatValue value;
+                if (!readString(key) || !take(u':') || !readValue(value))
                     return false;
-                out.insert(key, value);
+                for (const auto &member : out.members)
+                    if (member.first == key)
+                        return false; // duplicate keys: left to the parser
+                out.members.append({key, value});
             } while (take(u','));
             if (!take(u'}'))
                 return false;
         }
         if (_pos != _text.size())
             return false;
+        object = out;
+        return true;
+    }
+
+    bool read(QJsonObject &object)
+    {
+        CGameTools::FlatObject flat;
+        if (!read(flat))
+            return false;
+        QJsonObject out;
+        for (const auto &[key, value] : flat.members) {
+            switch (value.kind) {
+            case CGameTools::FlatValue::Null: out.insert(key, QJsonValue(QJsonValue::Null)); break;
+            case CGameTools::FlatValue::Bool: out.insert(key, QJsonValue(value.flag)); break;
+            case CGameTools::FlatValue::Integer: out.insert(key, QJsonValue(value.integer)); break;
+            case CGameTools::FlatValue::Double: out.insert(key, QJsonValue(value.real)); break;
+            case CGameTools::FlatValue::String: out.insert(key, QJsonValue(value.text)); break;
+            case CGameTools::FlatValue::Undefined: return false;
+            }
+        }
         object = out;
         return true;
     }
@@ -163,7 +188,7 @@ private:
         return true;
     }
 
-    bool readNumber(QJsonValue &value)
+    bool readNumber(CGameTools::FlatValue &value)
     {
         const qsizetype start = _pos;
         take(u'-');
@@ -188,41 +213,41 @@ private:
         bool ok = false;
         if (!fraction) {
             const qint64 n = number.toLongLong(&ok);
-            if (ok) {
-                value = QJsonValue(n);
-                return true;
-            }
-            return false;
+            if (!ok)
+                return false;
+            value.kind = CGameTools::FlatValue::Integer;
+            value.integer = n;
+            return true;
         }
         const double d = number.toDouble(&ok);
         if (!ok)
             return false;
-        value = QJsonValue(d);
+        value.kind = CGameTools::FlatValue::Double;
+        value.real = d;
         return true;
     }
 
-    bool readValue(QJsonValue &value)
+    bool readValue(CGameTools::FlatValue &value)
     {
         if (_pos >= _text.size())
             return false;
         const char16_t c = _text[_pos].unicode();
         if (c == '"') {
-            QString text;
-            if (!readString(text))
-                return false;
-            value = QJsonValue(text);
-            return true;
+            value.kind = CGameTools::FlatValue::String;
+            return readString(value.text);
         }
         if (c == '-' || (c >= '0' && c <= '9'))
             return readNumber(value);
-        if (takeWord(QLatin1String("true")))
-            value = QJsonValue(true);
-        else if (takeWord(QLatin1String("false")))
-            value = QJsonValue(false);
-        else if (takeWord(QLatin1String("null")))
-            value = QJsonValue(QJsonValue::Null);
-        else
+        if (takeWord(QLatin1String("true"))) {
+            value.kind = CGameTools::FlatValue::Bool;
+            value.flag = true;
+        } else if (takeWord(QLatin1String("false"))) {
+            value.kind = CGameTools::FlatValue::Bool;
+        } else if (takeWord(QLatin1String("null"))) {
+            value.kind = CGameTools::FlatValue::Null;
+        } else {
             return false;
+        }
         return true;
     }
 
@@ -231,6 +256,28 @@ private:
 };
 
 } // namespace
+
+int CGameTools::FlatValue::toInt() const
+{
+    // As QJsonValue::toInt(): only a whole number inside int's range, else 0.
+    if (kind == Integer)
+        return qint64(int(integer)) == integer ? int(integer) : 0;
+    if (kind == Double && real >= double(std::numeric_limits<int>::min())
+        && real <= double(std::numeric_limits<int>::max()) && double(int(real)) == real)
+        return int(real);
+    return 0;
+}
+
+const CGameTools::FlatValue &CGameTools::FlatObject::value(QLatin1String key) const
+{
+    static const FlatValue undefined;
+    for (const auto &member : members)
+        if (member.first == key)
+            return member.second;
+    return undefined;
+}
+
+bool CGameTools::readFlat(const QString &text, FlatObject &object) { return FlatReader(text).read(object); }
 
 bool CGameTools::readObject(const QString &text, QJsonObject &object)
 {

@@ -58,6 +58,34 @@ public:
     // The JSON object of a record text; false when the text is not a JSON object.
     static bool readObject(const QString &text, QJsonObject &object);
 
+    // One value of a flat record text, read as QJsonValue reads it (toInt, toDouble,
+    // toBool, toString with their empty defaults).
+    struct FlatValue
+    {
+        enum Kind : quint8 { Undefined, Null, Bool, Integer, Double, String };
+        Kind kind = Undefined;
+        bool flag = false;
+        qint64 integer = 0;
+        double real = 0;
+        QString text;
+
+        bool isString() const { return kind == String; }
+        QString toString() const { return kind == String ? text : QString(); }
+        bool toBool() const { return kind == Bool && flag; }
+        double toDouble() const { return kind == Integer ? double(integer) : kind == Double ? real : 0.0; }
+        int toInt() const;
+    };
+    // The keys of a flat record text in text order.
+    struct FlatObject
+    {
+        QList<QPair<QString, FlatValue>> members;
+        // Undefined when the key is missing.
+        const FlatValue &value(QLatin1String key) const;
+    };
+    // Reads the flat record texts our writer makes (see CGameTools.cpp) without building
+    // a QJsonObject; false for any other text, which the caller reads with readObject.
+    static bool readFlat(const QString &text, FlatObject &object);
+
 private:
     template <typename T>
     static const ISerializedObject *asObject(const T &element)

@@ -140,8 +140,36 @@ QString CGameUserEntity::serialize() const
     return writer.text();
 }
 
+namespace {
+
+// The keys of a user text, from a QJsonObject or from the parser-free flat read.
+template <typename Object>
+void readKeys(CGameUserEntity &user, const Object &o)
+{
+    user.id = o.value(QLatin1String("id")).toInt();
+    user.name = o.value(QLatin1String("name")).toString();
+    user.type = o.value(QLatin1String("type")).toInt();
+    user.avatar = o.value(QLatin1String("avatar")).toString();
+    user.description = o.value(QLatin1String("description")).toString();
+    user.balance = o.value(QLatin1String("balance")).toInt();
+    user.lastGameTime = CDateUtils::fromDateText(o.value(QLatin1String("lastGameTime")).toString());
+    user.rating = o.value(QLatin1String("rating")).toDouble();
+    user.stats.clear();
+    for (const QString &part :
+         CGameTools::splitList(o.value(QLatin1String("stats")).toString(), CGameTools::SEPARATOR_ITEMS)) {
+        CGameUserStatisticEntity entry;
+        entry.restore(part);
+        user.stats.append(entry);
+    }
+}
+
+} // namespace
+
 void CGameUserEntity::restore(const QString &text)
 {
+    CGameTools::FlatObject flat;
+    if (CGameTools::readFlat(text, flat))
+        return readKeys(*this, flat);
     QJsonObject o;
     if (CGameTools::readObject(text, o))
         readUserKeys(o);
@@ -160,20 +188,4 @@ void CGameUserEntity::writeUserKeys(CJsonWriter &writer) const
         .add("stats", CGameTools::serializeAoISO(stats, CGameTools::SEPARATOR_ITEMS));
 }
 
-void CGameUserEntity::readUserKeys(const QJsonObject &o)
-{
-    id = o.value("id").toInt();
-    name = o.value("name").toString();
-    type = o.value("type").toInt();
-    avatar = o.value("avatar").toString();
-    description = o.value("description").toString();
-    balance = o.value("balance").toInt();
-    lastGameTime = CDateUtils::fromDateText(o.value("lastGameTime").toString());
-    rating = o.value("rating").toDouble();
-    stats.clear();
-    for (const QString &part : CGameTools::splitList(o.value("stats").toString(), CGameTools::SEPARATOR_ITEMS)) {
-        CGameUserStatisticEntity entry;
-        entry.restore(part);
-        stats.append(entry);
-    }
-}
+void CGameUserEntity::readUserKeys(const QJsonObject &o) { readKeys(*this, o); }
