@@ -113,6 +113,9 @@ bool CEngineServerModelLocal::openDatabase(int frameID)
         failInit(frameID);
         return false;
     }
+    // Every poll reads a game's snapshot: reading the file through a mapping saves a system
+    // call per page. It only tunes this connection; without mappings reads stay plain.
+    run(db(), QStringLiteral("PRAGMA mmap_size=268435456"));
     return true;
 }
 
