@@ -1,7 +1,7 @@
 #include "CSimpleComboBox.h"
 
 #include "CPaintedItem.h"
-#include "CSimpleEditStyle.h"
+#include "CStyleRecord.h"
 #include "CTextField.h"
 #include "CWidgetKit.h"
 
@@ -237,7 +237,7 @@ void CSimpleComboBox::addItem(const QVariantMap &record)
 
 void CSimpleComboBox::addItem(const CSimpleComboBoxItem &item)
 {
-    if (item.label.isEmpty() || !CSimpleEditStyle::isSetValue(item.data))
+    if (item.label.isEmpty() || !CStyleRecord::isSetValue(item.data))
         return;
     _items.append(CSimpleComboBoxItem(item.label, item.data, length()));
     buildRow(length() - 1);

@@ -22,7 +22,4 @@ public:
     // Takes each key of the record that holds a value other than 0, false, null or "";
     // every other key leaves its field as it was. Returns the names of the keys taken.
     QStringList apply(const QVariantMap &record);
-
-    // True for a value that a style record may set: present, and not 0, false, null or "".
-    static bool isSetValue(const QVariant &value);
 };
