@@ -30,6 +30,14 @@ CMessage CClientRequestQueue::append(const CMessage &request)
     return frame;
 }
 
+bool CClientRequestQueue::admit(const CMessage &request)
+{
+    if (contains(request) || isFull())
+        return false;
+    append(request);
+    return size() == 1;
+}
+
 int CClientRequestQueue::newestFrameID() const { return _frames.isEmpty() ? _counter : _frames.last().frameID; }
 
 bool CClientRequestQueue::takeHead(int frameID)

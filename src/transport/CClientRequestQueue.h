@@ -30,6 +30,10 @@ public:
 
     // Gives the request a fresh frame identifier and appends it; returns the frame.
     CMessage append(const CMessage &request);
+    // Queues a request the way both clients do: one equal to a queued frame, or one past
+    // the limit, is dropped without a reply; any other is appended. True when it is now the
+    // only frame, which the client sends at once (the others wait for the head's answer).
+    bool admit(const CMessage &request);
     // A copy: a handler may change the queue while the frame is being sent.
     CMessage head() const { return _frames.isEmpty() ? CMessage() : _frames.first(); }
     int headFrameID() const { return _frames.isEmpty() ? 0 : _frames.first().frameID; }

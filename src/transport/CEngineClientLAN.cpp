@@ -98,16 +98,9 @@ void CEngineClientLAN::postMessage(const CMessage &message)
 
 void CEngineClientLAN::enqueue(const CMessage &request)
 {
-    if (_frames->contains(request) || !_socket || _frames->isFull())
-        return;
-    _frames->append(request);
-    if (_frames->size() != 1)
-        return;
-    _frames->watchdog().start();
-    if (isConnected())
-        writeHead();
-    else
-        connect();
+    // A client left without a socket object accepts no requests.
+    if (_socket && _frames->admit(request))
+        sendFrame();
 }
 
 void CEngineClientLAN::connect()

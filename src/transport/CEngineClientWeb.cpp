@@ -48,10 +48,7 @@ void CEngineClientWeb::parseMessage(const CMessage &message)
 
 void CEngineClientWeb::enqueue(const CMessage &request)
 {
-    if (_frames->contains(request) || _frames->isFull())
-        return;
-    _frames->append(request);
-    if (_frames->size() == 1)
+    if (_frames->admit(request))
         sendFrame();
 }
 
