@@ -3,7 +3,6 @@
 #include "CExtensionRegistry.h"
 
 #include <QRegularExpression>
-#include <QSysInfo>
 
 namespace {
 QVariant textOrNone(const QString &text)
@@ -46,7 +45,7 @@ AdMob::~AdMob()
 
 bool AdMob::isSupported()
 {
-    return QSysInfo::prettyProductName().contains(QLatin1String("Android"));
+    return CExtensionRegistry::platformIsAndroid();
 }
 
 AdMob::Result AdMob::call(const QString &name, const QVariantList &args)

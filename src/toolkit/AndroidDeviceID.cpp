@@ -2,8 +2,6 @@
 
 #include "CExtensionRegistry.h"
 
-#include <QSysInfo>
-
 namespace {
 std::shared_ptr<CExtensionContext> &sharedContext()
 {
@@ -20,7 +18,7 @@ AndroidDeviceID::AndroidDeviceID()
 
 bool AndroidDeviceID::isSupported()
 {
-    return QSysInfo::prettyProductName().contains(QLatin1String("Android"));
+    return CExtensionRegistry::platformIsAndroid();
 }
 
 std::optional<QString> AndroidDeviceID::get(const QString &name) const

@@ -2,8 +2,6 @@
 
 #include "CExtensionRegistry.h"
 
-#include <QSysInfo>
-
 std::unique_ptr<AndroidPermissions> AndroidPermissions::create(QString *error)
 {
     auto context = CExtensionRegistry::open(EXTENSION_ID);
@@ -29,7 +27,7 @@ AndroidPermissions::~AndroidPermissions()
 
 bool AndroidPermissions::isSupported()
 {
-    return QSysInfo::prettyProductName().contains(QLatin1String("Android"));
+    return CExtensionRegistry::platformIsAndroid();
 }
 
 bool AndroidPermissions::call(const QString &name, const QVariantList &args)

@@ -1,6 +1,7 @@
 #include "CExtensionRegistry.h"
 
 #include <QHash>
+#include <QSysInfo>
 
 namespace {
 struct Registry
@@ -44,4 +45,9 @@ void CExtensionRegistry::clear()
 int CExtensionRegistry::openCount(const QString &id)
 {
     return registry().opens.value(id);
+}
+
+bool CExtensionRegistry::platformIsAndroid()
+{
+    return QSysInfo::prettyProductName().contains(QLatin1String("Android"));
 }

@@ -24,4 +24,8 @@ public:
     static void clear();
     // How many times open() was asked for that identifier (present or not).
     static int openCount(const QString &id);
+
+    // What every wrapper's isSupported answers: the native sides exist for Android only,
+    // so the platform's product text must name it.
+    static bool platformIsAndroid();
 };

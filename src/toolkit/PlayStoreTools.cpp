@@ -2,7 +2,6 @@
 
 #include "CExtensionRegistry.h"
 
-#include <QSysInfo>
 #include <memory>
 
 namespace {
@@ -21,7 +20,7 @@ PlayStoreTools::PlayStoreTools()
 
 bool PlayStoreTools::isSupported()
 {
-    return QSysInfo::prettyProductName().contains(QLatin1String("Android"));
+    return CExtensionRegistry::platformIsAndroid();
 }
 
 void PlayStoreTools::call(const QString &name, const QString &text)
