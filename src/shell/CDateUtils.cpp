@@ -17,18 +17,45 @@ int indexIn(const char *const *names, int count, const QString &name)
     return -1;
 }
 
-QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
-
-// "Sun Dec 27 14:46:04" of a date and a time as they are (no zone conversion).
-QString dayAndTime(const QDate &d, const QTime &t)
+void appendDigits(QString &out, int value, int width)
 {
-    return QStringLiteral("%1 %2 %3 %4:%5:%6")
-        .arg(QLatin1String(kDays[d.dayOfWeek() - 1]), QLatin1String(kMonths[d.month() - 1]))
-        .arg(d.day())
-        .arg(two(t.hour()), two(t.minute()), two(t.second()));
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int i = n; i < width; ++i)
+        out += QLatin1Char('0');
+    while (n > 0)
+        out += QLatin1Char(digits[--n]);
 }
 
-QString year(const QDate &d) { return QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0')); }
+// "Sun Dec 27 14:46:04" of a date and a time as they are (no zone conversion). Written
+// digit by digit: every user text of every poll carries one.
+void appendDayAndTime(QString &out, const QDate &d, const QTime &t)
+{
+    out += QLatin1String(kDays[d.dayOfWeek() - 1]);
+    out += QLatin1Char(' ');
+    out += QLatin1String(kMonths[d.month() - 1]);
+    out += QLatin1Char(' ');
+    appendDigits(out, d.day(), 1);
+    out += QLatin1Char(' ');
+    appendDigits(out, t.hour(), 2);
+    out += QLatin1Char(':');
+    appendDigits(out, t.minute(), 2);
+    out += QLatin1Char(':');
+    appendDigits(out, t.second(), 2);
+}
+
+// The year in at least four digits; a year before 1 keeps its sign in front.
+void appendYear(QString &out, const QDate &d)
+{
+    if (d.year() < 0)
+        out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+    else
+        appendDigits(out, d.year(), 4);
+}
 
 bool readTime(const QString &text, QTime &time)
 {
@@ -68,9 +95,15 @@ QString CDateUtils::toLocalDateText(const QDateTime &time)
     const QDateTime local = time.toLocalTime();
     const int offset = local.offsetFromUtc();
     const int minutes = (offset < 0 ? -offset : offset) / 60;
-    return QStringLiteral("%1 GMT%2%3%4 %5")
-        .arg(dayAndTime(local.date(), local.time()), offset < 0 ? QStringLiteral("-") : QStringLiteral("+"),
-             two(minutes / 60), two(minutes % 60), year(local.date()));
+    QString out;
+    out.reserve(36);
+    appendDayAndTime(out, local.date(), local.time());
+    out += QLatin1String(offset < 0 ? " GMT-" : " GMT+");
+    appendDigits(out, minutes / 60, 2);
+    appendDigits(out, minutes % 60, 2);
+    out += QLatin1Char(' ');
+    appendYear(out, local.date());
+    return out;
 }
 
 QString CDateUtils::toUtcDateText(const QDateTime &time)
@@ -78,7 +111,13 @@ QString CDateUtils::toUtcDateText(const QDateTime &time)
     if (!time.isValid())
         return QString();
     const QDateTime utc = time.toUTC();
-    return QStringLiteral("%1 %2 UTC").arg(dayAndTime(utc.date(), utc.time()), year(utc.date()));
+    QString out;
+    out.reserve(32);
+    appendDayAndTime(out, utc.date(), utc.time());
+    out += QLatin1Char(' ');
+    appendYear(out, utc.date());
+    out += QLatin1String(" UTC");
+    return out;
 }
 
 QDateTime CDateUtils::fromDateText(const QString &text)
