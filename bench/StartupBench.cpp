@@ -76,13 +76,15 @@ int runKestrum(int argc, char **argv, bool oneThread, bool skipWaits)
         auto *frontage = qobject_cast<CEngineFrontage *>(main->frontage());
         if (frontage && frontage->ready()) {
             code = 0;
-            app.quit();
+            // exit, not quit: quit asks the window to close, and the ready client engine
+            // answers a close with its own way out.
+            QCoreApplication::exit(0);
         } else if (skipWaits) {
             CTimer::advanceVirtualTime(50);
         }
     });
     poll.start(skipWaits ? 0 : 1);
-    QTimer::singleShot(20000, &app, &QApplication::quit);
+    QTimer::singleShot(20000, &app, [] { QCoreApplication::exit(1); });
     app.exec();
     return code;
 }
