@@ -175,6 +175,37 @@ protected:
     // with null, text404 ("L_ERROR_USER_NOT_AUTHORIZATED" or "") and 404.
     int requireSession(const QVariantMap &data, const QString &text404);
 
+    // ---- one operation's request and its answer ----
+    // Steps 1 and 6 of the frame in one object: it fixes "now" for its lifetime (a
+    // RequestScope) and reads the frame id once. fail(key) answers msgID with the failure
+    // result (null, or false for yes/no replies), key as errorMessage and errorID
+    // (ERROR_SERVER unless given); done(result) answers msgID with the success pair.
+    class Request
+    {
+    public:
+        Request(CEngineServerModelLocal *model, const QVariantMap &data, int msgID,
+            const QJsonValue &failed = QJsonValue::Null)
+            : _scope(model)
+            , _model(model)
+            , _msgID(msgID)
+            , _frameID(frameIDOf(data))
+            , _failed(failed)
+        {
+        }
+        void fail(const QString &key, int errorID = CEngineError::ERROR_SERVER) const
+        {
+            _model->response(_msgID, _failed, _frameID, key, errorID);
+        }
+        void done(const QJsonValue &result) const { _model->response(_msgID, result, _frameID); }
+
+    private:
+        const RequestScope _scope;
+        CEngineServerModelLocal *const _model;
+        const int _msgID;
+        const int _frameID;
+        const QJsonValue _failed;
+    };
+
     // ---- request fields ----
     // An integer field: an integral number in int32 range (a JSON double, any Qt integer
     // type, or a bool is not one); anything else counts as absent.
@@ -226,7 +257,9 @@ private:
     static void readRatingColumns(const CServerQuery &q, int first, CGameUserEntity &user);
     // Seconds until the next top-up from the two stamps (either "" when its row is missing).
     int remainedSeconds(const QString &added, const QString &played) const;
-    std::optional<QJsonValue> makeLoginReply(int uid, const QString &hid, QString *error);
+    // Answers the request with the login reply of the user, or fails it with the database's
+    // text (key when there is none) and errorID.
+    void answerLogin(const Request &request, int uid, const QString &hid, const QString &key, int errorID);
     // Writes name and avatar into the user's seat of every stored snapshot (open transaction).
     bool renameInSnapshots(int uid, const QString &name, const QString &avatar, QString *error);
 

@@ -39,9 +39,10 @@ bool CEngineServerModelLocal::topUpStep(int uid, bool stampVisit, const QString 
     if (!tx.isOpen())
         return false;
     if (stampVisit) {
-        CServerQuery visit(db(), hid.isEmpty()
-                                     ? QStringLiteral("UPDATE users SET last_visited = :now WHERE id = :uid")
-                                     : QStringLiteral("UPDATE users SET last_visited = :now, hid = :hid WHERE id = :uid"));
+        CServerQuery visit(db(),
+            hid.isEmpty()
+                ? QStringLiteral("UPDATE users SET last_visited = :now WHERE id = :uid")
+                : QStringLiteral("UPDATE users SET last_visited = :now, hid = :hid WHERE id = :uid"));
         visit.bind(":now", now).bind(":uid", uid);
         if (!hid.isEmpty())
             visit.bind(":hid", hid);
@@ -50,8 +51,9 @@ bool CEngineServerModelLocal::topUpStep(int uid, bool stampVisit, const QString 
     }
 
     // Both columns are NOT NULL, so a NULL here means the row is missing.
-    CServerQuery stamps(db(), QStringLiteral("SELECT (SELECT time_balance_added FROM usertools WHERE uid = :uid), "
-                                             "(SELECT time_last_played FROM gamerating WHERE uid = :uid)"));
+    CServerQuery stamps(db(),
+        QStringLiteral("SELECT (SELECT time_balance_added FROM usertools WHERE uid = :uid), "
+                       "(SELECT time_last_played FROM gamerating WHERE uid = :uid)"));
     stamps.bind(":uid", uid);
     if (!stamps.exec() || !stamps.next())
         return false;
@@ -78,11 +80,12 @@ bool CEngineServerModelLocal::topUpStep(int uid, bool stampVisit, const QString 
         }
     }
     if (topUp) {
-        CServerQuery balance(db(), QStringLiteral("UPDATE users SET balance = balance + :amount WHERE id = :uid"));
+        CServerQuery balance(
+            db(), QStringLiteral("UPDATE users SET balance = balance + :amount WHERE id = :uid"));
         balance.bind(":amount", BALANCE_EVERYDAY).bind(":uid", uid);
-        CServerQuery stamp(db(), hasTools
-                                     ? QStringLiteral("UPDATE usertools SET time_balance_added = :now WHERE uid = :uid")
-                                     : QStringLiteral("INSERT INTO usertools (uid, time_balance_added) VALUES (:uid, :now)"));
+        CServerQuery stamp(db(),
+            hasTools ? QStringLiteral("UPDATE usertools SET time_balance_added = :now WHERE uid = :uid")
+                     : QStringLiteral("INSERT INTO usertools (uid, time_balance_added) VALUES (:uid, :now)"));
         stamp.bind(":now", now).bind(":uid", uid);
         if (!balance.exec() || !stamp.exec())
             return false;
@@ -120,19 +123,20 @@ int CEngineServerModelLocal::remainedSeconds(const QString &added, const QString
     return remained == 0 ? BALANCE_PERIOD : int(std::min<qint64>(remained, BALANCE_PERIOD));
 }
 
-std::optional<QJsonValue> CEngineServerModelLocal::makeLoginReply(int uid, const QString &hid, QString *error)
+void CEngineServerModelLocal::answerLogin(
+    const Request &request, int uid, const QString &hid, const QString &key, int errorID)
 {
     // The account, its top-up stamp and its rating row in one read.
-    static const QString sql = QStringLiteral("SELECT u.id, u.name, u.balance, u.avatar, t.time_balance_added, %1 "
-                                              "FROM users u LEFT JOIN usertools t ON t.uid = u.id "
-                                              "LEFT JOIN gamerating r ON r.uid = u.id WHERE u.id = :uid")
-                                   .arg(RATING_COLUMNS);
+    static const QString sql
+        = QStringLiteral("SELECT u.id, u.name, u.balance, u.avatar, t.time_balance_added, %1 "
+                         "FROM users u LEFT JOIN usertools t ON t.uid = u.id "
+                         "LEFT JOIN gamerating r ON r.uid = u.id WHERE u.id = :uid")
+              .arg(RATING_COLUMNS);
     CServerQuery q(db(), sql);
     q.bind(":uid", uid);
     if (!q.exec() || !q.next()) {
-        if (error)
-            *error = q.errorText();
-        return std::nullopt;
+        const QString error = q.errorText();
+        return request.fail(error.isEmpty() ? key : error, errorID);
     }
     CAuthModel auth;
     auth.id = q.value(0).toInt();
@@ -155,13 +159,15 @@ std::optional<QJsonValue> CEngineServerModelLocal::makeLoginReply(int uid, const
     QJsonObject reply;
     reply.insert(QStringLiteral("auth"), auth.serialize());
     reply.insert(QStringLiteral("expire"), 0);
-    return QJsonValue(reply);
+    request.done(reply);
 }
 
-bool CEngineServerModelLocal::renameInSnapshots(int uid, const QString &name, const QString &avatar, QString *error)
+bool CEngineServerModelLocal::renameInSnapshots(
+    int uid, const QString &name, const QString &avatar, QString *error)
 {
-    CServerQuery games(db(), QStringLiteral("SELECT g.id, g.snapshot FROM games g "
-                                            "INNER JOIN gameplayers p ON p.gid = g.id WHERE p.uid = :uid"));
+    CServerQuery games(db(),
+        QStringLiteral("SELECT g.id, g.snapshot FROM games g "
+                       "INNER JOIN gameplayers p ON p.gid = g.id WHERE p.uid = :uid"));
     games.bind(":uid", uid);
     if (!games.exec()) {
         *error = games.errorText();
@@ -169,7 +175,7 @@ bool CEngineServerModelLocal::renameInSnapshots(int uid, const QString &name, co
     }
     QList<QPair<int, QString>> rows;
     while (games.next())
-        rows.append({games.value(0).toInt(), games.value(1).toString()});
+        rows.append({ games.value(0).toInt(), games.value(1).toString() });
     for (const auto &[gid, snapshot] : rows) {
         QJsonObject object;
         if (!CGameTools::readObject(snapshot, object))
@@ -195,116 +201,101 @@ bool CEngineServerModelLocal::renameInSnapshots(int uid, const QString &name, co
 
 void CEngineServerModelLocal::doCheckAuth(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
-    const auto fail = [&](const QString &key, int code) {
-        response(CClientMessage::MSG_AUTH_RESPONSE, QJsonValue::Null, frameID, key, code);
-    };
+    const Request request(this, data, CClientMessage::MSG_AUTH_RESPONSE);
     if (!hasDatabase())
-        return fail(L_SERVER_ERROR, CEngineError::ERROR_AUTH_DATA_CORRUPT);
+        return request.fail(L_SERVER_ERROR, CEngineError::ERROR_AUTH_DATA_CORRUPT);
     const QString key = QStringLiteral("L_ERROR_CHECK_AUTH");
     const int code = CEngineError::ERROR_USER_NOT_AUTHORIZATED;
     const QString hid = textField(data, QStringLiteral("hid"));
     if (hid.isEmpty())
-        return fail(key, code);
+        return request.fail(key, code);
 
     QString lookupError;
     const int uid = findUserByToken(hid, SESSION_WINDOW, &lookupError);
     if (!uid)
-        return fail(lookupError.isEmpty() ? key : lookupError, code);
+        return request.fail(lookupError.isEmpty() ? key : lookupError, code);
     updateVisited(uid, hid);
-    QString error;
-    const std::optional<QJsonValue> reply = makeLoginReply(uid, hid, &error);
-    if (!reply)
-        return fail(error.isEmpty() ? key : error, code);
-    response(CClientMessage::MSG_AUTH_RESPONSE, *reply, frameID);
+    answerLogin(request, uid, hid, key, code);
 }
 
 void CEngineServerModelLocal::doRegistry(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
-    const auto fail = [&](const QString &key, int code) {
-        response(CClientMessage::MSG_AUTH_RESPONSE, QJsonValue::Null, frameID, key, code);
-    };
+    const Request request(this, data, CClientMessage::MSG_AUTH_RESPONSE);
     if (!hasDatabase())
-        return fail(L_SERVER_ERROR, CEngineError::ERROR_AUTH_DATA_CORRUPT);
+        return request.fail(L_SERVER_ERROR, CEngineError::ERROR_AUTH_DATA_CORRUPT);
     const int code = CEngineError::ERROR_USER_REGISTRATION;
     // A missing name stays the empty name; a login, a password or a name of another kind
     // is no registration.
     const bool wellFormed = isText(data, QStringLiteral("login")) && isText(data, QStringLiteral("password"))
-                            && (!data.contains(QStringLiteral("fullName")) || isText(data, QStringLiteral("fullName")));
+        && (!data.contains(QStringLiteral("fullName")) || isText(data, QStringLiteral("fullName")));
     if (!wellFormed)
-        return fail(QStringLiteral("L_ERROR_REGISTRY"), code);
+        return request.fail(QStringLiteral("L_ERROR_REGISTRY"), code);
     const QString login = textField(data, QStringLiteral("login"));
     const QString fullName = textField(data, QStringLiteral("fullName"));
 
     CServerQuery count(db(), QStringLiteral("SELECT COUNT(*) FROM users WHERE login = :login"));
     count.bind(":login", login);
     if (!count.exec() || !count.next())
-        return fail(count.errorText(), code);
+        return request.fail(count.errorText(), code);
     if (count.value(0).toInt() > 0)
-        return fail(QStringLiteral("L_USER_ALREADY_REGISTERED"), CEngineError::ERROR_USER_ALREADY_REGISTERED);
+        return request.fail(
+            QStringLiteral("L_USER_ALREADY_REGISTERED"), CEngineError::ERROR_USER_ALREADY_REGISTERED);
 
     const CServerShared &shared = CServerShared::get();
-    const QString password = CServerPassword::hash(textField(data, QStringLiteral("password")), shared.pwOpsLimit,
-                                                   shared.pwMemLimit);
+    const QString password = CServerPassword::hash(
+        textField(data, QStringLiteral("password")), shared.pwOpsLimit, shared.pwMemLimit);
     const QString hid = CServerPassword::newToken();
     if (password.isEmpty() || hid.isEmpty())
-        return fail(QStringLiteral("L_ERROR_REGISTRY"), code);
+        return request.fail(QStringLiteral("L_ERROR_REGISTRY"), code);
 
     const QString now = nowText();
     CServerTransaction tx(db());
     if (!tx.isOpen())
-        return fail(tx.errorText(), code);
-    CServerQuery user(db(), QStringLiteral("INSERT INTO users (login, password, name, balance, avatar, hid, regtime, "
-                                           "last_visited) VALUES (:login, :password, :name, :balance, '', :hid, "
-                                           ":now, :now)"));
+        return request.fail(tx.errorText(), code);
+    CServerQuery user(db(),
+        QStringLiteral("INSERT INTO users (login, password, name, balance, avatar, hid, regtime, "
+                       "last_visited) VALUES (:login, :password, :name, :balance, '', :hid, "
+                       ":now, :now)"));
     user.bind(":login", login).bind(":password", password).bind(":name", fullName);
     user.bind(":balance", BALANCE_NEW_USER).bind(":hid", hid).bind(":now", now);
     if (!user.exec())
-        return fail(user.errorText(), code);
+        return request.fail(user.errorText(), code);
     const qint64 uid = user.lastInsertId();
-    CServerQuery rating(db(), QStringLiteral("INSERT INTO gamerating (uid, time_last_played) VALUES (:uid, :now)"));
+    CServerQuery rating(
+        db(), QStringLiteral("INSERT INTO gamerating (uid, time_last_played) VALUES (:uid, :now)"));
     rating.bind(":uid", uid).bind(":now", now);
-    CServerQuery tools(db(), QStringLiteral("INSERT INTO usertools (uid, time_balance_added) VALUES (:uid, :now)"));
+    CServerQuery tools(
+        db(), QStringLiteral("INSERT INTO usertools (uid, time_balance_added) VALUES (:uid, :now)"));
     tools.bind(":uid", uid).bind(":now", now);
     if (!rating.exec())
-        return fail(rating.errorText(), code);
+        return request.fail(rating.errorText(), code);
     if (!tools.exec())
-        return fail(tools.errorText(), code);
+        return request.fail(tools.errorText(), code);
     if (!tx.commit())
-        return fail(tx.errorText(), code);
+        return request.fail(tx.errorText(), code);
 
-    QString error;
-    const std::optional<QJsonValue> reply = makeLoginReply(int(uid), hid, &error);
-    if (!reply)
-        return fail(error.isEmpty() ? QStringLiteral("L_ERROR_REGISTRY") : error, code);
-    response(CClientMessage::MSG_AUTH_RESPONSE, *reply, frameID);
+    answerLogin(request, int(uid), hid, QStringLiteral("L_ERROR_REGISTRY"), code);
 }
 
 void CEngineServerModelLocal::doSignUp(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
-    const auto fail = [&](const QString &key, int code) {
-        response(CClientMessage::MSG_AUTH_RESPONSE, QJsonValue::Null, frameID, key, code);
-    };
+    const Request request(this, data, CClientMessage::MSG_AUTH_RESPONSE);
     if (!hasDatabase())
-        return fail(L_SERVER_ERROR, CEngineError::ERROR_AUTH_DATA_CORRUPT);
+        return request.fail(L_SERVER_ERROR, CEngineError::ERROR_AUTH_DATA_CORRUPT);
     const QString key = QStringLiteral("L_ERROR_SINGUP");
     const int code = CEngineError::ERROR_SIGNUP;
     if (!isText(data, QStringLiteral("login")) || !isText(data, QStringLiteral("password")))
-        return fail(key, code);
+        return request.fail(key, code);
     const QString password = textField(data, QStringLiteral("password"));
     const CServerShared &shared = CServerShared::get();
 
     // Computer opponents never sign in: their rows are left out before any password test.
-    CServerQuery q(db(), QStringLiteral("SELECT id, password FROM users WHERE login = :login "
-                                        "AND id NOT IN (SELECT uid FROM npc) ORDER BY id"));
+    CServerQuery q(db(),
+        QStringLiteral("SELECT id, password FROM users WHERE login = :login "
+                       "AND id NOT IN (SELECT uid FROM npc) ORDER BY id"));
     q.bind(":login", textField(data, QStringLiteral("login")));
     if (!q.exec())
-        return fail(q.errorText(), code);
+        return request.fail(q.errorText(), code);
     int uid = 0;
     bool legacy = false;
     while (!uid && q.next()) {
@@ -312,7 +303,7 @@ void CEngineServerModelLocal::doSignUp(const QVariantMap &data)
             uid = q.value(0).toInt();
     }
     if (!uid)
-        return fail(key, code);
+        return request.fail(key, code);
 
     if (legacy) {
         // The old salted MD5 digest is replaced by an Argon2id string now that the
@@ -329,141 +320,121 @@ void CEngineServerModelLocal::doSignUp(const QVariantMap &data)
 
     const QString hid = CServerPassword::newToken();
     if (hid.isEmpty())
-        return fail(key, code);
+        return request.fail(key, code);
     // The new token only counts once it is stored: a sign-in whose token did not reach
     // the row would hand out a session that every later request refuses.
     bool failed = false;
     topUpStep(uid, true, hid, &failed);
     if (failed)
-        return fail(key, code);
-    QString error;
-    const std::optional<QJsonValue> reply = makeLoginReply(uid, hid, &error);
-    if (!reply)
-        return fail(error.isEmpty() ? key : error, code);
-    response(CClientMessage::MSG_AUTH_RESPONSE, *reply, frameID);
+        return request.fail(key, code);
+    answerLogin(request, uid, hid, key, code);
 }
 
 void CEngineServerModelLocal::doLogout(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
-    const auto fail = [&](const QString &key, int code) {
-        response(CClientMessage::MSG_LOGOUTED, false, frameID, key, code);
-    };
+    const Request request(this, data, CClientMessage::MSG_LOGOUTED, false);
     if (!hasDatabase())
-        return fail(L_SERVER_ERROR, CEngineError::ERROR_SERVER);
+        return request.fail(L_SERVER_ERROR);
     const int code = CEngineError::ERROR_LOGOUT;
     const QString hid = textField(data, QStringLiteral("hid"));
     if (!hid.isEmpty()) {
         CServerTransaction tx(db());
         if (!tx.isOpen())
-            return fail(tx.errorText(), code);
-        CServerQuery q(db(), QStringLiteral("UPDATE users SET hid = '' WHERE hid = :hid "
-                                            "AND id NOT IN (SELECT uid FROM npc)"));
+            return request.fail(tx.errorText(), code);
+        CServerQuery q(db(),
+            QStringLiteral("UPDATE users SET hid = '' WHERE hid = :hid "
+                           "AND id NOT IN (SELECT uid FROM npc)"));
         q.bind(":hid", hid);
         if (!q.exec())
-            return fail(q.errorText(), code);
+            return request.fail(q.errorText(), code);
         if (!tx.commit())
-            return fail(tx.errorText(), code);
+            return request.fail(tx.errorText(), code);
     }
-    response(CClientMessage::MSG_LOGOUTED, true, frameID);
+    request.done(true);
 }
 
 void CEngineServerModelLocal::doSaveProfile(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_PROFILE_SAVED, false);
     const int uid = requireSession(data, L_NOT_AUTHORIZED);
     if (!uid)
         return;
-    const int code = CEngineError::ERROR_SERVER;
-    const auto fail = [&](const QString &key, int errorID) {
-        response(CClientMessage::MSG_PROFILE_SAVED, false, frameID, key, errorID);
-    };
     const QString name = textField(data, QStringLiteral("userName"));
     const QString avatar = textField(data, QStringLiteral("avatar"));
     // Without both texts the save would blank the name or the avatar everywhere.
     const bool complete = isText(data, QStringLiteral("userName")) && isText(data, QStringLiteral("avatar"));
-    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid || !complete || avatar.size() > AVATAR_MAX)
-        return fail(L_SERVER_ERROR, code);
+    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid || !complete
+        || avatar.size() > AVATAR_MAX)
+        return request.fail(L_SERVER_ERROR);
 
     CServerQuery current(db(), QStringLiteral("SELECT name, avatar FROM users WHERE id = :uid"));
     current.bind(":uid", uid);
     if (!current.exec())
-        return fail(current.errorText(), code);
+        return request.fail(current.errorText());
     if (!current.next())
-        return fail(QStringLiteral("L_USER_NOT_FOUND"), CEngineError::ERROR_USER_NOT_FOUND);
-    if (current.value(0).toString() == name && current.value(1).toString() == avatar) {
-        response(CClientMessage::MSG_PROFILE_SAVED, true, frameID);
-        return;
-    }
+        return request.fail(QStringLiteral("L_USER_NOT_FOUND"), CEngineError::ERROR_USER_NOT_FOUND);
+    if (current.value(0).toString() == name && current.value(1).toString() == avatar)
+        return request.done(true);
 
     CServerTransaction tx(db());
     if (!tx.isOpen())
-        return fail(tx.errorText(), code);
-    CServerQuery user(db(), QStringLiteral("UPDATE users SET avatar = :avatar, name = :name, last_visited = :now "
-                                           "WHERE id = :uid"));
+        return request.fail(tx.errorText());
+    CServerQuery user(db(),
+        QStringLiteral("UPDATE users SET avatar = :avatar, name = :name, last_visited = :now "
+                       "WHERE id = :uid"));
     user.bind(":avatar", avatar).bind(":name", name).bind(":now", nowText()).bind(":uid", uid);
     if (!user.exec())
-        return fail(user.errorText(), code);
+        return request.fail(user.errorText());
     QString error;
     if (!renameInSnapshots(uid, name, avatar, &error))
-        return fail(error, code);
+        return request.fail(error);
     if (!tx.commit())
-        return fail(tx.errorText(), code);
-    response(CClientMessage::MSG_PROFILE_SAVED, true, frameID);
+        return request.fail(tx.errorText());
+    request.done(true);
 }
 
 void CEngineServerModelLocal::doDeleteProfile(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_PROFILE_DELETED, false);
     const int uid = requireSession(data, L_NOT_AUTHORIZED);
     if (!uid)
         return;
-    const int code = CEngineError::ERROR_SERVER;
-    const auto fail = [&](const QString &key) {
-        response(CClientMessage::MSG_PROFILE_DELETED, false, frameID, key, code);
-    };
     if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid)
-        return fail(L_SERVER_ERROR);
+        return request.fail(L_SERVER_ERROR);
     CServerTransaction tx(db());
     if (!tx.isOpen())
-        return fail(tx.errorText());
-    for (const char *sql : {"DELETE FROM users WHERE id = :uid", "DELETE FROM gamerating WHERE uid = :uid",
-                            "DELETE FROM messages WHERE uid = :uid", "DELETE FROM gameplayers WHERE uid = :uid"}) {
+        return request.fail(tx.errorText());
+    for (const char *sql : { "DELETE FROM users WHERE id = :uid", "DELETE FROM gamerating WHERE uid = :uid",
+             "DELETE FROM messages WHERE uid = :uid", "DELETE FROM gameplayers WHERE uid = :uid" }) {
         CServerQuery q(db(), QLatin1String(sql));
         q.bind(":uid", uid);
         if (!q.exec())
-            return fail(q.errorText());
+            return request.fail(q.errorText());
     }
     if (!tx.commit())
-        return fail(tx.errorText());
-    response(CClientMessage::MSG_PROFILE_DELETED, true, frameID);
+        return request.fail(tx.errorText());
+    request.done(true);
 }
 
 void CEngineServerModelLocal::doRemunerate(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_NONE, false);
     const int uid = requireSession(data, L_NOT_AUTHORIZED);
     if (!uid)
         return;
-    const int code = CEngineError::ERROR_SERVER;
-    const auto fail = [&](const QString &key) { response(CClientMessage::MSG_NONE, false, frameID, key, code); };
     const std::optional<int> amount = intField(data, QStringLiteral("remuneration"));
     // Only the reward of one advertisement video: a client cannot mint coins.
     if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid || !amount || *amount < 1
         || *amount > REMUNERATION_MAX)
-        return fail(L_SERVER_ERROR);
+        return request.fail(L_SERVER_ERROR);
     CServerTransaction tx(db());
     if (!tx.isOpen())
-        return fail(tx.errorText());
+        return request.fail(tx.errorText());
     CServerQuery q(db(), QStringLiteral("UPDATE users SET balance = balance + :amount WHERE id = :uid"));
     q.bind(":amount", *amount).bind(":uid", uid);
     if (!q.exec())
-        return fail(q.errorText());
+        return request.fail(q.errorText());
     if (!tx.commit())
-        return fail(tx.errorText());
+        return request.fail(tx.errorText());
     doCheckAuth(data);
 }

@@ -18,45 +18,45 @@ constexpr int CHAT_READERS_MAX = 8192;
 
 void CEngineServerModelLocal::doAddMessage(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_NONE, false);
     const int uid = requireSession(data, QString());
     if (!uid)
         return;
-    const auto fail = [&](const QString &key) {
-        response(CClientMessage::MSG_NONE, false, frameID, key, CEngineError::ERROR_SERVER);
-    };
     const QString text = textField(data, QStringLiteral("msg"));
     if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid || text.isEmpty())
-        return fail(L_ERROR_MESSAGE_ADD);
+        return request.fail(L_ERROR_MESSAGE_ADD);
 
     CServerQuery user(db(), QStringLiteral("SELECT id FROM users WHERE id = :uid"));
     user.bind(":uid", uid);
     if (!user.exec())
-        return fail(user.errorText());
+        return request.fail(user.errorText());
     if (!user.next())
-        return fail(L_ERROR_MESSAGE_ADD);
+        return request.fail(L_ERROR_MESSAGE_ADD);
     int room = intField(data, QStringLiteral("gameID"), 0);
     if (room != 0) {
         CServerQuery game(db(), QStringLiteral("SELECT id FROM games WHERE id = :gid"));
         game.bind(":gid", room);
         if (!game.exec())
-            return fail(game.errorText());
+            return request.fail(game.errorText());
         if (!game.next())
             room = 0;
     }
 
     CServerTransaction tx(db());
     if (!tx.isOpen())
-        return fail(tx.errorText());
-    CServerQuery insert(db(), QStringLiteral("INSERT INTO messages (uid, gid, msg, time_added) "
-                                             "VALUES (:uid, :gid, :msg, :now)"));
-    insert.bind(":uid", uid).bind(":gid", room).bind(":msg", text.left(CHAT_MESSAGE_MAX)).bind(":now", nowText());
+        return request.fail(tx.errorText());
+    CServerQuery insert(db(),
+        QStringLiteral("INSERT INTO messages (uid, gid, msg, time_added) "
+                       "VALUES (:uid, :gid, :msg, :now)"));
+    insert.bind(":uid", uid)
+        .bind(":gid", room)
+        .bind(":msg", text.left(CHAT_MESSAGE_MAX))
+        .bind(":now", nowText());
     if (!insert.exec())
-        return fail(insert.errorText());
+        return request.fail(insert.errorText());
     if (!tx.commit())
-        return fail(tx.errorText());
-    response(CClientMessage::MSG_NONE, true, frameID);
+        return request.fail(tx.errorText());
+    request.done(true);
 }
 
 qint64 CEngineServerModelLocal::chatBeforeRun()
@@ -66,8 +66,9 @@ qint64 CEngineServerModelLocal::chatBeforeRun()
     if (_chatBeforeRun >= 0)
         return _chatBeforeRun;
     // One scan per server start; later messages get higher ids, so the bound stays true.
-    CServerQuery q(db(), QStringLiteral("SELECT COALESCE((SELECT MIN(id) FROM messages WHERE time_added > :since) - 1, "
-                                        "(SELECT MAX(id) FROM messages), 0)"));
+    CServerQuery q(db(),
+        QStringLiteral("SELECT COALESCE((SELECT MIN(id) FROM messages WHERE time_added > :since) - 1, "
+                       "(SELECT MAX(id) FROM messages), 0)"));
     q.bind(":since", _timeRun);
     if (!q.exec() || !q.next())
         return 0;
@@ -77,16 +78,12 @@ qint64 CEngineServerModelLocal::chatBeforeRun()
 
 void CEngineServerModelLocal::doGetMessages(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_CHAT_MESSAGES);
     const int uid = requireSession(data, QString());
     if (!uid)
         return;
-    const auto fail = [&](const QString &key) {
-        response(CClientMessage::MSG_CHAT_MESSAGES, QJsonValue::Null, frameID, key, CEngineError::ERROR_SERVER);
-    };
     if (!hasDatabase())
-        return fail(L_ERROR_CHAT_MESSAGES);
+        return request.fail(L_ERROR_CHAT_MESSAGES);
     int limit = intField(data, QStringLiteral("limit"), 0);
     if (limit < 1 || limit > CHAT_LIMIT_MAX)
         limit = CHAT_LIMIT_DEFAULT;
@@ -94,24 +91,25 @@ void CEngineServerModelLocal::doGetMessages(const QVariantMap &data)
     const int room = intField(data, QStringLiteral("gameID"), 0);
     CServerQuery top(db(), QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM messages"));
     if (!top.exec() || !top.next())
-        return fail(top.errorText());
+        return request.fail(top.errorText());
     const qint64 newest = top.value(0).toLongLong();
-    const QPair<int, int> reader{uid, room};
+    const QPair<int, int> reader{ uid, room };
     // messages.gid has no index: the scan is a range of the primary key, starting past
     // what the reader has read and past everything added before this server started.
     const qint64 after = std::max(_chatReadUpTo.value(reader, 0), chatBeforeRun());
 
     // The oldest unread messages go first, so a burst larger than one poll reaches the
     // reader in order over the next polls instead of skipping its older part.
-    CServerQuery q(db(), QStringLiteral("SELECT m.id, m.uid, m.msg, m.time_added, u.name, u.avatar FROM messages m "
-                                        "LEFT JOIN users u ON u.id = m.uid "
-                                        "WHERE m.id > :after AND m.gid = :gid AND (:since = '' OR m.time_added > :since) "
-                                        "AND NOT EXISTS (SELECT 1 FROM msgreaded r WHERE r.mid = m.id AND r.uid = :uid) "
-                                        "ORDER BY m.id ASC LIMIT :limit"));
+    CServerQuery q(db(),
+        QStringLiteral("SELECT m.id, m.uid, m.msg, m.time_added, u.name, u.avatar FROM messages m "
+                       "LEFT JOIN users u ON u.id = m.uid "
+                       "WHERE m.id > :after AND m.gid = :gid AND (:since = '' OR m.time_added > :since) "
+                       "AND NOT EXISTS (SELECT 1 FROM msgreaded r WHERE r.mid = m.id AND r.uid = :uid) "
+                       "ORDER BY m.id ASC LIMIT :limit"));
     q.bind(":after", after).bind(":gid", room).bind(":since", _timeRun);
     q.bind(":uid", uid).bind(":limit", limit);
     if (!q.exec())
-        return fail(q.errorText());
+        return request.fail(q.errorText());
     QList<CChatMessageEntity> messages;
     while (q.next()) {
         CChatMessageEntity message;
@@ -130,22 +128,22 @@ void CEngineServerModelLocal::doGetMessages(const QVariantMap &data)
     };
     if (messages.isEmpty()) {
         remember(newest);
-        return fail(L_ERROR_CHAT_MESSAGES);
+        return request.fail(L_ERROR_CHAT_MESSAGES);
     }
 
     CServerTransaction tx(db());
     if (!tx.isOpen())
-        return fail(tx.errorText());
+        return request.fail(tx.errorText());
     const QString now = nowText();
     for (const CChatMessageEntity &message : messages) {
-        CServerQuery mark(db(), QStringLiteral("INSERT INTO msgreaded (mid, uid, time_readed) VALUES (:mid, :uid, :now)"));
+        CServerQuery mark(
+            db(), QStringLiteral("INSERT INTO msgreaded (mid, uid, time_readed) VALUES (:mid, :uid, :now)"));
         mark.bind(":mid", message.id).bind(":uid", uid).bind(":now", now);
         if (!mark.exec())
-            return fail(mark.errorText());
+            return request.fail(mark.errorText());
     }
     if (!tx.commit())
-        return fail(tx.errorText());
+        return request.fail(tx.errorText());
     remember(messages.size() < limit ? newest : messages.last().id);
-    response(CClientMessage::MSG_CHAT_MESSAGES, CGameTools::serializeAoISO(messages, CGameTools::SEPARATOR_GAMES),
-             frameID);
+    request.done(CGameTools::serializeAoISO(messages, CGameTools::SEPARATOR_GAMES));
 }

@@ -60,25 +60,22 @@ void CEngineServerModelLocal::updatePlayer(int uid)
 
 void CEngineServerModelLocal::doGetRatingList(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_LIST_RATINGS);
     if (!requireSession(data, QString()))
         return;
-    const auto fail = [&](const QString &key) {
-        response(CClientMessage::MSG_LIST_RATINGS, QJsonValue::Null, frameID, key, CEngineError::ERROR_SERVER);
-    };
     if (!hasDatabase())
-        return fail(L_ERROR_RATING_LIST);
+        return request.fail(L_ERROR_RATING_LIST);
     int limit = intField(data, QStringLiteral("limit"), 0);
     limit = limit == 0 ? RATING_LIMIT_DEFAULT : std::clamp(limit, 1, RATING_LIMIT_MAX);
 
-    static const QString sql = QStringLiteral("SELECT u.id, u.name, u.avatar, u.balance, %1 FROM gamerating r "
-                                              "LEFT JOIN users u ON u.id = r.uid ORDER BY r.rating DESC LIMIT :limit")
-                                   .arg(RATING_COLUMNS);
+    static const QString sql
+        = QStringLiteral("SELECT u.id, u.name, u.avatar, u.balance, %1 FROM gamerating r "
+                         "LEFT JOIN users u ON u.id = r.uid ORDER BY r.rating DESC LIMIT :limit")
+              .arg(RATING_COLUMNS);
     CServerQuery q(db(), sql);
     q.bind(":limit", limit);
     if (!q.exec())
-        return fail(q.errorText());
+        return request.fail(q.errorText());
     QStringList texts;
     while (q.next()) {
         CGameUserEntity user;
@@ -98,42 +95,42 @@ void CEngineServerModelLocal::doGetRatingList(const QVariantMap &data)
         }
         texts.append(user.serialize());
     }
-    response(CClientMessage::MSG_LIST_RATINGS, texts.join(CGameTools::SEPARATOR_RATINGS), frameID);
+    request.done(texts.join(CGameTools::SEPARATOR_RATINGS));
 }
 
 void CEngineServerModelLocal::getCostGames(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const QString costs = QStringLiteral("%1|%2|%3").arg(getCostGame(2)).arg(getCostGame(3)).arg(getCostGame(4));
+    const Request request(this, data, CClientMessage::MSG_COST_GAMES);
+    const QString costs
+        = QStringLiteral("%1|%2|%3").arg(getCostGame(2)).arg(getCostGame(3)).arg(getCostGame(4));
     const QString text = CJsonWriter()
                              .add("costs", costs)
                              .add("balanceURL", BALANCE_URL)
                              .add("timestamp", CDateUtils::toUtcDateText(now()))
                              .add("balanceED", BALANCE_EVERYDAY)
                              .text();
-    response(CClientMessage::MSG_COST_GAMES, text, frameIDOf(data));
+    request.done(text);
 }
 
 void CEngineServerModelLocal::doGetListSavedGames(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_LIST_SAVING_GAMES);
     const int uid = requireSession(data, QString());
     if (!uid)
         return;
-    const auto fail = [&](const QString &key) {
-        response(CClientMessage::MSG_LIST_SAVING_GAMES, QJsonValue::Null, frameID, key, CEngineError::ERROR_SERVER);
-    };
     if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
-        return fail(L_ERROR_LIST_SAVED_GAMES);
+        return request.fail(L_ERROR_LIST_SAVED_GAMES);
     dbVacuum();
-    CServerQuery q(db(), QStringLiteral("SELECT g.id, g.owner, g.time_updated, g.snapshot FROM games g "
-                                        "INNER JOIN gameplayers p ON p.gid = g.id AND p.uid = g.owner "
-                                        "WHERE g.owner = :owner AND g.status = :gamebreak AND p.status = :left "
-                                        "ORDER BY g.time_created ASC, g.id ASC"));
-    q.bind(":owner", uid).bind(":gamebreak", CGameModel::STATUS_GAMEBREAK).bind(":left", CGamePlayer::STATUS_LEFT);
+    CServerQuery q(db(),
+        QStringLiteral("SELECT g.id, g.owner, g.time_updated, g.snapshot FROM games g "
+                       "INNER JOIN gameplayers p ON p.gid = g.id AND p.uid = g.owner "
+                       "WHERE g.owner = :owner AND g.status = :gamebreak AND p.status = :left "
+                       "ORDER BY g.time_created ASC, g.id ASC"));
+    q.bind(":owner", uid)
+        .bind(":gamebreak", CGameModel::STATUS_GAMEBREAK)
+        .bind(":left", CGamePlayer::STATUS_LEFT);
     if (!q.exec())
-        return fail(q.errorText());
+        return request.fail(q.errorText());
     bool found = false;
     QStringList entries;
     while (q.next()) {
@@ -152,70 +149,73 @@ void CEngineServerModelLocal::doGetListSavedGames(const QVariantMap &data)
                            .text());
     }
     if (!found)
-        return fail(L_ERROR_LIST_SAVED_GAMES);
-    response(CClientMessage::MSG_LIST_SAVING_GAMES, entries.join(CGameTools::SEPARATOR_GAMES), frameID);
+        return request.fail(L_ERROR_LIST_SAVED_GAMES);
+    request.done(entries.join(CGameTools::SEPARATOR_GAMES));
 }
 
 void CEngineServerModelLocal::doRestoreGame(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_RESTORED_GAME);
     const int uid = requireSession(data, QString());
     if (!uid)
         return;
-    const auto fail = [&](const QString &key) {
-        response(CClientMessage::MSG_RESTORED_GAME, QJsonValue::Null, frameID, key, CEngineError::ERROR_SERVER);
-    };
     const int gid = intField(data, QStringLiteral("gameID"), 0);
     if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
-        return fail(L_ERROR_RESTORE_GAME);
-    CServerQuery q(db(), QStringLiteral("SELECT snapshot FROM games WHERE id = :gid AND owner = :owner "
-                                        "AND status = :gamebreak AND game_lock = :unlocked"));
+        return request.fail(L_ERROR_RESTORE_GAME);
+    CServerQuery q(db(),
+        QStringLiteral("SELECT snapshot FROM games WHERE id = :gid AND owner = :owner "
+                       "AND status = :gamebreak AND game_lock = :unlocked"));
     q.bind(":gid", gid).bind(":owner", uid).bind(":gamebreak", CGameModel::STATUS_GAMEBREAK);
     q.bind(":unlocked", SYNC_NONE);
     if (!q.exec())
-        return fail(q.errorText());
+        return request.fail(q.errorText());
     if (!q.next())
-        return fail(L_ERROR_RESTORE_GAME);
+        return request.fail(L_ERROR_RESTORE_GAME);
     CServerGameModel game;
     const bool readable = readSnapshot(q.value(0).toString(), game);
     game.status = game.saveStatus;
     // An unreadable snapshot, or one with no status to go back to, stays as it is: the
     // row would otherwise leave the break status for no status at all.
     if (!readable || (game.status != CGameModel::STATUS_GAMEBREAK && !isResumable(game.status)))
-        return fail(L_ERROR_RESTORE_GAME);
+        return request.fail(L_ERROR_RESTORE_GAME);
 
     CServerTransaction tx(db());
     if (!tx.isOpen())
-        return fail(tx.errorText());
+        return request.fail(tx.errorText());
     if (game.status == CGameModel::STATUS_GAMEBREAK) {
         CServerQuery drop(db(), QStringLiteral("DELETE FROM games WHERE id = :gid"));
         drop.bind(":gid", gid);
-        CServerQuery orphans(db(), QStringLiteral("DELETE FROM gameplayers WHERE gid NOT IN (SELECT id FROM games)"));
+        CServerQuery orphans(
+            db(), QStringLiteral("DELETE FROM gameplayers WHERE gid NOT IN (SELECT id FROM games)"));
         if (!drop.exec())
-            return fail(drop.errorText());
+            return request.fail(drop.errorText());
         if (!orphans.exec())
-            return fail(orphans.errorText());
+            return request.fail(orphans.errorText());
         if (!tx.commit())
-            return fail(tx.errorText());
-        return fail(L_ERROR_RESTORE_GAME);
+            return request.fail(tx.errorText());
+        return request.fail(L_ERROR_RESTORE_GAME);
     }
 
     restorePlayersStatus(game);
     for (const CGamePlayerPtr &player : game.players) {
         if (!player)
             continue;
-        CServerQuery seat(db(), QStringLiteral("UPDATE gameplayers SET status = :status WHERE uid = :uid AND gid = :gid"));
+        CServerQuery seat(
+            db(), QStringLiteral("UPDATE gameplayers SET status = :status WHERE uid = :uid AND gid = :gid"));
         seat.bind(":status", player->status()).bind(":uid", player->id).bind(":gid", gid);
         if (!seat.exec())
-            return fail(seat.errorText());
+            return request.fail(seat.errorText());
     }
-    CServerQuery row(db(), QStringLiteral("UPDATE games SET snapshot = :snapshot, status = :status, "
-                                          "time_updated = :now WHERE id = :gid"));
-    row.bind(":snapshot", game.serialize()).bind(":status", game.status).bind(":now", nowText()).bind(":gid", gid);
+    CServerQuery row(db(),
+        QStringLiteral("UPDATE games SET snapshot = :snapshot, status = :status, "
+                       "time_updated = :now WHERE id = :gid"));
+    row.bind(":snapshot", game.serialize())
+        .bind(":status", game.status)
+        .bind(":now", nowText())
+        .bind(":gid", gid);
     if (!row.exec())
-        return fail(row.errorText());
+        return request.fail(row.errorText());
     if (!tx.commit())
-        return fail(tx.errorText());
-    response(CClientMessage::MSG_RESTORED_GAME, game.toGameModel(gid, uid, uid).serialize(), frameID);
+        return request.fail(tx.errorText());
+    request.done(game.toGameModel(gid, uid, uid).serialize());
 }
