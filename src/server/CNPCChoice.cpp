@@ -34,32 +34,43 @@ int keyOf(const CCardsList &chain, Key key)
     return 0;
 }
 
+// What a scan has chosen so far: the length and the key of that chain.
+struct Best
+{
+    int length = 0;
+    int key = 0;
+};
+
+// The one walk of every scan: each chain that `takes` accepts against the best so far
+// becomes the best; the last one accepted is chosen, nothing when none is.
+template <typename Takes>
+std::optional<qsizetype> scanChains(const QList<CCardsList> &list, Key key, Takes takes)
+{
+    std::optional<qsizetype> chosen;
+    Best best;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const CCardsList &c = list[i];
+        const int n = c.length();
+        const int k = keyOf(c, key);
+        if (takes(c, n, k, best)) {
+            chosen = i;
+            best = { n, k };
+        }
+    }
+    return chosen;
+}
+
 // The selection of every play rule: the longest chain not led by a queen; among equally
 // long ones a later chain that neither begins nor ends with a queen and whose key is at
 // least the chosen one's (a rule without a key always moves on).
 std::optional<qsizetype> longestChainScan(const QList<CCardsList> &list, Key key)
 {
-    std::optional<qsizetype> chosen;
-    int length = 0;
-    int best = 0;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const CCardsList &c = list[i];
-        const int n = c.length();
-        const int k = keyOf(c, key);
-        if (n > length) {
-            if (!isQueen(c.first())) {
-                chosen = i;
-                length = n;
-                best = k;
-            }
-        } else if (n == length && n > 0 && !isQueen(c.first()) && !isQueen(c.last())
-            && (key == Key::None || k >= best)) {
-            chosen = i;
-            length = n;
-            best = k;
-        }
-    }
-    return chosen;
+    return scanChains(list, key, [key](const CCardsList &c, int n, int k, const Best &best) {
+        if (n > best.length)
+            return !isQueen(c.first());
+        return n == best.length && n > 0 && !isQueen(c.first()) && !isQueen(c.last())
+            && (key == Key::None || k >= best.key);
+    });
 }
 
 // The first longest chain not led by a queen, else the first candidate.
@@ -67,41 +78,20 @@ std::optional<qsizetype> plainScan(const QList<CCardsList> &list)
 {
     if (list.isEmpty())
         return std::nullopt;
-    qsizetype chosen = 0;
-    int length = 0;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list[i].length() > length && !isQueen(list[i].first())) {
-            chosen = i;
-            length = list[i].length();
-        }
-    }
-    return chosen;
+    return scanChains(list, Key::None, [](const CCardsList &c, int n, int, const Best &best) {
+        return n > best.length && !isQueen(c.first());
+    }).value_or(0);
 }
 
 // Among chains with a positive key not led by a queen: the longest, then the greater
 // key, then the earliest; nothing when no chain has a positive key.
 std::optional<qsizetype> keyedScan(const QList<CCardsList> &list, Key key)
 {
-    std::optional<qsizetype> chosen;
-    int length = 0;
-    int best = 0;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const CCardsList &c = list[i];
-        const int n = c.length();
-        const int k = keyOf(c, key);
-        if (n > length) {
-            if (k > 0 && !isQueen(c.first())) {
-                chosen = i;
-                length = n;
-                best = k;
-            }
-        } else if (n == length && best < k && k > 0 && !isQueen(c.first())) {
-            chosen = i;
-            length = n;
-            best = k;
-        }
-    }
-    return chosen;
+    return scanChains(list, key, [](const CCardsList &c, int n, int k, const Best &best) {
+        if (n > best.length)
+            return k > 0 && !isQueen(c.first());
+        return n == best.length && best.key < k && k > 0 && !isQueen(c.first());
+    });
 }
 
 // The tie keys of the four play rules; the third decides exactly as the second, so the
