@@ -23,6 +23,10 @@ using Step = CGameRules::Step;
 // What one game request asks of the frame.
 struct CEngineServerModelLocal::GameTurn
 {
+    // Applies one of the game's rules to the record for the player's seat (-1 when the
+    // request has no player); `pacingAllows` tells whether the pacing rule holds on the row.
+    using Apply = std::function<Step(const CGameRules &, CServerGameModel &, int seat, bool pacingAllows)>;
+
     QString key; // the failure key
     QString text404; // errorMessage of the 404 reply
     QString actingField; // the field naming the acting user
@@ -33,9 +37,39 @@ struct CEngineServerModelLocal::GameTurn
     bool pacing = false; // the row's last change more than 1 s ago
     bool collectorOnly = false; // uid_collecting must be userID
     bool npcSeat = false; // the seat in userID must be a computer opponent
-    // Applies the rule to the record for the player's seat (-1 when the request has no
-    // player); `pacingAllows` tells whether the pacing rule holds on the row.
-    std::function<Step(CServerGameModel &, int seat, bool pacingAllows)> apply;
+    Apply apply;
+
+    // A seated player's own turn in a running game: userID acts for itself.
+    static GameTurn ofPlayer(const QString &key, Apply apply)
+    {
+        GameTurn turn;
+        turn.key = key;
+        turn.actingField = QStringLiteral("userID");
+        turn.statuses = { G::STATUS_PLAYING };
+        turn.apply = std::move(apply);
+        return turn;
+    }
+
+    // The owner's paced request for the game: ownerID acts and must own the game.
+    static GameTurn ofOwner(const QString &key, const QList<int> &statuses, Apply apply)
+    {
+        GameTurn turn;
+        turn.key = key;
+        turn.actingField = QStringLiteral("ownerID");
+        turn.actingIsOwner = true;
+        turn.statuses = statuses;
+        turn.pacing = true;
+        turn.apply = std::move(apply);
+        return turn;
+    }
+
+    // The owner's request for the turn of the computer opponent seated in userID.
+    static GameTurn ofComputerSeat(const QString &key, Apply apply)
+    {
+        GameTurn turn = ofOwner(key, { G::STATUS_PLAYING }, std::move(apply));
+        turn.npcSeat = true;
+        return turn;
+    }
 };
 
 void CEngineServerModelLocal::runGameRequest(const QVariantMap &data, const GameTurn &turn)
@@ -95,7 +129,7 @@ void CEngineServerModelLocal::runGameRequest(const QVariantMap &data, const Game
         if (turn.npcSeat && game.seat(seat)->type != P::PLAYER_NPC)
             return fail(turn.key);
     }
-    const Step step = turn.apply(game, seat, pacingAllows);
+    const Step step = turn.apply(CGameRules(getCostGame(0)), game, seat, pacingAllows);
     if (step.refused())
         return fail(turn.key);
     if (step.result == Step::Unchanged) {
@@ -115,44 +149,32 @@ void CEngineServerModelLocal::runGameRequest(const QVariantMap &data, const Game
 void CEngineServerModelLocal::doRequestCardsDistribution(const QVariantMap &data)
 {
     const RequestScope scope(this);
-    GameTurn turn;
-    turn.key = QStringLiteral("L_ERROR_REQUEST_CARDS_DISTRIBUTION");
+    GameTurn turn = GameTurn::ofOwner(QStringLiteral("L_ERROR_REQUEST_CARDS_DISTRIBUTION"),
+        { G::STATUS_ROUNDCOMPLETED },
+        [](const CGameRules &rules, CServerGameModel &game, int, bool) { return rules.startDeal(game); });
     turn.text404 = QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED");
-    turn.actingField = QStringLiteral("ownerID");
-    turn.actingIsOwner = true;
-    turn.statuses = { G::STATUS_ROUNDCOMPLETED };
     turn.turnRequest = false;
-    turn.pacing = true;
-    const CGameRules rules(getCostGame(0));
-    turn.apply = [&](CServerGameModel &game, int, bool) { return rules.startDeal(game); };
     runGameRequest(data, turn);
 }
 
 void CEngineServerModelLocal::doRequestCard(const QVariantMap &data)
 {
     const RequestScope scope(this);
-    GameTurn turn;
-    turn.key = QStringLiteral("L_ERROR_REQUEST_CARD");
+    GameTurn turn = GameTurn::ofPlayer(QStringLiteral("L_ERROR_REQUEST_CARD"),
+        [](const CGameRules &rules, CServerGameModel &game, int seat, bool pacingAllows) {
+            return rules.requestCard(game, seat, pacingAllows);
+        });
     // The owner's client asks for the computer opponents' cards, and for any collector's
     // card at the end of a shuffle.
-    turn.actingField = QStringLiteral("userID");
     turn.ownerMayAct = true;
     turn.statuses = { G::STATUS_DISTRIBUTION, G::STATUS_PLAYING };
     turn.collectorOnly = true;
-    const CGameRules rules(getCostGame(0));
-    turn.apply = [&](CServerGameModel &game, int seat, bool pacingAllows) {
-        return rules.requestCard(game, seat, pacingAllows);
-    };
     runGameRequest(data, turn);
 }
 
 void CEngineServerModelLocal::doCall(const QVariantMap &data)
 {
     const RequestScope scope(this);
-    GameTurn turn;
-    turn.key = QStringLiteral("L_ERROR_CALL");
-    turn.actingField = QStringLiteral("userID");
-    turn.statuses = { G::STATUS_PLAYING };
     // A number outside 0..59, or one that names no card, is a move without a card. A card
     // that is missing or not a whole number is refused where the card counts: it must not
     // turn into a draw or a pass that costs the player the turn. After an ace the move is
@@ -161,67 +183,50 @@ void CEngineServerModelLocal::doCall(const QVariantMap &data)
     const int hash = sent.value_or(0);
     const CPlayingCardPtr card
         = hash > 0 && hash < CPlayingCard::TABLE_SIZE ? CPlayingCard::makeInstanceFromHash(hash) : nullptr;
-    const CGameRules rules(getCostGame(0));
-    turn.apply = [&](CServerGameModel &game, int seat, bool) {
-        if (!sent && game.seat(seat)->action() != P::ACTION_PASS)
-            return Step::refuse();
-        return rules.call(game, seat, card && !card->isEmpty() ? card : nullptr);
-    };
-    runGameRequest(data, turn);
+    runGameRequest(data,
+        GameTurn::ofPlayer(QStringLiteral("L_ERROR_CALL"),
+            [&](const CGameRules &rules, CServerGameModel &game, int seat, bool) {
+                if (!sent && game.seat(seat)->action() != P::ACTION_PASS)
+                    return Step::refuse();
+                return rules.call(game, seat, card && !card->isEmpty() ? card : nullptr);
+            }));
 }
 
 void CEngineServerModelLocal::doSetSuit(const QVariantMap &data)
 {
     const RequestScope scope(this);
-    GameTurn turn;
-    turn.key = QStringLiteral("L_ERROR_SET_SUIT");
-    turn.actingField = QStringLiteral("userID");
-    turn.statuses = { G::STATUS_PLAYING };
     const std::optional<int> suit = intField(data, QStringLiteral("suit"));
-    const CGameRules rules(getCostGame(0));
-    turn.apply = [&](CServerGameModel &game, int seat, bool) {
-        return suit ? rules.setSuit(game, seat, *suit) : Step::refuse();
-    };
-    runGameRequest(data, turn);
+    runGameRequest(data,
+        GameTurn::ofPlayer(QStringLiteral("L_ERROR_SET_SUIT"),
+            [&](const CGameRules &rules, CServerGameModel &game, int seat, bool) {
+                return suit ? rules.setSuit(game, seat, *suit) : Step::refuse();
+            }));
 }
 
 void CEngineServerModelLocal::doRequestCallNPC(const QVariantMap &data)
 {
     const RequestScope scope(this);
-    GameTurn turn;
-    turn.key = QStringLiteral("L_ERROR_REQUEST_CALL_NPC");
-    turn.actingField = QStringLiteral("ownerID");
-    turn.actingIsOwner = true;
-    turn.statuses = { G::STATUS_PLAYING };
-    turn.pacing = true;
-    turn.npcSeat = true;
-    const CGameRules rules(getCostGame(0));
-    turn.apply = [&](CServerGameModel &game, int seat, bool) {
-        if (!CGameRules::isCallerAt(game, seat))
-            return Step::refuse();
-        const CPlayingCardPtr card = game.seat(seat)->action() == P::ACTION_PASS ? nullptr : game.doCallNPC();
-        return rules.call(game, seat, card, false);
-    };
-    runGameRequest(data, turn);
+    runGameRequest(data,
+        GameTurn::ofComputerSeat(QStringLiteral("L_ERROR_REQUEST_CALL_NPC"),
+            [](const CGameRules &rules, CServerGameModel &game, int seat, bool) {
+                if (!CGameRules::isCallerAt(game, seat))
+                    return Step::refuse();
+                const CPlayingCardPtr card
+                    = game.seat(seat)->action() == P::ACTION_PASS ? nullptr : game.doCallNPC();
+                return rules.call(game, seat, card, false);
+            }));
 }
 
 void CEngineServerModelLocal::doRequestSuitNPC(const QVariantMap &data)
 {
     const RequestScope scope(this);
-    GameTurn turn;
-    turn.key = QStringLiteral("L_ERROR_REQUEST_SUIT_NPC");
-    turn.actingField = QStringLiteral("ownerID");
-    turn.actingIsOwner = true;
-    turn.statuses = { G::STATUS_PLAYING };
-    turn.pacing = true;
-    turn.npcSeat = true;
-    const CGameRules rules(getCostGame(0));
-    turn.apply = [&](CServerGameModel &game, int seat, bool) {
-        if (game.caller != seat || game.seat(seat)->action() != P::ACTION_SETTING_SUIT)
-            return Step::refuse();
-        return rules.setSuit(game, seat, game.doSetSuitNPC());
-    };
-    runGameRequest(data, turn);
+    runGameRequest(data,
+        GameTurn::ofComputerSeat(QStringLiteral("L_ERROR_REQUEST_SUIT_NPC"),
+            [](const CGameRules &rules, CServerGameModel &game, int seat, bool) {
+                if (game.caller != seat || game.seat(seat)->action() != P::ACTION_SETTING_SUIT)
+                    return Step::refuse();
+                return rules.setSuit(game, seat, game.doSetSuitNPC());
+            }));
 }
 
 void CEngineServerModelLocal::doResetTrigger(const QVariantMap &data)
@@ -231,42 +236,32 @@ void CEngineServerModelLocal::doResetTrigger(const QVariantMap &data)
     const int uid = requireSession(data, QString());
     if (!uid)
         return;
+    const auto fail = [&](const QString &message) {
+        response(CClientMessage::MSG_NONE, false, frameID, message, CEngineError::ERROR_SERVER);
+    };
     const QString key = QStringLiteral("L_ERROR_RESET_TRIGGER");
     const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
-    if (!hasDatabase() || !gameID) {
-        response(CClientMessage::MSG_NONE, false, frameID, key, CEngineError::ERROR_SERVER);
-        return;
-    }
+    if (!hasDatabase() || !gameID)
+        return fail(key);
     CServerTransaction tx(db());
-    if (!tx.isOpen()) {
-        response(CClientMessage::MSG_NONE, false, frameID, tx.errorText(), CEngineError::ERROR_SERVER);
-        return;
-    }
+    if (!tx.isOpen())
+        return fail(tx.errorText());
     // Only a seated player may reopen a game's trigger; a game that does not exist
     // changes nothing and is still answered with success.
     CServerGameStore store(db(), nowText());
     const std::optional<CServerGameStore::Row> row = store.readGame(*gameID);
-    if (!store.error().isEmpty()) {
-        response(CClientMessage::MSG_NONE, false, frameID, store.error(), CEngineError::ERROR_SERVER);
-        return;
-    }
+    if (!store.error().isEmpty())
+        return fail(store.error());
     if (row) {
         const std::optional<int> seatStatus = store.playerStatus(*gameID, uid);
-        if (seatStatus != P::STATUS_PLAYING) {
-            response(CClientMessage::MSG_NONE, false, frameID, store.error().isEmpty() ? key : store.error(),
-                CEngineError::ERROR_SERVER);
-            return;
-        }
+        if (seatStatus != P::STATUS_PLAYING)
+            return fail(store.error().isEmpty() ? key : store.error());
         CServerQuery q(db(), QStringLiteral("UPDATE games SET action_trigger = 0 WHERE id = :id"));
         q.bind(":id", *gameID);
-        if (!q.exec()) {
-            response(CClientMessage::MSG_NONE, false, frameID, q.errorText(), CEngineError::ERROR_SERVER);
-            return;
-        }
+        if (!q.exec())
+            return fail(q.errorText());
     }
-    if (!tx.commit()) {
-        response(CClientMessage::MSG_NONE, false, frameID, tx.errorText(), CEngineError::ERROR_SERVER);
-        return;
-    }
+    if (!tx.commit())
+        return fail(tx.errorText());
     response(CClientMessage::MSG_NONE, true, frameID);
 }
