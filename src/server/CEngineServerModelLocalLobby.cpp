@@ -24,6 +24,23 @@ QString joinGames(const QStringList &texts)
 
 } // namespace
 
+// The user's seat in a record: the given row values with the user's figures, description
+// and kind.
+static CGamePlayerPtr makeSeat(CEngineServerModelLocal &model, int uid, const QString &name,
+    const QString &avatar, int balance, int status)
+{
+    auto player = std::make_shared<CGamePlayer>();
+    player->id = uid;
+    player->name = name;
+    player->avatar = avatar;
+    player->balance = balance;
+    player->setStatus(status);
+    model.fillUserStatistics(*player);
+    player->description = model.getUserDescription(uid);
+    player->type = CEngineServerModelLocal::isNPC(uid) ? P::PLAYER_NPC : P::PLAYER_REAL;
+    return player;
+}
+
 // The players of an inviting game, in invitation order, as seats of the record. A player
 // whose balance is below the fee loses its row: nobody who cannot pay stays listed.
 static bool listPlayers(CEngineServerModelLocal &model, int gameID, CServerGameModel &record, QString &error)
@@ -46,15 +63,8 @@ static bool listPlayers(CEngineServerModelLocal &model, int gameID, CServerGameM
             poor.append(uid);
             continue;
         }
-        auto player = std::make_shared<CGamePlayer>();
-        player->id = uid;
-        player->name = q.value("name").toString();
-        player->avatar = q.value("avatar").toString();
-        player->balance = balance;
-        player->setStatus(q.value("status").toInt());
-        model.fillUserStatistics(*player);
-        player->description = model.getUserDescription(uid);
-        player->type = CEngineServerModelLocal::isNPC(uid) ? P::PLAYER_NPC : P::PLAYER_REAL;
+        const CGamePlayerPtr player = makeSeat(model, uid, q.value("name").toString(),
+            q.value("avatar").toString(), balance, q.value("status").toInt());
         record.players.append(player);
         record.playersSaveStatus.append(player->status());
     }
@@ -97,9 +107,10 @@ static bool breakGame(const QString &now, int gameID, const QString &snapshot, i
     return true;
 }
 
-static bool execBound(const QString &sql, const QVariantMap &binds, QString &error)
+// Binds every value of binds and runs the statement; the database's text in error on a
+// failure.
+static bool runBound(CServerQuery &q, const QVariantMap &binds, QString &error)
 {
-    CServerQuery q(CEngineServerModelLocal::db(), sql);
     for (auto it = binds.begin(); it != binds.end(); ++it)
         q.bind(it.key(), it.value());
     if (!q.exec()) {
@@ -109,17 +120,67 @@ static bool execBound(const QString &sql, const QVariantMap &binds, QString &err
     return true;
 }
 
+static bool execBound(const QString &sql, const QVariantMap &binds, QString &error)
+{
+    CServerQuery q(CEngineServerModelLocal::db(), sql);
+    return runBound(q, binds, error);
+}
+
 // The count a statement's first column gives; -1 on a failure.
 static int countOf(const QString &sql, const QVariantMap &binds, QString &error)
 {
     CServerQuery q(CEngineServerModelLocal::db(), sql);
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q.bind(it.key(), it.value());
-    if (!q.exec()) {
-        error = q.errorText();
+    if (!runBound(q, binds, error))
         return -1;
-    }
     return q.next() ? q.value(0).toInt() : 0;
+}
+
+// The user's row leaves the game: a running game keeps it at LEFT, for the record of who
+// broke off; an inviting game loses it.
+static bool leaveRow(const QString &now, int gameID, int uid, bool inviting, QString &error)
+{
+    return inviting
+        ? execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND uid = :uid"),
+            { { ":gid", gameID }, { ":uid", uid } }, error)
+        : execBound(
+            QStringLiteral(
+                "UPDATE gameplayers SET status = 8, time_updated = :now WHERE gid = :gid AND uid = :uid"),
+            { { ":now", now }, { ":gid", gameID }, { ":uid", uid } }, error);
+}
+
+// The list text of the inviting games a statement gives as (id, owner) rows, each with
+// its players, seen from viewer or, without one, from each game's owner. Listing drops
+// the rows of players who cannot pay, all in one transaction.
+static bool listInvitingGames(CEngineServerModelLocal &model, const QString &sql, const QVariantMap &binds,
+    std::optional<int> viewer, QString &text, QString &error)
+{
+    CServerQuery q(CEngineServerModelLocal::db(), sql);
+    if (!runBound(q, binds, error))
+        return false;
+    QList<QPair<int, int>> games;
+    while (q.next())
+        games.append({ q.value(0).toInt(), q.value(1).toInt() });
+    QStringList texts;
+    if (!games.isEmpty()) {
+        CServerTransaction tx(CEngineServerModelLocal::db());
+        if (!tx.isOpen()) {
+            error = tx.errorText();
+            return false;
+        }
+        for (const auto &[id, owner] : games) {
+            CServerGameModel record;
+            record.status = G::STATUS_INVITING;
+            if (!listPlayers(model, id, record, error))
+                return false;
+            texts << record.toGameModel(id, owner, viewer.value_or(owner)).serialize();
+        }
+        if (!tx.commit()) {
+            error = tx.errorText();
+            return false;
+        }
+    }
+    text = joinGames(texts);
+    return true;
 }
 
 void CEngineServerModelLocal::doGetGameSnapshot(const QVariantMap &data)
@@ -176,34 +237,16 @@ void CEngineServerModelLocal::doGetListInvitingGames(const QVariantMap &data)
 
     dbVacuum();
     updatePlayer(uid);
-    CServerQuery q(db(),
-        excludeOwner ? QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner <> :owner "
-                                      "AND (:gid = 0 OR id = :gid) ORDER BY id")
-                     : QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner = :owner "
-                                      "AND (:gid = 0 OR id = :gid) ORDER BY id"));
-    q.bind(":owner", uid).bind(":gid", gameID);
-    if (!q.exec())
-        return fail(q.errorText());
-    QList<QPair<int, int>> games;
-    while (q.next())
-        games.append({ q.value(0).toInt(), q.value(1).toInt() });
-    QStringList texts;
-    if (!games.isEmpty()) {
-        CServerTransaction tx(db());
-        if (!tx.isOpen())
-            return fail(tx.errorText());
-        for (const auto &[id, owner] : games) {
-            CServerGameModel record;
-            record.status = G::STATUS_INVITING;
-            QString error;
-            if (!listPlayers(*this, id, record, error))
-                return fail(error);
-            texts << record.toGameModel(id, owner, uid).serialize();
-        }
-        if (!tx.commit())
-            return fail(tx.errorText());
-    }
-    response(msgID, joinGames(texts), frameID);
+    QString text;
+    QString error;
+    if (!listInvitingGames(*this,
+            excludeOwner ? QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner <> :owner "
+                                          "AND (:gid = 0 OR id = :gid) ORDER BY id")
+                         : QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner = :owner "
+                                          "AND (:gid = 0 OR id = :gid) ORDER BY id"),
+            { { ":owner", uid }, { ":gid", gameID } }, uid, text, error))
+        return fail(error);
+    response(msgID, text, frameID);
 }
 
 void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
@@ -268,9 +311,7 @@ void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
             if (!tx.isOpen())
                 continue;
             QString error;
-            if (!execBound(QStringLiteral("UPDATE gameplayers SET status = 8, time_updated = :now "
-                                          "WHERE gid = :gid AND uid = :uid"),
-                    { { ":now", nowText() }, { ":gid", entries[i].id }, { ":uid", uid } }, error)
+            if (!leaveRow(nowText(), entries[i].id, uid, false, error)
                 || !breakGame(nowText(), entries[i].id, entries[i].snapshot, uid, error))
                 continue;
             tx.commit();
@@ -284,31 +325,14 @@ void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
     }
 
     updatePlayer(uid);
-    CServerQuery open(
-        db(), QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner <> :uid ORDER BY id"));
-    open.bind(":uid", uid);
-    if (!open.exec())
-        return fail(open.errorText());
-    QList<QPair<int, int>> games;
-    while (open.next())
-        games.append({ open.value(0).toInt(), open.value(1).toInt() });
-    QStringList texts;
-    if (!games.isEmpty()) {
-        CServerTransaction tx(db());
-        if (!tx.isOpen())
-            return fail(tx.errorText());
-        for (const auto &[id, owner] : games) {
-            CServerGameModel record;
-            record.status = G::STATUS_INVITING;
-            QString error;
-            if (!listPlayers(*this, id, record, error))
-                return fail(error);
-            texts << record.toGameModel(id, owner, owner).serialize();
-        }
-        if (!tx.commit())
-            return fail(tx.errorText());
-    }
-    response(msgID, joinGames(texts), frameID);
+    // Another owner's inviting game is seen as its owner sees it.
+    QString text;
+    QString error;
+    if (!listInvitingGames(*this,
+            QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner <> :uid ORDER BY id"),
+            { { ":uid", uid } }, std::nullopt, text, error))
+        return fail(error);
+    response(msgID, text, frameID);
 }
 
 void CEngineServerModelLocal::doCreateGame(const QVariantMap &data)
@@ -423,6 +447,27 @@ static QVariantMap invitingListRequest(
         { "frameID", data.value("frameID", 0) } };
 }
 
+// The owner's step on one user's row of the owner's inviting game: a row in status `from`
+// is moved on by `update` (bound with :now, :gid and :uid); without such a row the key
+// becomes L_USER_NOT_FOUND. A database error leaves rows and key as they are.
+static void moveInvitation(
+    const QString &now, int gameID, int owner, int uid, int from, const QString &update, QString &key)
+{
+    QString error;
+    const int found = countOf(QStringLiteral("SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = "
+                                             "g.id WHERE g.id = :gid AND g.owner = :owner "
+                                             "AND g.status = 1 AND p.uid = :uid AND p.status = %1")
+                                  .arg(from),
+        { { ":gid", gameID }, { ":owner", owner }, { ":uid", uid } }, error);
+    if (found == 0) {
+        key = QStringLiteral("L_USER_NOT_FOUND");
+    } else if (found > 0) {
+        CServerTransaction tx(CEngineServerModelLocal::db());
+        if (tx.isOpen() && execBound(update, { { ":now", now }, { ":gid", gameID }, { ":uid", uid } }, error))
+            tx.commit();
+    }
+}
+
 void CEngineServerModelLocal::doInvitePlayer(const QVariantMap &data)
 {
     const RequestScope scope(this);
@@ -432,38 +477,24 @@ void CEngineServerModelLocal::doInvitePlayer(const QVariantMap &data)
         return;
     QString key = QStringLiteral("L_ERROR_INVITE_PLAYER");
     int code = CEngineError::ERROR_SERVER;
-    const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
-    const std::optional<int> userID = intField(data, QStringLiteral("userID"));
+    const int gameID = intField(data, QStringLiteral("gameID"), 0);
+    const int userID = intField(data, QStringLiteral("userID"), 0);
     if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid) {
         response(CClientMessage::MSG_INVITED_PLAYER, QJsonValue::Null, frameID, key, code);
         return;
     }
     QString error;
-    const QVariantMap binds
-        = { { ":gid", gameID.value_or(0) }, { ":owner", uid }, { ":uid", userID.value_or(0) } };
     const int invited
         = countOf(QStringLiteral("SELECT COUNT(*) FROM gameplayers WHERE gid = :gid AND status = 3"),
-            { { ":gid", gameID.value_or(0) } }, error);
+            { { ":gid", gameID } }, error);
     if (invited > 2) {
         key = QStringLiteral("L_FULL_TEAM_GAME");
         code = CEngineError::ERROR_GAMETEAM_OVERFLOW;
     } else if (invited >= 0) {
-        const int found = countOf(QStringLiteral("SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = "
-                                                 "g.id WHERE g.id = :gid AND g.owner = :owner "
-                                                 "AND g.status = 1 AND p.uid = :uid AND p.status = 2"),
-            binds, error);
-        if (found == 0) {
-            key = QStringLiteral("L_USER_NOT_FOUND");
-        } else if (found > 0) {
-            CServerTransaction tx(db());
-            if (tx.isOpen()
-                && execBound(
-                    QStringLiteral(
-                        "UPDATE gameplayers SET status = 3, time_invited = :now, time_updated = :now "
-                        "WHERE gid = :gid AND uid = :uid"),
-                    { { ":now", nowText() }, { ":gid", *gameID }, { ":uid", *userID } }, error))
-                tx.commit();
-        }
+        moveInvitation(nowText(), gameID, uid, userID, P::STATUS_JOINING,
+            QStringLiteral("UPDATE gameplayers SET status = 3, time_invited = :now, time_updated = :now "
+                           "WHERE gid = :gid AND uid = :uid"),
+            key);
     }
     doGetListInvitingGames(invitingListRequest(data, uid, CClientMessage::MSG_INVITED_PLAYER, key, code));
 }
@@ -477,28 +508,16 @@ void CEngineServerModelLocal::doRemovePlayer(const QVariantMap &data)
         return;
     QString key = QStringLiteral("L_ERROR_REMOVE_PLAYER");
     const int code = CEngineError::ERROR_SERVER;
-    const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
-    const std::optional<int> userID = intField(data, QStringLiteral("userID"));
+    const int gameID = intField(data, QStringLiteral("gameID"), 0);
+    const int userID = intField(data, QStringLiteral("userID"), 0);
     if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid) {
         response(CClientMessage::MSG_REMOVED_PLAYER, QJsonValue::Null, frameID, key, code);
         return;
     }
-    QString error;
-    const int found = countOf(QStringLiteral("SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = "
-                                             "g.id WHERE g.id = :gid AND g.owner = :owner "
-                                             "AND g.status = 1 AND p.uid = :uid AND p.status = 3"),
-        { { ":gid", gameID.value_or(0) }, { ":owner", uid }, { ":uid", userID.value_or(0) } }, error);
-    if (found == 0) {
-        key = QStringLiteral("L_USER_NOT_FOUND");
-    } else if (found > 0) {
-        CServerTransaction tx(db());
-        if (tx.isOpen()
-            && execBound(
-                QStringLiteral(
-                    "UPDATE gameplayers SET status = 2, time_updated = :now WHERE gid = :gid AND uid = :uid"),
-                { { ":now", nowText() }, { ":gid", *gameID }, { ":uid", *userID } }, error))
-            tx.commit();
-    }
+    moveInvitation(nowText(), gameID, uid, userID, P::STATUS_INVITED,
+        QStringLiteral(
+            "UPDATE gameplayers SET status = 2, time_updated = :now WHERE gid = :gid AND uid = :uid"),
+        key);
     doGetListInvitingGames(invitingListRequest(data, uid, CClientMessage::MSG_REMOVED_PLAYER, key, code));
 }
 
@@ -687,20 +706,14 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
         CServerGameStore store(db(), now);
         bool breakable = true;
         for (const Seat &s : seats) {
-            auto player = std::make_shared<CGamePlayer>();
-            player->id = s.uid;
-            player->name = s.name;
-            player->avatar = s.avatar;
-            player->balance = s.balance - fee;
-            player->setStatus(P::STATUS_PLAYING);
             if (!execBound(QStringLiteral("UPDATE users SET balance = balance - :fee WHERE id = :uid"),
                     { { ":fee", fee }, { ":uid", s.uid } }, error))
                 return fail(error);
             if (!store.playerStartGame(n, s.uid))
                 return fail(store.error());
-            fillUserStatistics(*player);
-            player->description = getUserDescription(s.uid);
-            player->type = isNPC(s.uid) ? P::PLAYER_NPC : P::PLAYER_REAL;
+            // After the start is counted: the seat's figures include this game.
+            const CGamePlayerPtr player
+                = makeSeat(*this, s.uid, s.name, s.avatar, s.balance - fee, P::STATUS_PLAYING);
             if (player->type == P::PLAYER_REAL && s.uid != owner)
                 breakable = false;
             started.players.append(player);
@@ -757,14 +770,7 @@ static void leaveOneGame(const QString &now, int gameID, int uid)
         CServerTransaction tx(CEngineServerModelLocal::db());
         if (!tx.isOpen())
             return;
-        const bool ok = rowStatus == G::STATUS_INVITING
-            ? execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND uid = :uid"),
-                { { ":gid", gameID }, { ":uid", uid } }, error)
-            : execBound(
-                QStringLiteral(
-                    "UPDATE gameplayers SET status = 8, time_updated = :now WHERE gid = :gid AND uid = :uid"),
-                { { ":now", now }, { ":gid", gameID }, { ":uid", uid } }, error);
-        if (!ok || !tx.commit())
+        if (!leaveRow(now, gameID, uid, rowStatus == G::STATUS_INVITING, error) || !tx.commit())
             return;
     }
     if (game.getPlayerIndex(uid) < 0)
@@ -804,14 +810,8 @@ static void leaveAllGames(const QString &now, int uid)
         game.restore(snapshot);
         if (game.status == G::STATUS_GAMEOVER)
             continue;
-        const bool ok = g.value("status").toInt() == G::STATUS_INVITING
-            ? execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND uid = :uid"),
-                { { ":gid", gid }, { ":uid", uid } }, error)
-            : execBound(
-                QStringLiteral(
-                    "UPDATE gameplayers SET status = 8, time_updated = :now WHERE gid = :gid AND uid = :uid"),
-                { { ":now", now }, { ":gid", gid }, { ":uid", uid } }, error);
-        if (!ok || !breakGame(now, gid, snapshot, uid, error))
+        if (!leaveRow(now, gid, uid, g.value("status").toInt() == G::STATUS_INVITING, error)
+            || !breakGame(now, gid, snapshot, uid, error))
             return;
     }
     tx.commit();
