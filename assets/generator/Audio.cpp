@@ -22,13 +22,19 @@ constexpr int SONG_RATE = 22050;
 struct Rng
 {
     std::mt19937 gen;
-    explicit Rng(unsigned seed) : gen(seed) {}
+    explicit Rng(unsigned seed)
+        : gen(seed)
+    {
+    }
     double uni() { return std::uniform_real_distribution<double>(0, 1)(gen); }
     double sym() { return uni() * 2 - 1; }
     int pick(int n) { return int(uni() * n) % n; }
 };
 
-double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midiHz(double note)
+{
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 // Adds into the buffer at a position, wrapping past the end when circular.
 void addAt(Buffer &out, long pos, float v, bool wrap)
@@ -63,14 +69,22 @@ QByteArray wav(const Buffer &b, int rate)
 {
     QByteArray out;
     const quint32 dataBytes = quint32(b.size() * 2);
-    auto u32 = [&](quint32 v) { char c[4]; qToLittleEndian(v, c); out.append(c, 4); };
-    auto u16 = [&](quint16 v) { char c[2]; qToLittleEndian(v, c); out.append(c, 2); };
+    auto u32 = [&](quint32 v) {
+        char c[4];
+        qToLittleEndian(v, c);
+        out.append(c, 4);
+    };
+    auto u16 = [&](quint16 v) {
+        char c[2];
+        qToLittleEndian(v, c);
+        out.append(c, 2);
+    };
     out.append("RIFF", 4);
     u32(36 + dataBytes);
     out.append("WAVEfmt ", 8);
     u32(16);
-    u16(1);            // PCM
-    u16(1);            // mono
+    u16(1); // PCM
+    u16(1); // mono
     u32(quint32(rate));
     u32(quint32(rate * 2));
     u16(2);
@@ -157,9 +171,11 @@ void epiano(Buffer &out, int rate, double start, double dur, double note, double
     const long n = long((dur + 1.2) * rate);
     for (long i = 0; i < n; ++i) {
         const double t = double(i) / rate;
-        const double env = (1 - std::exp(-t * 300)) * std::exp(-t * 2.2) * (t < dur ? 1.0 : std::exp(-(t - dur) * 8));
+        const double env
+            = (1 - std::exp(-t * 300)) * std::exp(-t * 2.2) * (t < dur ? 1.0 : std::exp(-(t - dur) * 8));
         const double mod = std::sin(2 * M_PI * f * 2 * t) * 1.4 * std::exp(-t * 6);
-        const double v = std::sin(2 * M_PI * f * t + mod) * 0.8 + std::sin(2 * M_PI * f * 3 * t) * 0.06 * std::exp(-t * 9);
+        const double v = std::sin(2 * M_PI * f * t + mod) * 0.8
+            + std::sin(2 * M_PI * f * 3 * t) * 0.06 * std::exp(-t * 9);
         addAt(out, s0 + i, float(v * env * amp), wrap);
     }
 }
@@ -168,7 +184,8 @@ void epiano(Buffer &out, int rate, double start, double dur, double note, double
 void bell(Buffer &out, int rate, double start, double note, double amp, bool wrap)
 {
     const double f = midiHz(note);
-    const double partials[][3] = {{1.0, 1.0, 1.6}, {2.0, 0.45, 2.4}, {2.76, 0.3, 3.2}, {5.4, 0.12, 5.0}, {8.93, 0.05, 8.0}};
+    const double partials[][3] = { { 1.0, 1.0, 1.6 }, { 2.0, 0.45, 2.4 }, { 2.76, 0.3, 3.2 },
+        { 5.4, 0.12, 5.0 }, { 8.93, 0.05, 8.0 } };
     const long s0 = long(start * rate);
     const long n = long(2.8 * rate);
     for (long i = 0; i < n; ++i) {
@@ -212,8 +229,8 @@ void pad(Buffer &out, int rate, double start, double dur, double note, double am
     for (long i = 0; i < n; ++i) {
         const double t = double(i) / rate;
         const double env = std::min(1.0, t / 0.5) * (t < dur ? 1.0 : std::max(0.0, 1 - (t - dur) / 0.8));
-        const double v = std::sin(2 * M_PI * f * t) + 0.5 * std::sin(2 * M_PI * f * 1.003 * t + 1) +
-                         0.3 * std::sin(2 * M_PI * f * 2.001 * t) + 0.12 * std::sin(2 * M_PI * f * 3 * t);
+        const double v = std::sin(2 * M_PI * f * t) + 0.5 * std::sin(2 * M_PI * f * 1.003 * t + 1)
+            + 0.3 * std::sin(2 * M_PI * f * 2.001 * t) + 0.12 * std::sin(2 * M_PI * f * 3 * t);
         addAt(out, s0 + i, float(v * env * amp), wrap);
     }
 }
@@ -225,8 +242,10 @@ void bass(Buffer &out, int rate, double start, double dur, double note, double a
     const long n = long((dur + 0.1) * rate);
     for (long i = 0; i < n; ++i) {
         const double t = double(i) / rate;
-        const double env = (1 - std::exp(-t * 200)) * std::exp(-t * 1.6) * (t < dur ? 1.0 : std::exp(-(t - dur) * 30));
-        const double v = std::sin(2 * M_PI * f * t) + 0.25 * std::sin(4 * M_PI * f * t) + 0.1 * std::sin(6 * M_PI * f * t);
+        const double env
+            = (1 - std::exp(-t * 200)) * std::exp(-t * 1.6) * (t < dur ? 1.0 : std::exp(-(t - dur) * 30));
+        const double v = std::sin(2 * M_PI * f * t) + 0.25 * std::sin(4 * M_PI * f * t)
+            + 0.1 * std::sin(6 * M_PI * f * t);
         addAt(out, s0 + i, float(v * env * amp), wrap);
     }
 }
@@ -245,8 +264,8 @@ void kick(Buffer &out, int rate, double start, double amp, bool wrap)
 }
 
 // Filtered noise burst: the body of card, click and page sounds.
-void noiseBurst(Buffer &out, int rate, double start, double dur, double attack, double decay, double lowCut, double highCut,
-                double amp, Rng &rng, bool wrap)
+void noiseBurst(Buffer &out, int rate, double start, double dur, double attack, double decay, double lowCut,
+    double highCut, double amp, Rng &rng, bool wrap)
 {
     const long s0 = long(start * rate);
     const long n = long(dur * rate);
@@ -269,7 +288,9 @@ void tone(Buffer &out, int rate, double start, double dur, double hz, double dec
     const long n = long(dur * rate);
     for (long i = 0; i < n; ++i) {
         const double t = double(i) / rate;
-        addAt(out, s0 + i, float(std::sin(2 * M_PI * hz * t) * std::exp(-t / decay) * (1 - std::exp(-t * 2000)) * amp), wrap);
+        addAt(out, s0 + i,
+            float(std::sin(2 * M_PI * hz * t) * std::exp(-t / decay) * (1 - std::exp(-t * 2000)) * amp),
+            wrap);
     }
 }
 
@@ -278,15 +299,15 @@ void tone(Buffer &out, int rate, double start, double dur, double hz, double dec
 Buffer reverb(const Buffer &dry, int rate, double wet, bool circular)
 {
     const double scale = rate / 44100.0;
-    const int combLen[4] = {int(1557 * scale), int(1617 * scale), int(1491 * scale), int(1422 * scale)};
-    const int apLen[2] = {int(225 * scale), int(556 * scale)};
+    const int combLen[4] = { int(1557 * scale), int(1617 * scale), int(1491 * scale), int(1422 * scale) };
+    const int apLen[2] = { int(225 * scale), int(556 * scale) };
     std::vector<std::vector<float>> comb(4), ap(2);
     for (int i = 0; i < 4; ++i)
         comb[size_t(i)].assign(size_t(combLen[i]), 0);
     for (int i = 0; i < 2; ++i)
         ap[size_t(i)].assign(size_t(apLen[i]), 0);
-    size_t ci[4] = {0, 0, 0, 0}, ai[2] = {0, 0};
-    float damp[4] = {0, 0, 0, 0};
+    size_t ci[4] = { 0, 0, 0, 0 }, ai[2] = { 0, 0 };
+    float damp[4] = { 0, 0, 0, 0 };
     Buffer out(dry.size(), 0);
     const int passes = circular ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
@@ -332,8 +353,8 @@ Buffer cardLand(int variant)
 {
     Rng rng(101 + unsigned(variant));
     Buffer b(size_t(SFX_RATE * 0.22), 0);
-    const double body[4] = {150, 185, 125, 210};
-    const double bright[4] = {5200, 6500, 4300, 7600};
+    const double body[4] = { 150, 185, 125, 210 };
+    const double bright[4] = { 5200, 6500, 4300, 7600 };
     // The slap of card on felt, then the soft thud of the table.
     noiseBurst(b, SFX_RATE, 0, 0.12, 0.0015, 0.018 + variant * 0.004, 400, bright[variant], 1.0, rng, false);
     noiseBurst(b, SFX_RATE, 0.004, 0.06, 0.001, 0.008, 2000, 11000, 0.35, rng, false);
@@ -354,7 +375,7 @@ Buffer shuffleLoop()
     while (t < 1.35) {
         const double density = 26 + 22 * std::sin(M_PI * t / 1.35);
         noiseBurst(b, SFX_RATE, t, 0.02, 0.0003, 0.0035 + rng.uni() * 0.002, 1200, 9000 + rng.uni() * 3000,
-                   0.5 + 0.5 * rng.uni(), rng, true);
+            0.5 + 0.5 * rng.uni(), rng, true);
         t += 1.0 / density * (0.7 + 0.6 * rng.uni());
     }
     // The bridge: a soft whoosh as the halves fall together, and a final tap.
@@ -369,17 +390,17 @@ Buffer jingle(bool win)
 {
     Buffer b(size_t(SFX_RATE * 2.6), 0);
     if (win) {
-        const double notes[] = {72, 76, 79, 84};
+        const double notes[] = { 72, 76, 79, 84 };
         for (int i = 0; i < 4; ++i)
             bell(b, SFX_RATE, 0.12 * i, notes[i], 0.5, false);
-        for (double n : {72.0, 76.0, 79.0, 84.0, 88.0})
+        for (double n : { 72.0, 76.0, 79.0, 84.0, 88.0 })
             epiano(b, SFX_RATE, 0.52, 1.2, n, 0.22, false);
         bass(b, SFX_RATE, 0.52, 1.2, 48, 0.5, false);
     } else {
-        const double notes[] = {67, 63, 60, 55};
+        const double notes[] = { 67, 63, 60, 55 };
         for (int i = 0; i < 4; ++i)
             epiano(b, SFX_RATE, 0.22 * i, i == 3 ? 1.3 : 0.3, notes[i], 0.45, false);
-        for (double n : {55.0, 58.0, 63.0})
+        for (double n : { 55.0, 58.0, 63.0 })
             pad(b, SFX_RATE, 0.66, 1.2, n, 0.1, false);
         bass(b, SFX_RATE, 0.66, 1.3, 43, 0.45, false);
     }
@@ -416,35 +437,35 @@ Buffer pageTurn()
 
 struct SongStyle
 {
-    int root;             // midi note of the key's tonic, octave 4
+    int root; // midi note of the key's tonic, octave 4
     bool minor;
     double bpm;
     int beatsPerBar;
     std::vector<int> progression; // scale degrees, one chord a bar
-    int lead;             // 0 e-piano, 1 bell, 2 pluck
+    int lead; // 0 e-piano, 1 bell, 2 pluck
     bool arpeggio;
     bool drums;
     double swing;
 };
 
 const SongStyle SONGS[9] = {
-    {60, false, 96, 4, {0, 4, 5, 3}, 0, true, false, 0.0},
-    {57, true, 84, 4, {0, 5, 2, 6}, 1, true, false, 0.0},
-    {65, false, 132, 3, {0, 3, 4, 0, 5, 1, 4, 0}, 2, false, false, 0.0},
-    {62, true, 100, 4, {0, 3, 0, 6}, 0, true, true, 0.12},
-    {67, false, 112, 4, {0, 5, 1, 4}, 2, true, true, 0.18},
-    {64, true, 76, 4, {0, 3, 5, 4}, 0, false, false, 0.0},
-    {58, false, 126, 3, {0, 2, 3, 4}, 1, false, false, 0.0},
-    {62, false, 104, 4, {0, 3, 5, 4}, 1, true, true, 0.0},
-    {60, true, 90, 4, {0, 5, 3, 4}, 0, true, false, 0.08},
+    { 60, false, 96, 4, { 0, 4, 5, 3 }, 0, true, false, 0.0 },
+    { 57, true, 84, 4, { 0, 5, 2, 6 }, 1, true, false, 0.0 },
+    { 65, false, 132, 3, { 0, 3, 4, 0, 5, 1, 4, 0 }, 2, false, false, 0.0 },
+    { 62, true, 100, 4, { 0, 3, 0, 6 }, 0, true, true, 0.12 },
+    { 67, false, 112, 4, { 0, 5, 1, 4 }, 2, true, true, 0.18 },
+    { 64, true, 76, 4, { 0, 3, 5, 4 }, 0, false, false, 0.0 },
+    { 58, false, 126, 3, { 0, 2, 3, 4 }, 1, false, false, 0.0 },
+    { 62, false, 104, 4, { 0, 3, 5, 4 }, 1, true, true, 0.0 },
+    { 60, true, 90, 4, { 0, 5, 3, 4 }, 0, true, false, 0.08 },
 };
 
 Buffer song(int number)
 {
     const SongStyle &s = SONGS[std::clamp(number, 0, 8)];
     Rng rng(9001 + unsigned(number) * 31);
-    const int major[7] = {0, 2, 4, 5, 7, 9, 11};
-    const int minorScale[7] = {0, 2, 3, 5, 7, 8, 10};
+    const int major[7] = { 0, 2, 4, 5, 7, 9, 11 };
+    const int minorScale[7] = { 0, 2, 3, 5, 7, 8, 10 };
     const int *scale = s.minor ? minorScale : major;
     auto degreeNote = [&](int degree, int octave) {
         const int d = ((degree % 7) + 7) % 7;
@@ -471,18 +492,18 @@ Buffer song(int number)
         const double len = 2 * s.beatsPerBar;
         while (pos < len - 1) {
             const double step = (rng.uni() < 0.35) ? 0.5 : (rng.uni() < 0.75 ? 1.0 : 2.0);
-            phrase.push_back({pos, cur});
+            phrase.push_back({ pos, cur });
             const int move = rng.uni() < 0.7 ? (rng.uni() < 0.5 ? 1 : -1) : (rng.uni() < 0.5 ? 2 : -2);
             cur = std::clamp(cur + move, -2, 9);
             pos += step;
         }
-        phrase.push_back({len - 1, 0}); // land on the chord root at the end of the phrase
+        phrase.push_back({ len - 1, 0 }); // land on the chord root at the end of the phrase
     }
 
     for (int barIndex = 0; barIndex < bars; ++barIndex) {
         const int degree = s.progression[size_t(barIndex % progLen)];
         const double t0 = barIndex * bar;
-        const int chord[3] = {degree, degree + 2, degree + 4};
+        const int chord[3] = { degree, degree + 2, degree + 4 };
         // Pad holds the chord for the bar.
         for (int c : chord)
             pad(b, SONG_RATE, t0, bar * 0.98, degreeNote(c, -1), 0.045, true);
@@ -496,17 +517,19 @@ Buffer song(int number)
                     pluck(b, SONG_RATE, t0 + k * beat, degreeNote(chord[c], 0), 0.12, 0.6, rng, true);
         // Arpeggio in eighths.
         if (s.arpeggio) {
-            const int pattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
+            const int pattern[8] = { 0, 1, 2, 1, 0, 2, 1, 2 };
             for (int k = 0; k < s.beatsPerBar * 2; ++k) {
                 const double sw = (k % 2) ? s.swing * beat : 0;
-                pluck(b, SONG_RATE, t0 + k * beat / 2 + sw, degreeNote(chord[pattern[k % 8]], 0) + (k % 4 == 3 ? 12 : 0), 0.11, 0.9, rng, true);
+                pluck(b, SONG_RATE, t0 + k * beat / 2 + sw,
+                    degreeNote(chord[pattern[k % 8]], 0) + (k % 4 == 3 ? 12 : 0), 0.11, 0.9, rng, true);
             }
         }
         if (s.drums) {
             for (int k = 0; k < s.beatsPerBar; ++k) {
                 if (k % 2 == 0)
                     kick(b, SONG_RATE, t0 + k * beat, 0.3, true);
-                noiseBurst(b, SONG_RATE, t0 + k * beat + beat / 2 + s.swing * beat, 0.06, 0.002, 0.018, 4000, 10000, 0.12, rng, true);
+                noiseBurst(b, SONG_RATE, t0 + k * beat + beat / 2 + s.swing * beat, 0.06, 0.002, 0.018, 4000,
+                    10000, 0.12, rng, true);
             }
         }
         // Melody: phrase pattern A A' B A, lead silent in the first pass of every 16 bars' intro.
@@ -526,9 +549,15 @@ Buffer song(int number)
                 }
                 const int note = degreeNote(d, 1);
                 switch (s.lead) {
-                case 0: epiano(b, SONG_RATE, at, beat * 0.9, note, 0.16, true); break;
-                case 1: bell(b, SONG_RATE, at, note, 0.1, true); break;
-                default: pluck(b, SONG_RATE, at, note, 0.2, 1.2, rng, true); break;
+                case 0:
+                    epiano(b, SONG_RATE, at, beat * 0.9, note, 0.16, true);
+                    break;
+                case 1:
+                    bell(b, SONG_RATE, at, note, 0.1, true);
+                    break;
+                default:
+                    pluck(b, SONG_RATE, at, note, 0.2, 1.2, rng, true);
+                    break;
                 }
             }
         }

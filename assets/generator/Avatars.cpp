@@ -15,26 +15,34 @@ struct Character
 {
     QColor bgTop, bgBottom;
     QColor skin, hair, clothes, accent;
-    int age;        // 0 young, 1 middle, 2 old
+    int age; // 0 young, 1 middle, 2 old
     bool female;
-    int hairStyle;  // 0 bun, 1 short, 2 curls, 3 updo, 4 messy, 5 bald, 6 swept
-    int hat;        // 0 none, 1 headscarf, 2 captain, 3 flat cap, 4 tiara, 5 student cap
+    int hairStyle; // 0 bun, 1 short, 2 curls, 3 updo, 4 messy, 5 bald, 6 swept
+    int hat; // 0 none, 1 headscarf, 2 captain, 3 flat cap, 4 tiara, 5 student cap
     bool glasses, beard, moustache;
-    int mouth;      // 0 smile, 1 grin, 2 closed line, 3 laugh, 4 small smile
-    int collar;     // 0 plain, 1 bow tie, 2 pearls, 3 scarf, 4 vest, 5 coat with buttons
+    int mouth; // 0 smile, 1 grin, 2 closed line, 3 laugh, 4 small smile
+    int collar; // 0 plain, 1 bow tie, 2 pearls, 3 scarf, 4 vest, 5 coat with buttons
 };
 
 // Matched to the roster: Granny Agatha, Captain Thunder, Professor Fox, Merry Martha,
 // Silent Tikhon, Countess Vera, Student Fedya, Grandpa Miron.
 const Character CHARACTERS[8] = {
-    {QColor(0x8a, 0x3a, 0x2a), QColor(0x3a, 0x12, 0x0c), QColor(0xf0, 0xc8, 0xa8), QColor(0xd8, 0xd8, 0xd4), QColor(0x6a, 0x4a, 0x7a), QColor(0xc8, 0x28, 0x28), 2, true, 0, 1, true, false, false, 0, 0},
-    {QColor(0x2a, 0x5a, 0x8a), QColor(0x0c, 0x1e, 0x3a), QColor(0xd8, 0xa0, 0x78), QColor(0xf0, 0xf0, 0xec), QColor(0x1a, 0x24, 0x4a), QColor(0xe0, 0xb0, 0x40), 2, false, 1, 2, false, true, true, 2, 5},
-    {QColor(0x6a, 0x7a, 0x3a), QColor(0x22, 0x2a, 0x10), QColor(0xf2, 0xd0, 0xb0), QColor(0xc8, 0x5a, 0x1e), QColor(0x7a, 0x5a, 0x3a), QColor(0x8a, 0x14, 0x1e), 1, false, 6, 0, true, true, false, 4, 1},
-    {QColor(0xe0, 0x9a, 0x3a), QColor(0x7a, 0x3a, 0x0c), QColor(0xf6, 0xd2, 0xb8), QColor(0xb8, 0x4a, 0x18), QColor(0x2a, 0x7a, 0x4a), QColor(0xf0, 0x6a, 0x8a), 0, true, 2, 0, false, false, false, 3, 0},
-    {QColor(0x5a, 0x5a, 0x62), QColor(0x1e, 0x1e, 0x24), QColor(0xe0, 0xb8, 0x98), QColor(0x3a, 0x2a, 0x1e), QColor(0x4a, 0x4e, 0x52), QColor(0x8a, 0x8a, 0x8a), 1, false, 1, 3, false, true, true, 2, 0},
-    {QColor(0x6a, 0x2a, 0x7a), QColor(0x22, 0x08, 0x2a), QColor(0xf6, 0xdc, 0xcc), QColor(0x22, 0x16, 0x12), QColor(0x4a, 0x12, 0x5a), QColor(0xf0, 0xe8, 0xe0), 1, true, 3, 4, false, false, false, 4, 2},
-    {QColor(0x2a, 0x8a, 0x7a), QColor(0x0c, 0x32, 0x2c), QColor(0xf4, 0xd0, 0xae), QColor(0x6a, 0x42, 0x1e), QColor(0x2a, 0x3a, 0x6a), QColor(0xd0, 0x3a, 0x2a), 0, false, 4, 5, false, false, false, 1, 3},
-    {QColor(0x8a, 0x6a, 0x3a), QColor(0x32, 0x22, 0x0c), QColor(0xe8, 0xba, 0x96), QColor(0xf4, 0xf4, 0xf0), QColor(0x5a, 0x3a, 0x22), QColor(0xc0, 0x9a, 0x3a), 2, false, 5, 0, false, false, true, 0, 4},
+    { QColor(0x8a, 0x3a, 0x2a), QColor(0x3a, 0x12, 0x0c), QColor(0xf0, 0xc8, 0xa8), QColor(0xd8, 0xd8, 0xd4),
+        QColor(0x6a, 0x4a, 0x7a), QColor(0xc8, 0x28, 0x28), 2, true, 0, 1, true, false, false, 0, 0 },
+    { QColor(0x2a, 0x5a, 0x8a), QColor(0x0c, 0x1e, 0x3a), QColor(0xd8, 0xa0, 0x78), QColor(0xf0, 0xf0, 0xec),
+        QColor(0x1a, 0x24, 0x4a), QColor(0xe0, 0xb0, 0x40), 2, false, 1, 2, false, true, true, 2, 5 },
+    { QColor(0x6a, 0x7a, 0x3a), QColor(0x22, 0x2a, 0x10), QColor(0xf2, 0xd0, 0xb0), QColor(0xc8, 0x5a, 0x1e),
+        QColor(0x7a, 0x5a, 0x3a), QColor(0x8a, 0x14, 0x1e), 1, false, 6, 0, true, true, false, 4, 1 },
+    { QColor(0xe0, 0x9a, 0x3a), QColor(0x7a, 0x3a, 0x0c), QColor(0xf6, 0xd2, 0xb8), QColor(0xb8, 0x4a, 0x18),
+        QColor(0x2a, 0x7a, 0x4a), QColor(0xf0, 0x6a, 0x8a), 0, true, 2, 0, false, false, false, 3, 0 },
+    { QColor(0x5a, 0x5a, 0x62), QColor(0x1e, 0x1e, 0x24), QColor(0xe0, 0xb8, 0x98), QColor(0x3a, 0x2a, 0x1e),
+        QColor(0x4a, 0x4e, 0x52), QColor(0x8a, 0x8a, 0x8a), 1, false, 1, 3, false, true, true, 2, 0 },
+    { QColor(0x6a, 0x2a, 0x7a), QColor(0x22, 0x08, 0x2a), QColor(0xf6, 0xdc, 0xcc), QColor(0x22, 0x16, 0x12),
+        QColor(0x4a, 0x12, 0x5a), QColor(0xf0, 0xe8, 0xe0), 1, true, 3, 4, false, false, false, 4, 2 },
+    { QColor(0x2a, 0x8a, 0x7a), QColor(0x0c, 0x32, 0x2c), QColor(0xf4, 0xd0, 0xae), QColor(0x6a, 0x42, 0x1e),
+        QColor(0x2a, 0x3a, 0x6a), QColor(0xd0, 0x3a, 0x2a), 0, false, 4, 5, false, false, false, 1, 3 },
+    { QColor(0x8a, 0x6a, 0x3a), QColor(0x32, 0x22, 0x0c), QColor(0xe8, 0xba, 0x96), QColor(0xf4, 0xf4, 0xf0),
+        QColor(0x5a, 0x3a, 0x22), QColor(0xc0, 0x9a, 0x3a), 2, false, 5, 0, false, false, true, 0, 4 },
 };
 
 void ellipse(QPainter &p, const QPointF &c, qreal rx, qreal ry, const QBrush &b)
@@ -163,7 +171,8 @@ QImage paintAvatar(int index, const QString &name)
     if (ch.hairStyle == 2) {
         for (int i = 0; i < 14; ++i) {
             const qreal a = M_PI * (0.95 + 1.1 * i / 13.0);
-            ellipse(p, head + QPointF(qCos(a) * 19, qSin(a) * 20 + 6), 7, 7, ch.hair.darker(110 + (i % 3) * 8));
+            ellipse(
+                p, head + QPointF(qCos(a) * 19, qSin(a) * 20 + 6), 7, 7, ch.hair.darker(110 + (i % 3) * 8));
         }
         ellipse(p, head + QPointF(-17, 14), 6, 8, ch.hair);
         ellipse(p, head + QPointF(17, 14), 6, 8, ch.hair);
@@ -181,8 +190,10 @@ QImage paintAvatar(int index, const QString &name)
     sg.setColorAt(1, skinShade);
     QPainterPath face;
     face.moveTo(head.x(), head.y() - hh);
-    face.cubicTo(head.x() + hw * 1.1, head.y() - hh, head.x() + hw, head.y() + hh * 0.55, head.x(), head.y() + hh);
-    face.cubicTo(head.x() - hw, head.y() + hh * 0.55, head.x() - hw * 1.1, head.y() - hh, head.x(), head.y() - hh);
+    face.cubicTo(
+        head.x() + hw * 1.1, head.y() - hh, head.x() + hw, head.y() + hh * 0.55, head.x(), head.y() + hh);
+    face.cubicTo(
+        head.x() - hw, head.y() + hh * 0.55, head.x() - hw * 1.1, head.y() - hh, head.x(), head.y() - hh);
     p.fillPath(face, sg);
     // Rosy cheeks.
     QColor blush(230, 110, 110, ch.female ? 70 : 40);
@@ -199,17 +210,23 @@ QImage paintAvatar(int index, const QString &name)
     // Hair in front.
     QPainterPath hairFront;
     switch (ch.hairStyle) {
-    case 0: case 3: // parted, combed back
+    case 0:
+    case 3: // parted, combed back
         hairFront.moveTo(head.x() - hw - 1, head.y() + 2);
-        hairFront.cubicTo(head.x() - hw - 2, head.y() - hh - 4, head.x() + hw + 2, head.y() - hh - 4, head.x() + hw + 1, head.y() + 2);
-        hairFront.cubicTo(head.x() + hw - 2, head.y() - 9, head.x() + 3, head.y() - 15, head.x(), head.y() - 14);
-        hairFront.cubicTo(head.x() - 3, head.y() - 15, head.x() - hw + 2, head.y() - 9, head.x() - hw - 1, head.y() + 2);
+        hairFront.cubicTo(head.x() - hw - 2, head.y() - hh - 4, head.x() + hw + 2, head.y() - hh - 4,
+            head.x() + hw + 1, head.y() + 2);
+        hairFront.cubicTo(
+            head.x() + hw - 2, head.y() - 9, head.x() + 3, head.y() - 15, head.x(), head.y() - 14);
+        hairFront.cubicTo(
+            head.x() - 3, head.y() - 15, head.x() - hw + 2, head.y() - 9, head.x() - hw - 1, head.y() + 2);
         break;
     case 1: // short
         hairFront.moveTo(head.x() - hw, head.y() - 2);
-        hairFront.cubicTo(head.x() - hw - 1, head.y() - hh - 5, head.x() + hw + 1, head.y() - hh - 5, head.x() + hw, head.y() - 2);
+        hairFront.cubicTo(head.x() - hw - 1, head.y() - hh - 5, head.x() + hw + 1, head.y() - hh - 5,
+            head.x() + hw, head.y() - 2);
         hairFront.lineTo(head.x() + hw - 2, head.y() - 8);
-        hairFront.cubicTo(head.x() + 5, head.y() - 14, head.x() - 5, head.y() - 14, head.x() - hw + 2, head.y() - 8);
+        hairFront.cubicTo(
+            head.x() + 5, head.y() - 14, head.x() - 5, head.y() - 14, head.x() - hw + 2, head.y() - 8);
         hairFront.closeSubpath();
         break;
     case 2: // curls over the brow
@@ -227,7 +244,7 @@ QImage paintAvatar(int index, const QString &name)
         hairFront.closeSubpath();
         break;
     case 5: // bald with grey tufts over the ears
-        for (int side : {-1, 1}) {
+        for (int side : { -1, 1 }) {
             QPainterPath tuft;
             const qreal x = head.x() + side * (hw - 1);
             tuft.moveTo(x, head.y() - 10);
@@ -240,8 +257,10 @@ QImage paintAvatar(int index, const QString &name)
         break;
     case 6: // swept to the side
         hairFront.moveTo(head.x() - hw - 1, head.y() - 1);
-        hairFront.cubicTo(head.x() - hw - 3, head.y() - hh - 6, head.x() + hw + 4, head.y() - hh - 4, head.x() + hw + 1, head.y() - 1);
-        hairFront.cubicTo(head.x() + hw - 3, head.y() - 12, head.x() - 2, head.y() - 10, head.x() - hw + 3, head.y() - 13);
+        hairFront.cubicTo(head.x() - hw - 3, head.y() - hh - 6, head.x() + hw + 4, head.y() - hh - 4,
+            head.x() + hw + 1, head.y() - 1);
+        hairFront.cubicTo(
+            head.x() + hw - 3, head.y() - 12, head.x() - 2, head.y() - 10, head.x() - hw + 3, head.y() - 13);
         hairFront.closeSubpath();
         break;
     }
@@ -253,7 +272,7 @@ QImage paintAvatar(int index, const QString &name)
 
     // Eyes and brows.
     const qreal eyeY = head.y() - 2;
-    for (int side : {-1, 1}) {
+    for (int side : { -1, 1 }) {
         const QPointF e(head.x() + side * 6.5, eyeY);
         if (ch.mouth == 3) {
             p.setPen(QPen(QColor(0x2a, 0x18, 0x10), 1.1, Qt::SolidLine, Qt::RoundCap));
@@ -261,7 +280,8 @@ QImage paintAvatar(int index, const QString &name)
             p.drawArc(QRectF(e.x() - 3, e.y() - 2, 6, 4), 20 * 16, 140 * 16);
         } else {
             ellipse(p, e, 3.0, 2.2, QColor(0xfc, 0xfa, 0xf4));
-            ellipse(p, e + QPointF(0.3, 0.2), 1.5, 1.6, ch.female ? QColor(0x3a, 0x6a, 0x3a) : QColor(0x3a, 0x2a, 0x1a));
+            ellipse(p, e + QPointF(0.3, 0.2), 1.5, 1.6,
+                ch.female ? QColor(0x3a, 0x6a, 0x3a) : QColor(0x3a, 0x2a, 0x1a));
             ellipse(p, e + QPointF(0.8, -0.4), 0.5, 0.5, Qt::white);
             p.setPen(QPen(QColor(0x2a, 0x18, 0x10, 200), 0.6));
             p.setBrush(Qt::NoBrush);
@@ -270,7 +290,8 @@ QImage paintAvatar(int index, const QString &name)
         QColor brow = ch.hair.lightness() > 200 ? QColor(0xb0, 0xb0, 0xa8) : ch.hair.darker(130);
         p.setPen(QPen(brow, ch.age == 2 && !ch.female ? 2.0 : 1.2, Qt::SolidLine, Qt::RoundCap));
         const qreal lift = (index == 2) ? (side < 0 ? -1.5 : 0) : 0; // the professor raises one brow
-        p.drawLine(QPointF(e.x() - side * 3.5, e.y() - 4.5 + lift), QPointF(e.x() + side * 3.2, e.y() - 5 + lift - (ch.mouth == 2 ? -0.8 : 0)));
+        p.drawLine(QPointF(e.x() - side * 3.5, e.y() - 4.5 + lift),
+            QPointF(e.x() + side * 3.2, e.y() - 5 + lift - (ch.mouth == 2 ? -0.8 : 0)));
     }
     // Nose.
     p.setPen(QPen(skinShade.darker(120), 0.9, Qt::SolidLine, Qt::RoundCap));
@@ -281,14 +302,17 @@ QImage paintAvatar(int index, const QString &name)
     p.drawPath(nose);
     if (index == 6) // freckles for the student
         for (int i = 0; i < 7; ++i)
-            ellipse(p, QPointF(head.x() + (i % 2 ? 1 : -1) * (5 + i), eyeY + 6 + (i % 3)), 0.5, 0.5, QColor(0xa0, 0x60, 0x30, 160));
+            ellipse(p, QPointF(head.x() + (i % 2 ? 1 : -1) * (5 + i), eyeY + 6 + (i % 3)), 0.5, 0.5,
+                QColor(0xa0, 0x60, 0x30, 160));
 
     // Moustache and beard.
     if (ch.beard) {
         QPainterPath beard;
         beard.moveTo(head.x() - hw + 1, head.y() + 2);
-        beard.cubicTo(head.x() - hw, head.y() + hh + 6, head.x() + hw, head.y() + hh + 6, head.x() + hw - 1, head.y() + 2);
-        beard.cubicTo(head.x() + 8, head.y() + 12, head.x() - 8, head.y() + 12, head.x() - hw + 1, head.y() + 2);
+        beard.cubicTo(head.x() - hw, head.y() + hh + 6, head.x() + hw, head.y() + hh + 6, head.x() + hw - 1,
+            head.y() + 2);
+        beard.cubicTo(
+            head.x() + 8, head.y() + 12, head.x() - 8, head.y() + 12, head.x() - hw + 1, head.y() + 2);
         if (index == 2) { // a neat pointed goatee
             beard = QPainterPath();
             beard.moveTo(head.x() - 5, head.y() + 14);
@@ -308,7 +332,8 @@ QImage paintAvatar(int index, const QString &name)
         p.drawPath(m);
         break;
     }
-    case 1: case 3: {
+    case 1:
+    case 3: {
         QPainterPath m;
         m.moveTo(head.x() - 6, mouthY - 1);
         m.quadTo(head.x(), mouthY + 7, head.x() + 6, mouthY - 1);
@@ -356,14 +381,17 @@ QImage paintAvatar(int index, const QString &name)
     case 1: { // headscarf with dots
         QPainterPath scarf;
         scarf.moveTo(head.x() - hw - 3, head.y() + 6);
-        scarf.cubicTo(head.x() - hw - 5, head.y() - hh - 9, head.x() + hw + 5, head.y() - hh - 9, head.x() + hw + 3, head.y() + 6);
+        scarf.cubicTo(head.x() - hw - 5, head.y() - hh - 9, head.x() + hw + 5, head.y() - hh - 9,
+            head.x() + hw + 3, head.y() + 6);
         scarf.cubicTo(head.x() + hw - 2, head.y() - 8, head.x() + 6, head.y() - 16, head.x(), head.y() - 16);
-        scarf.cubicTo(head.x() - 6, head.y() - 16, head.x() - hw + 2, head.y() - 8, head.x() - hw - 3, head.y() + 6);
+        scarf.cubicTo(
+            head.x() - 6, head.y() - 16, head.x() - hw + 2, head.y() - 8, head.x() - hw - 3, head.y() + 6);
         p.fillPath(scarf, ch.accent);
         p.save();
         p.setClipPath(scarf);
         for (int i = 0; i < 30; ++i)
-            ellipse(p, QPointF(head.x() - 20 + (i % 6) * 8 + (i / 6 % 2) * 4, head.y() - 28 + (i / 6) * 6), 1.2, 1.2, QColor(255, 255, 255, 200));
+            ellipse(p, QPointF(head.x() - 20 + (i % 6) * 8 + (i / 6 % 2) * 4, head.y() - 28 + (i / 6) * 6),
+                1.2, 1.2, QColor(255, 255, 255, 200));
         p.restore();
         QPainterPath knot;
         knot.moveTo(head.x() + hw, head.y() + 4);
@@ -376,7 +404,8 @@ QImage paintAvatar(int index, const QString &name)
     case 2: { // captain's cap
         QPainterPath crown;
         crown.moveTo(head.x() - hw - 3, head.y() - 12);
-        crown.cubicTo(head.x() - hw - 6, head.y() - hh - 14, head.x() + hw + 6, head.y() - hh - 14, head.x() + hw + 3, head.y() - 12);
+        crown.cubicTo(head.x() - hw - 6, head.y() - hh - 14, head.x() + hw + 6, head.y() - hh - 14,
+            head.x() + hw + 3, head.y() - 12);
         crown.closeSubpath();
         p.fillPath(crown, QColor(0xf2, 0xf2, 0xee));
         QPainterPath band;
@@ -399,7 +428,8 @@ QImage paintAvatar(int index, const QString &name)
     case 3: { // flat cap
         QPainterPath cap;
         cap.moveTo(head.x() - hw - 2, head.y() - 9);
-        cap.cubicTo(head.x() - hw - 2, head.y() - hh - 10, head.x() + hw + 8, head.y() - hh - 8, head.x() + hw + 4, head.y() - 9);
+        cap.cubicTo(head.x() - hw - 2, head.y() - hh - 10, head.x() + hw + 8, head.y() - hh - 8,
+            head.x() + hw + 4, head.y() - 9);
         cap.quadTo(head.x() + 4, head.y() - 5, head.x() - hw - 2, head.y() - 9);
         p.fillPath(cap, QColor(0x5a, 0x52, 0x48));
         p.setPen(QPen(QColor(0x3a, 0x34, 0x2e), 0.7));

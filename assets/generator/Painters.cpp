@@ -13,21 +13,29 @@ using Entry = CResourceNames::Entry;
 
 namespace {
 
-quint32 seedOf(const QString &name) { return qHash(name) & 0xffffff; }
+quint32 seedOf(const QString &name)
+{
+    return qHash(name) & 0xffffff;
+}
 
-QRectF full(const Entry &e) { return QRectF(QPointF(0, 0), QSizeF(e.size)); }
+QRectF full(const Entry &e)
+{
+    return QRectF(QPointF(0, 0), QSizeF(e.size));
+}
 
 QString stateOf(const Entry &e)
 {
     for (const QString &s : e.parts)
-        if (s == QLatin1String("Normal") || s == QLatin1String("Hover") || s == QLatin1String("Disabled") || s == QLatin1String("Active"))
+        if (s == QLatin1String("Normal") || s == QLatin1String("Hover") || s == QLatin1String("Disabled")
+            || s == QLatin1String("Active"))
             return s;
     return QStringLiteral("Normal");
 }
 
 int suitIndex(const QString &word)
 {
-    static const QStringList names{QStringLiteral("Spade"), QStringLiteral("Club"), QStringLiteral("Diamond"), QStringLiteral("Heart")};
+    static const QStringList names{ QStringLiteral("Spade"), QStringLiteral("Club"),
+        QStringLiteral("Diamond"), QStringLiteral("Heart") };
     return names.indexOf(word);
 }
 
@@ -57,7 +65,7 @@ void silhouette(QPainter &p, const QRectF &r, const QColor &c)
     QPainterPath body;
     body.moveTo(r.left() + r.width() * 0.14, r.bottom());
     body.cubicTo(r.left() + r.width() * 0.14, r.top() + r.height() * 0.62, r.right() - r.width() * 0.14,
-                 r.top() + r.height() * 0.62, r.right() - r.width() * 0.14, r.bottom());
+        r.top() + r.height() * 0.62, r.right() - r.width() * 0.14, r.bottom());
     body.closeSubpath();
     p.fillPath(s.united(body), c);
 }
@@ -93,8 +101,8 @@ QImage avatarFrame(const Entry &e, const PaintContext &)
     goldStroke(p, frame, 1.6);
     goldStroke(p, hole, 1.4);
     // Tiny gold studs at the corners.
-    for (const QPointF &c : {QPointF(r.left() + 3.5, r.top() + 3.5), QPointF(r.right() - 3.5, r.top() + 3.5),
-                             QPointF(r.left() + 3.5, r.bottom() - 3.5), QPointF(r.right() - 3.5, r.bottom() - 3.5)}) {
+    for (const QPointF &c : { QPointF(r.left() + 3.5, r.top() + 3.5), QPointF(r.right() - 3.5, r.top() + 3.5),
+             QPointF(r.left() + 3.5, r.bottom() - 3.5), QPointF(r.right() - 3.5, r.bottom() - 3.5) }) {
         QRadialGradient g(c - QPointF(0.6, 0.6), 2.2);
         g.setColorAt(0, goldLight);
         g.setColorAt(1, goldDark);
@@ -326,7 +334,7 @@ QImage statusScroll(const Entry &e, const PaintContext &)
     p.fillPath(st.createStroke(sheetPath), QColor(120, 70, 20, 40));
     p.restore();
     // Rollers at top and bottom.
-    for (qreal y : {r.top() + 4, r.bottom() - 18}) {
+    for (qreal y : { r.top() + 4, r.bottom() - 18 }) {
         const QRectF roll(r.left() + 4, y, r.width() - 8, 14);
         const QPainterPath rp = roundedRect(roll, 7);
         woodFill(p, rp, roll, 73 + int(y), 1.1);
@@ -336,7 +344,7 @@ QImage statusScroll(const Entry &e, const PaintContext &)
         sh.setColorAt(1, QColor(0, 0, 0, 90));
         p.fillPath(rp, sh);
         goldStroke(p, rp, 1.0);
-        for (qreal x : {roll.left() + 1, roll.right() - 7}) {
+        for (qreal x : { roll.left() + 1, roll.right() - 7 }) {
             QRectF knob(x, roll.top() - 1, 6, 16);
             p.setPen(Qt::NoPen);
             QLinearGradient kg(knob.topLeft(), knob.topRight());
@@ -350,7 +358,7 @@ QImage statusScroll(const Entry &e, const PaintContext &)
     // Ornamental rules that divide the column: pack, suit, buttons.
     p.setPen(QPen(QColor(140, 90, 30, 140), 0.9));
     // The column holds the pack (y 170 on screen), the suit and its label (260, 310) and the buttons (415).
-    for (qreal y : {r.top() + 210, r.top() + 342}) {
+    for (qreal y : { r.top() + 210, r.top() + 342 }) {
         p.drawLine(QPointF(sheet.left() + 18, y), QPointF(sheet.right() - 18, y));
         p.setBrush(QColor(140, 90, 30, 160));
         QPainterPath dia;
@@ -461,7 +469,8 @@ void leatherPanel(QPainter &p, const QRectF &r, quint32 seed)
     woodPanel(p, r, 16, seed);
     const QRectF inlay = r.adjusted(20, 20, -20, -20);
     const QPainterPath shape = roundedRect(inlay, 8);
-    QRadialGradient g(inlay.center() - QPointF(0, inlay.height() * 0.2), qMax(inlay.width(), inlay.height()) * 0.7);
+    QRadialGradient g(
+        inlay.center() - QPointF(0, inlay.height() * 0.2), qMax(inlay.width(), inlay.height()) * 0.7);
     g.setColorAt(0, QColor(0x1f, 0x4a, 0x32));
     g.setColorAt(1, QColor(0x0c, 0x24, 0x18));
     p.fillPath(shape, g);
@@ -469,7 +478,8 @@ void leatherPanel(QPainter &p, const QRectF &r, quint32 seed)
     p.save();
     p.setClipPath(shape);
     for (int i = 0; i < 60; ++i) {
-        const QPointF c(inlay.left() + inlay.width() * noise(seed, i), inlay.top() + inlay.height() * noise(seed + 3, i));
+        const QPointF c(
+            inlay.left() + inlay.width() * noise(seed, i), inlay.top() + inlay.height() * noise(seed + 3, i));
         const qreal rad = 6 + 26 * noise(seed + 5, i);
         QRadialGradient m(c, rad);
         m.setColorAt(0, noise(seed + 7, i) < 0.5 ? QColor(0, 0, 0, 22) : QColor(255, 255, 255, 9));
@@ -512,13 +522,13 @@ QImage title(const Entry &e, const PaintContext &)
     QFont f = laurels(r.height() * 0.78, true);
     f.setPixelSize(int(fitFontSize(text, f, r.adjusted(30, 0, -30, 0), false)));
     const qreal textW = QFontMetricsF(f).horizontalAdvance(text) / CResourceNames::PICTURE_SCALE;
-    drawText(p, r.adjusted(30, 0, -30, 0), text, laurels(r.height() * 0.78, true), ink ? Engraved : GoldEmboss,
-             Qt::AlignCenter, false, ink ? inkRed : QColor());
+    drawText(p, r.adjusted(30, 0, -30, 0), text, laurels(r.height() * 0.78, true),
+        ink ? Engraved : GoldEmboss, Qt::AlignCenter, false, ink ? inkRed : QColor());
     // Flourishes either side of the words.
     const QColor c = ink ? QColor(140, 60, 30, 200) : QColor(240, 205, 110, 230);
     p.setPen(QPen(c, 1.3, Qt::SolidLine, Qt::RoundCap));
     const qreal y = r.center().y() + 2;
-    for (int side : {-1, 1}) {
+    for (int side : { -1, 1 }) {
         const qreal x0 = r.center().x() + side * (textW / 2 + 8);
         const qreal x1 = side < 0 ? r.left() + 6 : r.right() - 6;
         if ((x1 - x0) * side < 12)
@@ -541,9 +551,11 @@ QImage label(const Entry &e, const PaintContext &)
     beginPainter(p, img);
     const QRectF r = full(e);
     const bool ink = e.arg(QStringLiteral("look")) == QLatin1String("ink");
-    const int align = e.arg(QStringLiteral("align")) == QLatin1String("left") ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter;
-    drawText(p, r.adjusted(2, 0, -2, 0), e.words(), laurels(r.height() * 0.8, true), ink ? Engraved : GoldEmboss, align,
-             false, ink ? ink ? Style::ink : QColor() : QColor());
+    const int align = e.arg(QStringLiteral("align")) == QLatin1String("left")
+        ? (Qt::AlignLeft | Qt::AlignVCenter)
+        : Qt::AlignCenter;
+    drawText(p, r.adjusted(2, 0, -2, 0), e.words(), laurels(r.height() * 0.8, true),
+        ink ? Engraved : GoldEmboss, align, false, ink ? ink ? Style::ink : QColor() : QColor());
     return img;
 }
 
@@ -554,8 +566,8 @@ QImage heading(const Entry &e, const PaintContext &)
     beginPainter(p, img);
     const QRectF r = full(e);
     const bool win = e.arg(QStringLiteral("tone")) == QLatin1String("win");
-    drawText(p, r.adjusted(4, 0, -4, 0), e.words(), laurels(r.height() * 0.85, true), Engraved, Qt::AlignCenter, false,
-             win ? QColor(0x1d, 0x5e, 0x2a) : inkRed);
+    drawText(p, r.adjusted(4, 0, -4, 0), e.words(), laurels(r.height() * 0.85, true), Engraved,
+        Qt::AlignCenter, false, win ? QColor(0x1d, 0x5e, 0x2a) : inkRed);
     return img;
 }
 
@@ -565,7 +577,8 @@ QImage prompt(const Entry &e, const PaintContext &)
     QPainter p;
     beginPainter(p, img);
     const QRectF r = full(e);
-    const qreal px = e.arg(QStringLiteral("size")) == QLatin1String("small") ? r.height() * 0.6 : r.height() * 0.72;
+    const qreal px
+        = e.arg(QStringLiteral("size")) == QLatin1String("small") ? r.height() * 0.6 : r.height() * 0.72;
     drawText(p, r.adjusted(4, 0, -4, 0), e.words(), laurels(px, true), GoldEmboss, Qt::AlignCenter, false);
     return img;
 }
@@ -580,7 +593,8 @@ QImage note(const Entry &e, const PaintContext &)
     dropShadow(p, shape, 3, 4, 120);
     parchmentFill(p, shape, r, seedOf(e.name));
     goldStroke(p, shape, 1.4);
-    drawText(p, r.adjusted(16, 6, -16, -6), e.words(), laurels(20, true), Engraved, Qt::AlignCenter, true, Style::ink);
+    drawText(p, r.adjusted(16, 6, -16, -6), e.words(), laurels(20, true), Engraved, Qt::AlignCenter, true,
+        Style::ink);
     return img;
 }
 
@@ -592,7 +606,7 @@ QImage message(const Entry &e, const PaintContext &)
     const QRectF r = full(e);
     const bool small = e.arg(QStringLiteral("size")) == QLatin1String("small");
     drawText(p, r.adjusted(4, 4, -4, -4), e.words(), laurels(small ? 23 : 25, true), Engraved,
-             small ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter), true, Style::ink);
+        small ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter), true, Style::ink);
     return img;
 }
 
@@ -605,10 +619,12 @@ QImage button(const Entry &e, const PaintContext &)
     const QString state = stateOf(e);
     const bool accent = e.arg(QStringLiteral("tone")) == QLatin1String("accent");
     buttonShape(p, r, state, accent);
-    const qreal px = e.arg(QStringLiteral("size")) == QLatin1String("big") ? r.height() * 0.6 : r.height() * 0.52;
+    const qreal px
+        = e.arg(QStringLiteral("size")) == QLatin1String("big") ? r.height() * 0.6 : r.height() * 0.52;
     const QRectF textBox = r.adjusted(12, 3, -12, -5);
     if (state == QLatin1String("Disabled"))
-        drawText(p, textBox, e.words(), laurels(px, true), Engraved, Qt::AlignCenter, false, QColor(0xc8, 0xc0, 0xb2));
+        drawText(p, textBox, e.words(), laurels(px, true), Engraved, Qt::AlignCenter, false,
+            QColor(0xc8, 0xc0, 0xb2));
     else
         drawText(p, textBox, e.words(), laurels(px, true), GoldEmboss);
     return img;
@@ -625,14 +641,15 @@ QImage menuItem(const Entry &e, const PaintContext &)
     // Suit pips at both ends mark the item as a menu entry.
     const bool disabled = state == QLatin1String("Disabled");
     const int suit = int(qHash(e.name.left(e.name.size() - 3 - state.size())) % 4);
-    for (qreal x : {r.left() + 22, r.right() - 22}) {
+    for (qreal x : { r.left() + 22, r.right() - 22 }) {
         p.setOpacity(disabled ? 0.35 : 1);
         drawSuit(p, suit, QRectF(x - 8, r.center().y() - 9, 16, 16));
     }
     p.setOpacity(1);
     const QRectF textBox = r.adjusted(38, 3, -38, -5);
     if (disabled)
-        drawText(p, textBox, e.words(), laurels(r.height() * 0.55, true), Engraved, Qt::AlignCenter, false, QColor(0xc8, 0xc0, 0xb2));
+        drawText(p, textBox, e.words(), laurels(r.height() * 0.55, true), Engraved, Qt::AlignCenter, false,
+            QColor(0xc8, 0xc0, 0xb2));
     else
         drawText(p, textBox, e.words(), laurels(r.height() * 0.55, true), GoldEmboss);
     return img;
@@ -733,7 +750,8 @@ QImage wwwButton(const Entry &e, const PaintContext &)
     p.drawEllipse(globe.adjusted(5.5, 0, -5.5, 0));
     p.drawLine(QPointF(globe.left(), globe.center().y()), QPointF(globe.right(), globe.center().y()));
     p.drawLine(QPointF(globe.center().x(), globe.top()), QPointF(globe.center().x(), globe.bottom()));
-    drawText(p, r.adjusted(38, 2, -10, -4), QStringLiteral("www"), laurels(r.height() * 0.62, true), GoldEmboss);
+    drawText(
+        p, r.adjusted(38, 2, -10, -4), QStringLiteral("www"), laurels(r.height() * 0.62, true), GoldEmboss);
     return img;
 }
 
@@ -755,9 +773,9 @@ QImage checkBox(const Entry &e, const PaintContext &)
         QPainterPath tick;
         tick.moveTo(r.left() + r.width() * 0.18, r.top() + r.height() * 0.5);
         tick.cubicTo(r.left() + r.width() * 0.3, r.top() + r.height() * 0.6, r.left() + r.width() * 0.38,
-                     r.top() + r.height() * 0.7, r.left() + r.width() * 0.42, r.top() + r.height() * 0.86);
+            r.top() + r.height() * 0.7, r.left() + r.width() * 0.42, r.top() + r.height() * 0.86);
         tick.cubicTo(r.left() + r.width() * 0.55, r.top() + r.height() * 0.5, r.left() + r.width() * 0.75,
-                     r.top() + r.height() * 0.2, r.right() + 2, r.top() - 2);
+            r.top() + r.height() * 0.2, r.right() + 2, r.top() - 2);
         p.setPen(QPen(inkRed, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(tick);
@@ -927,10 +945,10 @@ QImage notice(const Entry &e, const PaintContext &)
     QPainter p;
     beginPainter(p, img);
     const QRectF r = full(e);
-    static const QHash<QString, QColor> looks{
-        {QStringLiteral("A"), QColor(0xc8, 0x1e, 0x1e)}, {QStringLiteral("B"), QColor(0xe0, 0x78, 0x10)},
-        {QStringLiteral("C"), QColor(0x2a, 0x8a, 0x36)}, {QStringLiteral("D"), QColor(0x1e, 0x5c, 0xb8)},
-        {QStringLiteral("E"), QColor(0x7a, 0x2a, 0xa8)}, {QStringLiteral("F"), QColor(0xb8, 0x8a, 0x18)}};
+    static const QHash<QString, QColor> looks{ { QStringLiteral("A"), QColor(0xc8, 0x1e, 0x1e) },
+        { QStringLiteral("B"), QColor(0xe0, 0x78, 0x10) }, { QStringLiteral("C"), QColor(0x2a, 0x8a, 0x36) },
+        { QStringLiteral("D"), QColor(0x1e, 0x5c, 0xb8) }, { QStringLiteral("E"), QColor(0x7a, 0x2a, 0xa8) },
+        { QStringLiteral("F"), QColor(0xb8, 0x8a, 0x18) } };
     const QColor base = looks.value(e.parts.value(0));
     const int frame = e.parts.value(1).toInt(); // 1 rest, 2 swelling, 3 full glow
     const QPointF c = r.center();
@@ -977,7 +995,9 @@ QImage welcome(const Entry &e, const PaintContext &)
         const qreal w = fm.horizontalAdvance(text);
         p.scale(1 / s, 1 / s);
         QPainterPath path;
-        path.addText(QPointF(mark.center().x() * s - w / 2, mark.top() * s + (mark.height() * s - fm.height()) / 2 + fm.ascent()), f, text);
+        path.addText(QPointF(mark.center().x() * s - w / 2,
+                         mark.top() * s + (mark.height() * s - fm.height()) / 2 + fm.ascent()),
+            f, text);
         for (int i = 6; i >= 1; --i) {
             QPainterPathStroker st;
             st.setWidth(i * 7);
@@ -1004,7 +1024,8 @@ QImage welcome(const Entry &e, const PaintContext &)
     p.drawLine(QPointF(420, y), QPointF(600, y));
     for (int s = 0; s < 4; ++s)
         drawSuit(p, s, QRectF(311 + s * 25, y - 10, 20, 20));
-    const QString tag = e.arg(e.lang == QLatin1String("RUS") ? QStringLiteral("tagru") : QStringLiteral("tagen"));
+    const QString tag
+        = e.arg(e.lang == QLatin1String("RUS") ? QStringLiteral("tagru") : QStringLiteral("tagen"));
     drawText(p, QRectF(80, 192, r.width() - 160, 52), tag, laurels(40, true), GoldEmboss);
     return img;
 }
@@ -1079,7 +1100,7 @@ QImage topMenuBackground(const Entry &e, const PaintContext &)
     // The pull tab's chevrons.
     p.setPen(QPen(goldLight, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    for (qreal y : {64.0, 71.0}) {
+    for (qreal y : { 64.0, 71.0 }) {
         QPainterPath chev;
         chev.moveTo(390, y);
         chev.lineTo(400, y + 6);
@@ -1126,11 +1147,13 @@ void topIcon(QPainter &p, const QString &word, const QRectF &r, const QBrush &br
         path.addEllipse(QPointF(c.x(), c.y() - s * 0.16), s * 0.18, s * 0.2);
         QPainterPath body;
         body.moveTo(c.x() - s * 0.38, c.y() + s * 0.42);
-        body.cubicTo(c.x() - s * 0.38, c.y() + s * 0.02, c.x() + s * 0.38, c.y() + s * 0.02, c.x() + s * 0.38, c.y() + s * 0.42);
+        body.cubicTo(c.x() - s * 0.38, c.y() + s * 0.02, c.x() + s * 0.38, c.y() + s * 0.02, c.x() + s * 0.38,
+            c.y() + s * 0.42);
         body.closeSubpath();
         p.fillPath(path.united(body), brush);
     } else if (word == QLatin1String("Chat")) {
-        path.addRoundedRect(QRectF(c.x() - s * 0.42, c.y() - s * 0.36, s * 0.84, s * 0.56), s * 0.16, s * 0.16);
+        path.addRoundedRect(
+            QRectF(c.x() - s * 0.42, c.y() - s * 0.36, s * 0.84, s * 0.56), s * 0.16, s * 0.16);
         QPainterPath tail;
         tail.moveTo(c.x() - s * 0.2, c.y() + s * 0.15);
         tail.lineTo(c.x() - s * 0.3, c.y() + s * 0.42);
@@ -1144,9 +1167,11 @@ void topIcon(QPainter &p, const QString &word, const QRectF &r, const QBrush &br
         // An open book.
         QPainterPath left, right;
         left.moveTo(c.x() - s * 0.02, c.y() - s * 0.26);
-        left.cubicTo(c.x() - s * 0.2, c.y() - s * 0.36, c.x() - s * 0.36, c.y() - s * 0.34, c.x() - s * 0.44, c.y() - s * 0.28);
+        left.cubicTo(c.x() - s * 0.2, c.y() - s * 0.36, c.x() - s * 0.36, c.y() - s * 0.34, c.x() - s * 0.44,
+            c.y() - s * 0.28);
         left.lineTo(c.x() - s * 0.44, c.y() + s * 0.34);
-        left.cubicTo(c.x() - s * 0.34, c.y() + s * 0.28, c.x() - s * 0.18, c.y() + s * 0.28, c.x() - s * 0.02, c.y() + s * 0.38);
+        left.cubicTo(c.x() - s * 0.34, c.y() + s * 0.28, c.x() - s * 0.18, c.y() + s * 0.28, c.x() - s * 0.02,
+            c.y() + s * 0.38);
         left.closeSubpath();
         QTransform mirror;
         mirror.translate(c.x(), 0);
@@ -1222,7 +1247,9 @@ QImage iconButton(const Entry &e, const PaintContext &)
         p.setPen(QPen(brush, s * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(c.x() - s * 0.36, c.y() - s * 0.44, s * 0.72, s * 0.88), s * 0.08, s * 0.08);
-        silhouette(p, QRectF(c.x() - s * 0.3, c.y() - s * 0.36, s * 0.6, s * 0.76), brush.color().isValid() && brush.style() == Qt::SolidPattern ? brush.color() : QColor(255, 234, 154));
+        silhouette(p, QRectF(c.x() - s * 0.3, c.y() - s * 0.36, s * 0.6, s * 0.76),
+            brush.color().isValid() && brush.style() == Qt::SolidPattern ? brush.color()
+                                                                         : QColor(255, 234, 154));
         p.setPen(QPen(QColor(0xd0, 0x20, 0x20), s * 0.12, Qt::SolidLine, Qt::RoundCap));
         if (state == QLatin1String("Disabled"))
             p.setPen(QPen(QColor(0x90, 0x88, 0x7a), s * 0.12, Qt::SolidLine, Qt::RoundCap));
@@ -1241,7 +1268,8 @@ QImage iconButton(const Entry &e, const PaintContext &)
         path.lineTo(c.x() + s * 0.24, c.y() + s * 0.46);
         path.lineTo(c.x() - s * 0.24, c.y() + s * 0.46);
         path.closeSubpath();
-        path.addRoundedRect(QRectF(c.x() - s * 0.42, c.y() - s * 0.38, s * 0.84, s * 0.1), s * 0.04, s * 0.04);
+        path.addRoundedRect(
+            QRectF(c.x() - s * 0.42, c.y() - s * 0.38, s * 0.84, s * 0.1), s * 0.04, s * 0.04);
         path.addRect(QRectF(c.x() - s * 0.1, c.y() - s * 0.46, s * 0.2, s * 0.1));
         QPainterPath ribs;
         for (int i = -1; i <= 1; ++i)
@@ -1254,7 +1282,8 @@ QImage iconButton(const Entry &e, const PaintContext &)
         p.drawRoundedRect(QRectF(c.x() - s * 0.44, c.y() - s * 0.34, s * 0.88, s * 0.68), s * 0.08, s * 0.08);
         QPainterPath face;
         face.addEllipse(QPointF(c.x() - s * 0.2, c.y() - s * 0.06), s * 0.1, s * 0.1);
-        face.addRoundedRect(QRectF(c.x() - s * 0.34, c.y() + s * 0.06, s * 0.28, s * 0.16), s * 0.06, s * 0.06);
+        face.addRoundedRect(
+            QRectF(c.x() - s * 0.34, c.y() + s * 0.06, s * 0.28, s * 0.16), s * 0.06, s * 0.06);
         face.addRect(QRectF(c.x() + s * 0.02, c.y() - s * 0.14, s * 0.3, s * 0.07));
         face.addRect(QRectF(c.x() + s * 0.02, c.y() + s * 0.0, s * 0.3, s * 0.07));
         face.addRect(QRectF(c.x() + s * 0.02, c.y() + s * 0.14, s * 0.2, s * 0.07));
@@ -1295,13 +1324,15 @@ QImage credits(const Entry &e, const PaintContext &ctx)
     p.drawImage(r, ctx.picture(QStringLiteral("RImageBackgroundB")));
     parchmentPanel(p, QRectF(30, 22, 740, 360), 18, 151);
     const bool ru = e.lang == QLatin1String("RUS");
-    const QStringList captions = ru ? QStringList{QStringLiteral("Игра"), QStringLiteral("Версия"), QStringLiteral("Автор")}
-                                    : QStringList{QStringLiteral("Game"), QStringLiteral("Version"), QStringLiteral("Author")};
+    const QStringList captions = ru
+        ? QStringList{ QStringLiteral("Игра"), QStringLiteral("Версия"), QStringLiteral("Автор") }
+        : QStringList{ QStringLiteral("Game"), QStringLiteral("Version"), QStringLiteral("Author") };
     for (int i = 0; i < 3; ++i)
-        drawText(p, QRectF(210, 62 + 37 * i, 145, 36), captions[i] + QLatin1Char(':'), marck(26), InkOnParchment,
-                 Qt::AlignRight | Qt::AlignVCenter, false, inkRed);
-    drawText(p, QRectF(210, 212, ru ? 160 : 145, 36), ru ? QStringLiteral("Лицензия:") : QStringLiteral("Licence:"),
-             marck(26), InkOnParchment, Qt::AlignRight | Qt::AlignVCenter, false, inkRed);
+        drawText(p, QRectF(210, 62 + 37 * i, 145, 36), captions[i] + QLatin1Char(':'), marck(26),
+            InkOnParchment, Qt::AlignRight | Qt::AlignVCenter, false, inkRed);
+    drawText(p, QRectF(210, 212, ru ? 160 : 145, 36),
+        ru ? QStringLiteral("Лицензия:") : QStringLiteral("Licence:"), marck(26), InkOnParchment,
+        Qt::AlignRight | Qt::AlignVCenter, false, inkRed);
     // A fan of the four aces at the left.
     p.save();
     for (int s = 0; s < 4; ++s) {
@@ -1322,51 +1353,51 @@ QImage credits(const Entry &e, const PaintContext &ctx)
 const QHash<QString, std::function<QImage(const Entry &, const PaintContext &)>> &painters()
 {
     static const QHash<QString, std::function<QImage(const Entry &, const PaintContext &)>> table{
-        {QStringLiteral("preloader"), preloader},
-        {QStringLiteral("noavatar"), noAvatar},
-        {QStringLiteral("avatarframe"), avatarFrame},
-        {QStringLiteral("npcmark"), npcMark},
-        {QStringLiteral("checkin"), checkIn},
-        {QStringLiteral("card"), paintCardFace},
-        {QStringLiteral("cardback"), paintCardBack},
-        {QStringLiteral("cardshadow"), cardShadow},
-        {QStringLiteral("shuffling"), paintShuffling},
-        {QStringLiteral("background"), background},
-        {QStringLiteral("desktop"), desktop},
-        {QStringLiteral("statusscroll"), statusScroll},
-        {QStringLiteral("suit"), suitMedal},
-        {QStringLiteral("label"), label},
-        {QStringLiteral("button"), button},
-        {QStringLiteral("plate"), plate},
-        {QStringLiteral("suitbg"), suitBackground},
-        {QStringLiteral("suitbutton"), suitButton},
-        {QStringLiteral("dialog"), dialogBackground},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("heading"), heading},
-        {QStringLiteral("arrow"), arrow},
-        {QStringLiteral("www"), wwwButton},
-        {QStringLiteral("checkbox"), checkBox},
-        {QStringLiteral("radio"), radio},
-        {QStringLiteral("vacancy"), vacancy},
-        {QStringLiteral("coin"), coin},
-        {QStringLiteral("messagebox"), messageBox},
-        {QStringLiteral("message"), message},
-        {QStringLiteral("chatsend"), chatSend},
-        {QStringLiteral("chatclose"), chatClose},
-        {QStringLiteral("notice"), notice},
-        {QStringLiteral("bookbg"), paintBookBackground},
-        {QStringLiteral("page"), paintBookPage},
-        {QStringLiteral("credits"), credits},
-        {QStringLiteral("welcome"), welcome},
-        {QStringLiteral("flashlight"), flashLight},
-        {QStringLiteral("menubg"), menuBackground},
-        {QStringLiteral("menuitem"), menuItem},
-        {QStringLiteral("topmenubg"), topMenuBackground},
-        {QStringLiteral("topmenuitem"), topMenuItem},
-        {QStringLiteral("prompt"), prompt},
-        {QStringLiteral("note"), note},
-        {QStringLiteral("previewframe"), previewFrame},
-        {QStringLiteral("iconbutton"), iconButton},
+        { QStringLiteral("preloader"), preloader },
+        { QStringLiteral("noavatar"), noAvatar },
+        { QStringLiteral("avatarframe"), avatarFrame },
+        { QStringLiteral("npcmark"), npcMark },
+        { QStringLiteral("checkin"), checkIn },
+        { QStringLiteral("card"), paintCardFace },
+        { QStringLiteral("cardback"), paintCardBack },
+        { QStringLiteral("cardshadow"), cardShadow },
+        { QStringLiteral("shuffling"), paintShuffling },
+        { QStringLiteral("background"), background },
+        { QStringLiteral("desktop"), desktop },
+        { QStringLiteral("statusscroll"), statusScroll },
+        { QStringLiteral("suit"), suitMedal },
+        { QStringLiteral("label"), label },
+        { QStringLiteral("button"), button },
+        { QStringLiteral("plate"), plate },
+        { QStringLiteral("suitbg"), suitBackground },
+        { QStringLiteral("suitbutton"), suitButton },
+        { QStringLiteral("dialog"), dialogBackground },
+        { QStringLiteral("title"), title },
+        { QStringLiteral("heading"), heading },
+        { QStringLiteral("arrow"), arrow },
+        { QStringLiteral("www"), wwwButton },
+        { QStringLiteral("checkbox"), checkBox },
+        { QStringLiteral("radio"), radio },
+        { QStringLiteral("vacancy"), vacancy },
+        { QStringLiteral("coin"), coin },
+        { QStringLiteral("messagebox"), messageBox },
+        { QStringLiteral("message"), message },
+        { QStringLiteral("chatsend"), chatSend },
+        { QStringLiteral("chatclose"), chatClose },
+        { QStringLiteral("notice"), notice },
+        { QStringLiteral("bookbg"), paintBookBackground },
+        { QStringLiteral("page"), paintBookPage },
+        { QStringLiteral("credits"), credits },
+        { QStringLiteral("welcome"), welcome },
+        { QStringLiteral("flashlight"), flashLight },
+        { QStringLiteral("menubg"), menuBackground },
+        { QStringLiteral("menuitem"), menuItem },
+        { QStringLiteral("topmenubg"), topMenuBackground },
+        { QStringLiteral("topmenuitem"), topMenuItem },
+        { QStringLiteral("prompt"), prompt },
+        { QStringLiteral("note"), note },
+        { QStringLiteral("previewframe"), previewFrame },
+        { QStringLiteral("iconbutton"), iconButton },
     };
     return table;
 }
@@ -1375,7 +1406,8 @@ const QHash<QString, std::function<QImage(const Entry &, const PaintContext &)>>
 
 bool needsOtherPictures(const Entry &e)
 {
-    return e.recipe == QLatin1String("page") || e.recipe == QLatin1String("shuffling") || e.recipe == QLatin1String("credits");
+    return e.recipe == QLatin1String("page") || e.recipe == QLatin1String("shuffling")
+        || e.recipe == QLatin1String("credits");
 }
 
 QImage paintPicture(const Entry &e, const PaintContext &ctx)

@@ -27,7 +27,7 @@ void beginPainter(QPainter &p, QImage &img)
 QFont laurels(qreal px, bool bold)
 {
     QFont f(CResourceNames::FACE_LAURELS);
-    f.setPixelSize(qMax(1, qRound(px * CResourceNames::PICTURE_SCALE)) );
+    f.setPixelSize(qMax(1, qRound(px * CResourceNames::PICTURE_SCALE)));
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
@@ -50,7 +50,10 @@ quint32 hash(quint32 x)
     return x;
 }
 
-qreal noise(quint32 seed, int i) { return (hash(seed * 7919U + quint32(i) * 104729U) & 0xffffff) / qreal(0x1000000); }
+qreal noise(quint32 seed, int i)
+{
+    return (hash(seed * 7919U + quint32(i) * 104729U) & 0xffffff) / qreal(0x1000000);
+}
 
 QPainterPath roundedRect(const QRectF &r, qreal radius)
 {
@@ -177,7 +180,7 @@ void cornerOrnaments(QPainter &p, const QRectF &r, qreal size, const QColor &c)
     p.save();
     p.setPen(QPen(c, size * 0.08, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    const QPointF corners[4] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+    const QPointF corners[4] = { r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft() };
     for (int i = 0; i < 4; ++i) {
         p.save();
         p.translate(corners[i]);
@@ -223,7 +226,8 @@ void woodPanel(QPainter &p, const QRectF &r, qreal radius, quint32 seed)
     p.restore();
     goldStroke(p, outer, 2.2);
     goldStroke(p, innerPath, 1.2);
-    cornerOrnaments(p, inner.adjusted(5, 5, -5, -5), qMin(22.0, qMin(r.width(), r.height()) * 0.12), QColor(232, 196, 98, 200));
+    cornerOrnaments(p, inner.adjusted(5, 5, -5, -5), qMin(22.0, qMin(r.width(), r.height()) * 0.12),
+        QColor(232, 196, 98, 200));
 }
 
 void parchmentPanel(QPainter &p, const QRectF &r, qreal radius, quint32 seed, bool woodFrame)
@@ -251,14 +255,16 @@ void parchmentPanel(QPainter &p, const QRectF &r, qreal radius, quint32 seed, bo
     p.setPen(QPen(QColor(150, 100, 40, 110), 0.8));
     p.setBrush(Qt::NoBrush);
     p.drawPath(thin);
-    cornerOrnaments(p, orn.adjusted(3, 3, -3, -3), qMin(20.0, qMin(r.width(), r.height()) * 0.1), QColor(140, 90, 30, 170));
+    cornerOrnaments(p, orn.adjusted(3, 3, -3, -3), qMin(20.0, qMin(r.width(), r.height()) * 0.1),
+        QColor(140, 90, 30, 170));
 }
 
 qreal fitFontSize(const QString &text, const QFont &font, const QRectF &box, bool wrap)
 {
     QFont f = font;
     int px = font.pixelSize();
-    const QRectF pxBox(0, 0, box.width() * CResourceNames::PICTURE_SCALE, box.height() * CResourceNames::PICTURE_SCALE);
+    const QRectF pxBox(
+        0, 0, box.width() * CResourceNames::PICTURE_SCALE, box.height() * CResourceNames::PICTURE_SCALE);
     while (px > 6) {
         f.setPixelSize(px);
         QFontMetricsF fm(f);
@@ -270,7 +276,8 @@ qreal fitFontSize(const QString &text, const QFont &font, const QRectF &box, boo
     return px;
 }
 
-void drawText(QPainter &p, const QRectF &box, const QString &text, QFont font, TextLook look, int align, bool wrap, QColor color)
+void drawText(QPainter &p, const QRectF &box, const QString &text, QFont font, TextLook look, int align,
+    bool wrap, QColor color)
 {
     font.setPixelSize(int(fitFontSize(text, font, box, wrap)));
     p.save();
@@ -404,7 +411,10 @@ QPainterPath suitPath(int suit, const QRectF &r)
     return path.simplified();
 }
 
-QColor suitColor(int suit) { return suit >= 2 ? suitRed : suitBlack; }
+QColor suitColor(int suit)
+{
+    return suit >= 2 ? suitRed : suitBlack;
+}
 
 void drawSuit(QPainter &p, int suit, const QRectF &r, bool glossy)
 {
