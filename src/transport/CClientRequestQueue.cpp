@@ -1,9 +1,12 @@
 #include "CClientRequestQueue.h"
 
+#include "CServerMessage.h"
 #include "CTransportTimer.h"
 
 CClientRequestQueue::CClientRequestQueue(int &counter, QObject *parent)
-    : QObject(parent), _counter(counter), _watchdog(new CTransportTimer(RESEND_INTERVAL_MS, false, this))
+    : QObject(parent)
+    , _counter(counter)
+    , _watchdog(new CTransportTimer(RESEND_INTERVAL_MS, false, this))
 {
     connect(_watchdog, &CTransportTimer::timeout, this, [this] {
         if (_frames.isEmpty())
@@ -25,7 +28,7 @@ bool CClientRequestQueue::contains(const CMessage &request) const
 
 CMessage CClientRequestQueue::append(const CMessage &request)
 {
-    CMessage frame{request.msgID, request.msgType, request.msg, ++_counter};
+    CMessage frame{ request.msgID, request.msgType, request.msg, ++_counter };
     _frames.append(frame);
     return frame;
 }
@@ -38,7 +41,24 @@ bool CClientRequestQueue::admit(const CMessage &request)
     return size() == 1;
 }
 
-int CClientRequestQueue::newestFrameID() const { return _frames.isEmpty() ? _counter : _frames.last().frameID; }
+bool CClientRequestQueue::prepareFor(const CMessage &message)
+{
+    switch (message.msgID) {
+    case CServerMessage::MSG_ENGINE_CLEANUP:
+        clear();
+        return false;
+    case CServerMessage::MSG_LEFT_GAME:
+        clear();
+        return true;
+    default:
+        return true;
+    }
+}
+
+int CClientRequestQueue::newestFrameID() const
+{
+    return _frames.isEmpty() ? _counter : _frames.last().frameID;
+}
 
 bool CClientRequestQueue::takeHead(int frameID)
 {

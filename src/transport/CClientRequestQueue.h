@@ -34,6 +34,11 @@ public:
     // the limit, is dropped without a reply; any other is appended. True when it is now the
     // only frame, which the client sends at once (the others wait for the head's answer).
     bool admit(const CMessage &request);
+    // The queue's side of the two messages both clients handle alike, read before a
+    // message is queued: a cleanup empties the queue and is not queued itself; leaving a
+    // game empties it, so that nothing queued before the leave is sent after it, and the
+    // leave is then queued. False when the message is not to be queued.
+    bool prepareFor(const CMessage &message);
     // A copy: a handler may change the queue while the frame is being sent.
     CMessage head() const { return _frames.isEmpty() ? CMessage() : _frames.first(); }
     int headFrameID() const { return _frames.isEmpty() ? 0 : _frames.first().frameID; }

@@ -35,16 +35,16 @@ bool isUnavailable(QAbstractSocket::SocketError error)
 } // namespace
 
 CEngineClientLAN::CEngineClientLAN(CMessageSink sink, QObject *parent)
-    : CEngineServerCustom(parent),
-      _sink(CTransportSink::orHub(std::move(sink))),
-      _frames(new CClientRequestQueue(_frameID, this)),
-      _connectTimer(new CTransportTimer(CONNECT_TIMEOUT_MS, true, this)),
-      _partialTimer(new CTransportTimer(PARTIAL_OBJECT_TIMEOUT_MS, true, this))
+    : CEngineServerCustom(parent)
+    , _sink(CTransportSink::orHub(std::move(sink)))
+    , _frames(new CClientRequestQueue(_frameID, this))
+    , _connectTimer(new CTransportTimer(CONNECT_TIMEOUT_MS, true, this))
+    , _partialTimer(new CTransportTimer(PARTIAL_OBJECT_TIMEOUT_MS, true, this))
 {
     QObject::connect(_frames, &CClientRequestQueue::resendDue, this, &CEngineClientLAN::onWatchdogTimerEvent);
     QObject::connect(_connectTimer, &CTransportTimer::timeout, this, &CEngineClientLAN::onConnectTimeout);
     QObject::connect(_partialTimer, &CTransportTimer::timeout, this,
-                     [this] { dropConnection(QStringLiteral("The host left a reply unfinished.")); });
+        [this] { dropConnection(QStringLiteral("The host left a reply unfinished.")); });
     replaceSocket();
 }
 
@@ -78,22 +78,16 @@ void CEngineClientLAN::parseMessage(const CMessage &message)
         ++_generation;
         _frames->clear();
         return;
-    case CServerMessage::MSG_ENGINE_CLEANUP:
-        _frames->clear();
-        return;
-    case CServerMessage::MSG_LEFT_GAME:
-        _frames->clear();
-        enqueue(message);
-        return;
     default:
-        enqueue(message);
+        if (_frames->prepareFor(message))
+            enqueue(message);
         return;
     }
 }
 
 void CEngineClientLAN::postMessage(const CMessage &message)
 {
-    _sink(CMessage{message.msgID, message.msgType, message.msg, 0});
+    _sink(CMessage{ message.msgID, message.msgType, message.msg, 0 });
 }
 
 void CEngineClientLAN::enqueue(const CMessage &request)
@@ -146,7 +140,8 @@ void CEngineClientLAN::replaceSocket()
     _socket->setReadBufferSize(MAX_RECEIVE_BUFFER);
     QObject::connect(_socket, &QTcpSocket::connected, this, &CEngineClientLAN::onClientSocketConnectEvent);
     QObject::connect(_socket, &QTcpSocket::disconnected, this, &CEngineClientLAN::onClientSocketCloseEvent);
-    QObject::connect(_socket, &QTcpSocket::errorOccurred, this, &CEngineClientLAN::onClientSocketIOErrorEvent);
+    QObject::connect(
+        _socket, &QTcpSocket::errorOccurred, this, &CEngineClientLAN::onClientSocketIOErrorEvent);
     QObject::connect(_socket, &QTcpSocket::readyRead, this, &CEngineClientLAN::onClientSocketDataEvent);
 }
 
@@ -172,7 +167,8 @@ void CEngineClientLAN::onClientSocketCloseEvent()
     // A fresh socket: the next request connects again (host and port are kept).
     replaceSocket();
     if (waiting)
-        reportFailure(CEngineError::ERROR_SERVER_UNAVAILABLE, QStringLiteral("The host closed the connection."));
+        reportFailure(
+            CEngineError::ERROR_SERVER_UNAVAILABLE, QStringLiteral("The host closed the connection."));
 }
 
 void CEngineClientLAN::dropConnection(const QString &reason)
@@ -192,7 +188,8 @@ void CEngineClientLAN::onClientSocketIOErrorEvent(QAbstractSocket::SocketError e
         return;
     _connectTimer->stop();
     const QString text = _socket ? _socket->errorString() : QString();
-    reportFailure(isUnavailable(error) ? CEngineError::ERROR_SERVER_UNAVAILABLE : CEngineError::ERROR_SERVER, text);
+    reportFailure(
+        isUnavailable(error) ? CEngineError::ERROR_SERVER_UNAVAILABLE : CEngineError::ERROR_SERVER, text);
 }
 
 void CEngineClientLAN::onConnectTimeout()
@@ -207,7 +204,7 @@ void CEngineClientLAN::onConnectTimeout()
 void CEngineClientLAN::reportFailure(int errorID, const QString &text)
 {
     const QString json = CJsonWriter().add("errorMsg", text).add("errorID", errorID).text();
-    postMessage(CMessage{CClientMessage::MSG_SERVER_ERROR, CTypeMessage::MSG_TYPE_JSON, json, 0});
+    postMessage(CMessage{ CClientMessage::MSG_SERVER_ERROR, CTypeMessage::MSG_TYPE_JSON, json, 0 });
 }
 
 void CEngineClientLAN::onClientSocketDataEvent()

@@ -12,8 +12,9 @@
 thread_local int CEngineClientWeb::_frameID = 0;
 
 CEngineClientWeb::CEngineClientWeb(CMessageSink sink, QObject *parent)
-    : CEngineServerCustom(parent), _sink(CTransportSink::orHub(std::move(sink))),
-      _frames(new CClientRequestQueue(_frameID, this))
+    : CEngineServerCustom(parent)
+    , _sink(CTransportSink::orHub(std::move(sink)))
+    , _frames(new CClientRequestQueue(_frameID, this))
 {
     auto model = std::make_unique<CEngineServerModelWebProxy>(this);
     _webModel = model.get();
@@ -29,19 +30,15 @@ void CEngineClientWeb::parseMessage(const CMessage &message)
     case CServerMessage::MSG_CONNECT: {
         _frames->clear();
         const QJsonObject payload = QJsonDocument::fromJson(message.msg.toString().toUtf8()).object();
-        _webModel->init({{QStringLiteral("urlAPI"), payload.value(QStringLiteral("host")).toVariant()}});
+        _webModel->init({ { QStringLiteral("urlAPI"), payload.value(QStringLiteral("host")).toVariant() } });
         return;
     }
     case CServerMessage::MSG_DISCONNECT:
-    case CServerMessage::MSG_ENGINE_CLEANUP:
         _frames->clear();
-        return;
-    case CServerMessage::MSG_LEFT_GAME:
-        _frames->clear();
-        enqueue(message);
         return;
     default:
-        enqueue(message);
+        if (_frames->prepareFor(message))
+            enqueue(message);
         return;
     }
 }
@@ -63,7 +60,7 @@ void CEngineClientWeb::sendFrame()
         // A frame no operation takes would stay at the head for ever and hold up every
         // request behind it; it is answered as a failed request instead.
         _webModel->response(CClientMessage::MSG_SERVER_ERROR, QJsonValue::Null, head.frameID,
-                            QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER);
+            QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER);
     }
 }
 
@@ -72,10 +69,13 @@ void CEngineClientWeb::postMessage(const CMessage &message)
     _frames->watchdog().stop();
     const int newest = _frames->newestFrameID();
     if (_frames->takeHead(message.frameID) && CClientMessage::isReply(message.msgID))
-        _sink(CMessage{message.msgID, message.msgType, message.msg, 0});
+        _sink(CMessage{ message.msgID, message.msgType, message.msg, 0 });
     // The hub may have re-entered parseMessage above; the queue is read afresh.
     if (!_frames->isEmpty() && _frames->headFrameID() <= newest)
         sendFrame();
 }
 
-void CEngineClientWeb::onWatchdogTimerEvent() { sendFrame(); }
+void CEngineClientWeb::onWatchdogTimerEvent()
+{
+    sendFrame();
+}
