@@ -39,13 +39,25 @@ int suitIndex(const QString &word)
     return names.indexOf(word);
 }
 
+using Painter = std::function<QImage(const Entry &, const PaintContext &)>;
+using Drawing = void (*)(QPainter &, const Entry &, const PaintContext &);
+
+// Most pictures are one drawing on a transparent canvas of the entry's design size.
+Painter onCanvas(Drawing draw)
+{
+    return [draw](const Entry &e, const PaintContext &ctx) {
+        QImage img = canvas(e.size);
+        QPainter p;
+        beginPainter(p, img);
+        draw(p, e, ctx);
+        return img;
+    };
+}
+
 // ---------------------------------------------------------------- small marks
 
-QImage preloader(const Entry &e, const PaintContext &)
+void preloader(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e).adjusted(0.5, 0.5, -0.5, -0.5);
     QRadialGradient g(r.center() - QPointF(1.5, 1.5), r.width() * 0.6);
     g.setColorAt(0, goldLight);
@@ -54,7 +66,6 @@ QImage preloader(const Entry &e, const PaintContext &)
     p.setPen(QPen(QColor(60, 30, 0, 160), 0.6));
     p.setBrush(g);
     p.drawEllipse(r);
-    return img;
 }
 
 void silhouette(QPainter &p, const QRectF &r, const QColor &c)
@@ -70,11 +81,8 @@ void silhouette(QPainter &p, const QRectF &r, const QColor &c)
     p.fillPath(s.united(body), c);
 }
 
-QImage noAvatar(const Entry &e, const PaintContext &)
+void noAvatar(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, QColor(0x3d, 0x6b, 0x52));
@@ -84,14 +92,10 @@ QImage noAvatar(const Entry &e, const PaintContext &)
     QRectF band(r.left(), r.bottom() - 24, r.width(), 24);
     p.fillRect(band, QColor(0, 0, 0, 110));
     drawText(p, band.adjusted(3, 2, -3, -2), e.words(), laurels(14, true), GoldEmboss);
-    return img;
 }
 
-QImage avatarFrame(const Entry &e, const PaintContext &)
+void avatarFrame(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e).adjusted(0.5, 0.5, -0.5, -0.5);
     const QRectF window(r.center().x() - 36.5, r.center().y() - 49, 73, 98);
     QPainterPath frame = roundedRect(r, 6);
@@ -117,7 +121,6 @@ QImage avatarFrame(const Entry &e, const PaintContext &)
     st.setWidth(4);
     p.fillPath(st.createStroke(hole), QColor(0, 0, 0, 70));
     p.restore();
-    return img;
 }
 
 void gearPath(QPainterPath &path, const QPointF &c, qreal rOut, qreal rIn, int teeth)
@@ -136,11 +139,8 @@ void gearPath(QPainterPath &path, const QPointF &c, qreal rOut, qreal rIn, int t
     path.closeSubpath();
 }
 
-QImage npcMark(const Entry &e, const PaintContext &)
+void npcMark(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e).adjusted(1, 1, -1, -1);
     const QPainterPath pill = roundedRect(r, r.height() / 2);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
@@ -168,14 +168,10 @@ QImage npcMark(const Entry &e, const PaintContext &)
     p.drawEllipse(QPointF(head.center().x() + 2.6, head.center().y() - 0.5), 1.4, 1.4);
     p.setPen(QPen(goldLight, 1));
     p.drawLine(QPointF(head.center().x(), head.top()), QPointF(head.center().x(), head.top() - 2.5));
-    return img;
 }
 
-QImage checkIn(const Entry &e, const PaintContext &)
+void checkIn(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e).adjusted(1.5, 1.5, -1.5, -1.5);
     QPainterPath disc;
     disc.addEllipse(r);
@@ -192,19 +188,14 @@ QImage checkIn(const Entry &e, const PaintContext &)
     p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(tick);
-    return img;
 }
 
-QImage cardShadow(const Entry &e, const PaintContext &)
+void cardShadow(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     const QRectF card(r.center().x() - 30, r.center().y() - 46, 60, 92);
     QPainterPath shape = roundedRect(card.adjusted(1, 1, -1, -1), 4);
     dropShadow(p, shape, 2, 5, 200);
-    return img;
 }
 
 // ---------------------------------------------------------------- backgrounds
@@ -225,11 +216,8 @@ void planks(QPainter &p, const QRectF &r, quint32 seed, qreal plankH, qreal ligh
     }
 }
 
-QImage background(const Entry &e, const PaintContext &)
+void background(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     const QString v = e.parts.value(0);
     if (v == QLatin1String("A")) {
@@ -274,14 +262,10 @@ QImage background(const Entry &e, const PaintContext &)
         p.fillRect(r, lamp);
         vignette(p, r, 230);
     }
-    return img;
 }
 
-QImage desktop(const Entry &e, const PaintContext &)
+void desktop(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e).adjusted(2, 2, -2, -2);
     const QPainterPath rail = roundedRect(r, 150);
     dropShadow(p, rail, 8, 10, 160);
@@ -314,14 +298,10 @@ QImage desktop(const Entry &e, const PaintContext &)
     p.fillPath(st.createStroke(felt), QColor(0, 0, 0, 70));
     p.restore();
     goldStroke(p, felt, 1.2);
-    return img;
 }
 
-QImage statusScroll(const Entry &e, const PaintContext &)
+void statusScroll(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     const QRectF sheet = r.adjusted(12, 14, -12, -14);
     const QPainterPath sheetPath = roundedRect(sheet, 4);
@@ -369,14 +349,10 @@ QImage statusScroll(const Entry &e, const PaintContext &)
         dia.closeSubpath();
         p.fillPath(dia, QColor(140, 90, 30, 200));
     }
-    return img;
 }
 
-QImage suitMedal(const Entry &e, const PaintContext &)
+void suitMedal(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e).adjusted(2, 2, -2, -2);
     QPainterPath disc;
     disc.addEllipse(r);
@@ -404,14 +380,10 @@ QImage suitMedal(const Entry &e, const PaintContext &)
         }
         p.setOpacity(1);
     }
-    return img;
 }
 
-QImage plate(const Entry &e, const PaintContext &)
+void plate(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e).adjusted(2, 2, -2, -3);
     QPainterPath shape = roundedRect(r, 8);
     dropShadow(p, shape, 2, 3, 120);
@@ -422,23 +394,15 @@ QImage plate(const Entry &e, const PaintContext &)
     goldStroke(p, shape, 1.3);
     p.setPen(QPen(QColor(230, 200, 110, 80), 0.7));
     p.drawLine(QPointF(r.left() + 14, r.center().y() + 2), QPointF(r.right() - 14, r.center().y() + 2));
-    return img;
 }
 
-QImage suitBackground(const Entry &e, const PaintContext &)
+void suitBackground(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     woodPanel(p, full(e).adjusted(3, 3, -3, -4), 16, 83);
-    return img;
 }
 
-QImage suitButton(const Entry &e, const PaintContext &)
+void suitButton(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const bool hover = stateOf(e) == QLatin1String("Hover");
     const QRectF r = full(e).adjusted(4, 4, -4, -5);
     QPainterPath tile = roundedRect(r, 10);
@@ -459,7 +423,6 @@ QImage suitButton(const Entry &e, const PaintContext &)
     const int suit = suitIndex(e.parts.value(0));
     const qreal inset = hover ? 13 : 15;
     drawSuit(p, suit, r.adjusted(inset, inset, -inset, -inset + 1));
-    return img;
 }
 
 // A wooden panel with a tooled leather inlay, as on a writing desk: wooden buttons and gold
@@ -496,26 +459,19 @@ void leatherPanel(QPainter &p, const QRectF &r, quint32 seed)
     p.drawRoundedRect(inlay.adjusted(6, 6, -6, -6), 5, 5);
 }
 
-QImage dialogBackground(const Entry &e, const PaintContext &)
+void dialogBackground(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e).adjusted(4, 4, -5, -6);
     if (e.arg(QStringLiteral("style")) == QLatin1String("wood"))
         leatherPanel(p, r, seedOf(e.name));
     else
         parchmentPanel(p, r, 14, seedOf(e.name));
-    return img;
 }
 
 // ---------------------------------------------------------------- words
 
-QImage title(const Entry &e, const PaintContext &)
+void title(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     const bool ink = e.arg(QStringLiteral("look")) == QLatin1String("ink");
     const QString text = e.words();
@@ -541,14 +497,10 @@ QImage title(const Entry &e, const PaintContext &)
         p.drawEllipse(QPointF(x0 + side * 2, y), 1.8, 1.8);
         p.setBrush(Qt::NoBrush);
     }
-    return img;
 }
 
-QImage label(const Entry &e, const PaintContext &)
+void label(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     const bool ink = e.arg(QStringLiteral("look")) == QLatin1String("ink");
     const int align = e.arg(QStringLiteral("align")) == QLatin1String("left")
@@ -556,38 +508,26 @@ QImage label(const Entry &e, const PaintContext &)
         : Qt::AlignCenter;
     drawText(p, r.adjusted(2, 0, -2, 0), e.words(), laurels(r.height() * 0.8, true),
         ink ? Engraved : GoldEmboss, align, false, ink ? ink ? Style::ink : QColor() : QColor());
-    return img;
 }
 
-QImage heading(const Entry &e, const PaintContext &)
+void heading(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     const bool win = e.arg(QStringLiteral("tone")) == QLatin1String("win");
     drawText(p, r.adjusted(4, 0, -4, 0), e.words(), laurels(r.height() * 0.85, true), Engraved,
         Qt::AlignCenter, false, win ? QColor(0x1d, 0x5e, 0x2a) : inkRed);
-    return img;
 }
 
-QImage prompt(const Entry &e, const PaintContext &)
+void prompt(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     const qreal px
         = e.arg(QStringLiteral("size")) == QLatin1String("small") ? r.height() * 0.6 : r.height() * 0.72;
     drawText(p, r.adjusted(4, 0, -4, 0), e.words(), laurels(px, true), GoldEmboss, Qt::AlignCenter, false);
-    return img;
 }
 
-QImage note(const Entry &e, const PaintContext &)
+void note(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e).adjusted(3, 3, -4, -5);
     const QPainterPath shape = roundedRect(r, 8);
     dropShadow(p, shape, 3, 4, 120);
@@ -595,26 +535,18 @@ QImage note(const Entry &e, const PaintContext &)
     goldStroke(p, shape, 1.4);
     drawText(p, r.adjusted(16, 6, -16, -6), e.words(), laurels(20, true), Engraved, Qt::AlignCenter, true,
         Style::ink);
-    return img;
 }
 
-QImage message(const Entry &e, const PaintContext &)
+void message(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     const bool small = e.arg(QStringLiteral("size")) == QLatin1String("small");
     drawText(p, r.adjusted(4, 4, -4, -4), e.words(), laurels(small ? 23 : 25, true), Engraved,
         small ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter), true, Style::ink);
-    return img;
 }
 
-QImage button(const Entry &e, const PaintContext &)
+void button(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     const QString state = stateOf(e);
     const bool accent = e.arg(QStringLiteral("tone")) == QLatin1String("accent");
@@ -627,14 +559,10 @@ QImage button(const Entry &e, const PaintContext &)
             QColor(0xc8, 0xc0, 0xb2));
     else
         drawText(p, textBox, e.words(), laurels(px, true), GoldEmboss);
-    return img;
 }
 
-QImage menuItem(const Entry &e, const PaintContext &)
+void menuItem(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     const QString state = stateOf(e);
     buttonShape(p, r, state, false);
@@ -652,16 +580,11 @@ QImage menuItem(const Entry &e, const PaintContext &)
             QColor(0xc8, 0xc0, 0xb2));
     else
         drawText(p, textBox, e.words(), laurels(r.height() * 0.55, true), GoldEmboss);
-    return img;
 }
 
-QImage menuBackground(const Entry &e, const PaintContext &)
+void menuBackground(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     leatherPanel(p, full(e).adjusted(4, 4, -5, -6), seedOf(e.name));
-    return img;
 }
 
 // ---------------------------------------------------------------- controls
@@ -704,11 +627,8 @@ QBrush iconBrush(const QRectF &r, const QString &state)
     return g;
 }
 
-QImage arrow(const Entry &e, const PaintContext &)
+void arrow(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e).adjusted(4, 4, -4, -5);
     const QString state = stateOf(e);
     roundKnob(p, r, state);
@@ -732,14 +652,10 @@ QImage arrow(const Entry &e, const PaintContext &)
     p.setPen(QPen(QColor(40, 20, 0, 160), 1));
     p.setBrush(iconBrush(r, state));
     p.drawPath(a);
-    return img;
 }
 
-QImage wwwButton(const Entry &e, const PaintContext &)
+void wwwButton(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     const QString state = stateOf(e);
     buttonShape(p, r, state, false);
@@ -752,14 +668,10 @@ QImage wwwButton(const Entry &e, const PaintContext &)
     p.drawLine(QPointF(globe.center().x(), globe.top()), QPointF(globe.center().x(), globe.bottom()));
     drawText(
         p, r.adjusted(38, 2, -10, -4), QStringLiteral("www"), laurels(r.height() * 0.62, true), GoldEmboss);
-    return img;
 }
 
-QImage checkBox(const Entry &e, const PaintContext &)
+void checkBox(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e).adjusted(3, 3, -3, -3);
     const QPainterPath box = roundedRect(r, 4);
     dropShadow(p, box, 1.5, 2, 110);
@@ -780,14 +692,10 @@ QImage checkBox(const Entry &e, const PaintContext &)
         p.setBrush(Qt::NoBrush);
         p.drawPath(tick);
     }
-    return img;
 }
 
-QImage radio(const Entry &e, const PaintContext &)
+void radio(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e).adjusted(3, 3, -3, -3);
     QPainterPath disc;
     disc.addEllipse(r);
@@ -808,14 +716,10 @@ QImage radio(const Entry &e, const PaintContext &)
         p.setBrush(gg);
         p.drawEllipse(gem);
     }
-    return img;
 }
 
-QImage vacancy(const Entry &e, const PaintContext &)
+void vacancy(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e).adjusted(2, 2, -2, -2);
     const QPainterPath shape = roundedRect(r, 6);
     p.fillPath(shape, QColor(0, 0, 0, 70));
@@ -828,7 +732,6 @@ QImage vacancy(const Entry &e, const PaintContext &)
     p.setPen(QPen(QColor(240, 215, 130, 200), 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(c - QPointF(8, 0), c + QPointF(8, 0));
     p.drawLine(c - QPointF(0, 8), c + QPointF(0, 8));
-    return img;
 }
 
 void coinAt(QPainter &p, const QRectF &r)
@@ -849,20 +752,13 @@ void coinAt(QPainter &p, const QRectF &r)
     p.fillPath(suitPath(2, s), QColor(0x9a, 0x6a, 0x10));
 }
 
-QImage coin(const Entry &e, const PaintContext &)
+void coin(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     coinAt(p, full(e).adjusted(1, 1, -1, -1));
-    return img;
 }
 
-QImage messageBox(const Entry &e, const PaintContext &)
+void messageBox(QPainter &p, const Entry &, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF panel(90, 36, 620, 380);
     parchmentPanel(p, panel, 18, 97);
     // A wax seal with an exclamation mark beside the message.
@@ -897,14 +793,10 @@ QImage messageBox(const Entry &e, const PaintContext &)
     // A divider under the title.
     p.setPen(QPen(QColor(140, 90, 30, 150), 1));
     p.drawLine(QPointF(300, 122), QPointF(500, 122));
-    return img;
 }
 
-QImage chatSend(const Entry &e, const PaintContext &)
+void chatSend(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     const QString state = stateOf(e);
     buttonShape(p, r, state, true);
@@ -921,14 +813,10 @@ QImage chatSend(const Entry &e, const PaintContext &)
     p.drawPath(plane);
     p.setPen(QPen(QColor(0x7a, 0x14, 0x1e), 1));
     p.drawLine(QPointF(c.x() - 1, c.y() + 3), QPointF(c.x() + 14, c.y() - 9));
-    return img;
 }
 
-QImage chatClose(const Entry &e, const PaintContext &)
+void chatClose(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e).adjusted(2, 2, -2, -3);
     const QString state = stateOf(e);
     roundKnob(p, r, state);
@@ -936,14 +824,10 @@ QImage chatClose(const Entry &e, const PaintContext &)
     p.setPen(QPen(iconBrush(r, state), 3.2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(c + QPointF(-6, -6), c + QPointF(6, 6));
     p.drawLine(c + QPointF(6, -6), c + QPointF(-6, 6));
-    return img;
 }
 
-QImage notice(const Entry &e, const PaintContext &)
+void notice(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     static const QHash<QString, QColor> looks{ { QStringLiteral("A"), QColor(0xc8, 0x1e, 0x1e) },
         { QStringLiteral("B"), QColor(0xe0, 0x78, 0x10) }, { QStringLiteral("C"), QColor(0x2a, 0x8a, 0x36) },
@@ -972,16 +856,12 @@ QImage notice(const Entry &e, const PaintContext &)
     QPainterPath shine;
     shine.addEllipse(QRectF(c.x() - rad * 0.6, c.y() - rad * 0.85, rad * 1.2, rad * 0.7));
     p.fillPath(shine, QColor(255, 255, 255, 55 + frame * 10));
-    return img;
 }
 
 // ---------------------------------------------------------------- welcome, credits, menus
 
-QImage welcome(const Entry &e, const PaintContext &)
+void welcome(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     // The word mark, large, gold, with a dark halo so it reads over the baize.
     const QRectF mark(20, 6, r.width() - 40, 150);
@@ -1027,14 +907,10 @@ QImage welcome(const Entry &e, const PaintContext &)
     const QString tag
         = e.arg(e.lang == QLatin1String("RUS") ? QStringLiteral("tagru") : QStringLiteral("tagen"));
     drawText(p, QRectF(80, 192, r.width() - 160, 52), tag, laurels(40, true), GoldEmboss);
-    return img;
 }
 
-QImage flashLight(const Entry &e, const PaintContext &)
+void flashLight(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     const QPointF c = r.center();
     QRadialGradient halo(c, r.width() / 2);
@@ -1060,14 +936,10 @@ QImage flashLight(const Entry &e, const PaintContext &)
         p.fillPath(ray, g);
         p.restore();
     }
-    return img;
 }
 
-QImage topMenuBackground(const Entry &e, const PaintContext &)
+void topMenuBackground(QPainter &p, const Entry &, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF strip(0, 0, 800, 60);
     QPainterPath tab;
     tab.addRoundedRect(QRectF(362, 40, 76, 42), 12, 12);
@@ -1107,7 +979,6 @@ QImage topMenuBackground(const Entry &e, const PaintContext &)
         chev.lineTo(410, y);
         p.drawPath(chev);
     }
-    return img;
 }
 
 void topIcon(QPainter &p, const QString &word, const QRectF &r, const QBrush &brush)
@@ -1208,23 +1079,16 @@ void topIcon(QPainter &p, const QString &word, const QRectF &r, const QBrush &br
     }
 }
 
-QImage topMenuItem(const Entry &e, const PaintContext &)
+void topMenuItem(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e).adjusted(5, 5, -5, -6);
     const QString state = stateOf(e);
     roundKnob(p, r, state);
     topIcon(p, e.parts.value(0), r.adjusted(11, 11, -11, -11), iconBrush(r, state));
-    return img;
 }
 
-QImage iconButton(const Entry &e, const PaintContext &)
+void iconButton(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e).adjusted(3, 3, -3, -4);
     const QString state = stateOf(e);
     const QString icon = e.arg(QStringLiteral("icon"));
@@ -1294,14 +1158,10 @@ QImage iconButton(const Entry &e, const PaintContext &)
         coinAt(p, QRectF(c.x() - s * 0.1, c.y() - s * 0.46, s * 0.56, s * 0.56));
         p.setOpacity(1);
     }
-    return img;
 }
 
-QImage previewFrame(const Entry &e, const PaintContext &)
+void previewFrame(QPainter &p, const Entry &e, const PaintContext &)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     const QRectF window(r.center().x() - 200, r.center().y() - 112.5, 400, 225);
     QPainterPath outer = roundedRect(r.adjusted(1, 1, -1, -1), 8);
@@ -1312,14 +1172,10 @@ QImage previewFrame(const Entry &e, const PaintContext &)
     goldStroke(p, outer, 1.8);
     goldStroke(p, hole, 1.4);
     cornerOrnaments(p, r.adjusted(3, 3, -3, -3), 9, goldLight);
-    return img;
 }
 
-QImage credits(const Entry &e, const PaintContext &ctx)
+void credits(QPainter &p, const Entry &e, const PaintContext &ctx)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r = full(e);
     p.drawImage(r, ctx.picture(QStringLiteral("RImageBackgroundB")));
     parchmentPanel(p, QRectF(30, 22, 740, 360), 18, 151);
@@ -1347,57 +1203,56 @@ QImage credits(const Entry &e, const PaintContext &ctx)
     p.setPen(QPen(QColor(140, 90, 30, 150), 1));
     p.drawLine(QPointF(250, 282), QPointF(550, 282));
     p.drawLine(QPointF(250, 322), QPointF(550, 322));
-    return img;
 }
 
-const QHash<QString, std::function<QImage(const Entry &, const PaintContext &)>> &painters()
+const QHash<QString, Painter> &painters()
 {
-    static const QHash<QString, std::function<QImage(const Entry &, const PaintContext &)>> table{
-        { QStringLiteral("preloader"), preloader },
-        { QStringLiteral("noavatar"), noAvatar },
-        { QStringLiteral("avatarframe"), avatarFrame },
-        { QStringLiteral("npcmark"), npcMark },
-        { QStringLiteral("checkin"), checkIn },
+    static const QHash<QString, Painter> table{
+        { QStringLiteral("preloader"), onCanvas(preloader) },
+        { QStringLiteral("noavatar"), onCanvas(noAvatar) },
+        { QStringLiteral("avatarframe"), onCanvas(avatarFrame) },
+        { QStringLiteral("npcmark"), onCanvas(npcMark) },
+        { QStringLiteral("checkin"), onCanvas(checkIn) },
         { QStringLiteral("card"), paintCardFace },
         { QStringLiteral("cardback"), paintCardBack },
-        { QStringLiteral("cardshadow"), cardShadow },
+        { QStringLiteral("cardshadow"), onCanvas(cardShadow) },
         { QStringLiteral("shuffling"), paintShuffling },
-        { QStringLiteral("background"), background },
-        { QStringLiteral("desktop"), desktop },
-        { QStringLiteral("statusscroll"), statusScroll },
-        { QStringLiteral("suit"), suitMedal },
-        { QStringLiteral("label"), label },
-        { QStringLiteral("button"), button },
-        { QStringLiteral("plate"), plate },
-        { QStringLiteral("suitbg"), suitBackground },
-        { QStringLiteral("suitbutton"), suitButton },
-        { QStringLiteral("dialog"), dialogBackground },
-        { QStringLiteral("title"), title },
-        { QStringLiteral("heading"), heading },
-        { QStringLiteral("arrow"), arrow },
-        { QStringLiteral("www"), wwwButton },
-        { QStringLiteral("checkbox"), checkBox },
-        { QStringLiteral("radio"), radio },
-        { QStringLiteral("vacancy"), vacancy },
-        { QStringLiteral("coin"), coin },
-        { QStringLiteral("messagebox"), messageBox },
-        { QStringLiteral("message"), message },
-        { QStringLiteral("chatsend"), chatSend },
-        { QStringLiteral("chatclose"), chatClose },
-        { QStringLiteral("notice"), notice },
+        { QStringLiteral("background"), onCanvas(background) },
+        { QStringLiteral("desktop"), onCanvas(desktop) },
+        { QStringLiteral("statusscroll"), onCanvas(statusScroll) },
+        { QStringLiteral("suit"), onCanvas(suitMedal) },
+        { QStringLiteral("label"), onCanvas(label) },
+        { QStringLiteral("button"), onCanvas(button) },
+        { QStringLiteral("plate"), onCanvas(plate) },
+        { QStringLiteral("suitbg"), onCanvas(suitBackground) },
+        { QStringLiteral("suitbutton"), onCanvas(suitButton) },
+        { QStringLiteral("dialog"), onCanvas(dialogBackground) },
+        { QStringLiteral("title"), onCanvas(title) },
+        { QStringLiteral("heading"), onCanvas(heading) },
+        { QStringLiteral("arrow"), onCanvas(arrow) },
+        { QStringLiteral("www"), onCanvas(wwwButton) },
+        { QStringLiteral("checkbox"), onCanvas(checkBox) },
+        { QStringLiteral("radio"), onCanvas(radio) },
+        { QStringLiteral("vacancy"), onCanvas(vacancy) },
+        { QStringLiteral("coin"), onCanvas(coin) },
+        { QStringLiteral("messagebox"), onCanvas(messageBox) },
+        { QStringLiteral("message"), onCanvas(message) },
+        { QStringLiteral("chatsend"), onCanvas(chatSend) },
+        { QStringLiteral("chatclose"), onCanvas(chatClose) },
+        { QStringLiteral("notice"), onCanvas(notice) },
         { QStringLiteral("bookbg"), paintBookBackground },
         { QStringLiteral("page"), paintBookPage },
-        { QStringLiteral("credits"), credits },
-        { QStringLiteral("welcome"), welcome },
-        { QStringLiteral("flashlight"), flashLight },
-        { QStringLiteral("menubg"), menuBackground },
-        { QStringLiteral("menuitem"), menuItem },
-        { QStringLiteral("topmenubg"), topMenuBackground },
-        { QStringLiteral("topmenuitem"), topMenuItem },
-        { QStringLiteral("prompt"), prompt },
-        { QStringLiteral("note"), note },
-        { QStringLiteral("previewframe"), previewFrame },
-        { QStringLiteral("iconbutton"), iconButton },
+        { QStringLiteral("credits"), onCanvas(credits) },
+        { QStringLiteral("welcome"), onCanvas(welcome) },
+        { QStringLiteral("flashlight"), onCanvas(flashLight) },
+        { QStringLiteral("menubg"), onCanvas(menuBackground) },
+        { QStringLiteral("menuitem"), onCanvas(menuItem) },
+        { QStringLiteral("topmenubg"), onCanvas(topMenuBackground) },
+        { QStringLiteral("topmenuitem"), onCanvas(topMenuItem) },
+        { QStringLiteral("prompt"), onCanvas(prompt) },
+        { QStringLiteral("note"), onCanvas(note) },
+        { QStringLiteral("previewframe"), onCanvas(previewFrame) },
+        { QStringLiteral("iconbutton"), onCanvas(iconButton) },
     };
     return table;
 }
