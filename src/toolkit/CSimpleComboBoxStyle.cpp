@@ -5,14 +5,7 @@
 QStringList CSimpleComboBoxStyle::apply(const QVariantMap &record)
 {
     CStyleRecord style(record);
-    style.takeColor("colorText", colorText);
-    style.takeColor("colorBackground", colorBackground);
-    style.takeColor("colorBorder", colorBorder);
-    style.takeColor("colorBackgroundDisabled", colorBackgroundDisabled);
-    style.takeColor("colorBorderDisabled", colorBorderDisabled);
+    takeShared(style);
     style.takeColor("colorSelectedItem", colorSelectedItem);
-    style.takeColor("colorHint", colorHint);
-    style.take("fontFamily", fontFamily);
-    style.take("thicknessBorder", thicknessBorder);
     return style.taken();
 }

@@ -5,14 +5,7 @@
 QStringList CSimpleEditStyle::apply(const QVariantMap &record)
 {
     CStyleRecord style(record);
-    style.takeColor("colorText", colorText);
-    style.takeColor("colorBackground", colorBackground);
-    style.takeColor("colorBorder", colorBorder);
-    style.takeColor("colorBackgroundDisabled", colorBackgroundDisabled);
-    style.takeColor("colorBorderDisabled", colorBorderDisabled);
-    style.takeColor("colorHint", colorHint);
-    style.take("fontFamily", fontFamily);
-    style.take("thicknessBorder", thicknessBorder);
+    takeShared(style);
     style.take("transparentBackground", transparentBackground);
     style.take("fontEmbed", fontEmbed);
     return style.taken();

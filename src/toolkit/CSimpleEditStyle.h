@@ -1,20 +1,14 @@
 #pragma once
 
-#include <QString>
+#include "CTextBoxStyle.h"
+
+#include <QStringList>
 #include <QVariantMap>
 
-// The look of one edit field. Colours are 24-bit RGB integers.
-class CSimpleEditStyle
+// The look of one edit field: the text box's, and how its background and font are taken.
+class CSimpleEditStyle : public CTextBoxStyle
 {
 public:
-    uint colorText = 0x404040;
-    uint colorBackground = 0xFFFFFF;
-    uint colorBorder = 0x4080C0;
-    uint colorBackgroundDisabled = 0xC0C0C0;
-    uint colorBorderDisabled = 0x808080;
-    uint colorHint = 0xA0A0A0;
-    QString fontFamily = QStringLiteral("Arial");
-    qreal thicknessBorder = 1;
     bool transparentBackground = false;
     // false: the family is a device font; true: one registered from the resource package.
     bool fontEmbed = false;
