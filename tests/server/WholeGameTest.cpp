@@ -205,6 +205,17 @@ protected:
         EXPECT_TRUE(g.isGameOver());
     }
 
+    // One whole game per seed, each from an empty rating table and with every person's
+    // balance back at 100.
+    void playEach(const QStringList &others, std::initializer_list<quint64> seeds)
+    {
+        for (quint64 seed : seeds) {
+            play(others, seed);
+            exec("DELETE FROM gamerating");
+            exec("UPDATE users SET balance = 100 WHERE id NOT IN (SELECT uid FROM npc)");
+        }
+    }
+
     static QString columnPrefix(int seats)
     {
         return seats == 3 ? QStringLiteral("games_3_")
@@ -215,36 +226,20 @@ protected:
 
 TEST_F(WholeGameTest, OwnerAgainstOneOpponent)
 {
-    for (quint64 seed : { 11u, 12u, 13u }) {
-        play({ "N1" }, seed);
-        exec("DELETE FROM gamerating");
-        exec("UPDATE users SET balance = 100 WHERE id NOT IN (SELECT uid FROM npc)");
-    }
+    playEach({ "N1" }, { 11, 12, 13 });
 }
 
 TEST_F(WholeGameTest, OwnerAgainstTwoOpponents)
 {
-    for (quint64 seed : { 21u, 22u, 23u }) {
-        play({ "N1", "N2" }, seed);
-        exec("DELETE FROM gamerating");
-        exec("UPDATE users SET balance = 100 WHERE id NOT IN (SELECT uid FROM npc)");
-    }
+    playEach({ "N1", "N2" }, { 21, 22, 23 });
 }
 
 TEST_F(WholeGameTest, OwnerAgainstThreeOpponents)
 {
-    for (quint64 seed : { 31u, 32u, 33u }) {
-        play({ "N1", "N2", "N3" }, seed);
-        exec("DELETE FROM gamerating");
-        exec("UPDATE users SET balance = 100 WHERE id NOT IN (SELECT uid FROM npc)");
-    }
+    playEach({ "N1", "N2", "N3" }, { 31, 32, 33 });
 }
 
 TEST_F(WholeGameTest, TwoPeopleAndOneOpponent)
 {
-    for (quint64 seed : { 41u, 42u, 43u }) {
-        play({ "B", "N1" }, seed);
-        exec("DELETE FROM gamerating");
-        exec("UPDATE users SET balance = 100 WHERE id NOT IN (SELECT uid FROM npc)");
-    }
+    playEach({ "B", "N1" }, { 41, 42, 43 });
 }
