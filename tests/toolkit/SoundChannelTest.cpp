@@ -9,6 +9,14 @@ const CSound kClick = CSound::effect(QStringLiteral("RSoundClick"));
 
 class SoundChannelTest : public AudioFixture
 {
+protected:
+    // Plays the click, stops it and lets that many steps of its fade pass.
+    void playThenFade(CSoundChannel &sound, int steps)
+    {
+        sound.play(kClick);
+        sound.stop();
+        advance(steps * CSoundChannel::SILENT_INTERVAL);
+    }
 };
 
 TEST_F(SoundChannelTest, FadeStepsDownAndStopsSilentlyAtTheEleventhTick)
@@ -36,9 +44,7 @@ TEST_F(SoundChannelTest, FadeStepsDownAndStopsSilentlyAtTheEleventhTick)
 TEST_F(SoundChannelTest, MuteDuringAFadeSilencesItAndUnmuteResumesAtTheFadeLevel)
 {
     CSoundChannel sound;
-    sound.play(kClick);
-    sound.stop();
-    advance(2 * CSoundChannel::SILENT_INTERVAL);
+    playThenFade(sound, 2);
     EXPECT_NEAR(channel(0)->volume(), 0.8, 1e-9);
 
     sound.setMute(true);
@@ -92,9 +98,7 @@ TEST_F(SoundChannelTest, PlayOverAPlayingSoundStopsItAtOnceAndStartsAtFullVolume
     CSoundChannel sound;
     sound.setVolume(0.6);
     QSignalSpy complete(&sound, &CSoundChannel::soundComplete);
-    sound.play(kClick);
-    sound.stop();
-    advance(3 * CSoundChannel::SILENT_INTERVAL);
+    playThenFade(sound, 3);
 
     sound.play(CSound::effect(QStringLiteral("RSoundBookSheet")));
     EXPECT_TRUE(channel(0)->stopped());
@@ -106,9 +110,7 @@ TEST_F(SoundChannelTest, PlayOverAPlayingSoundStopsItAtOnceAndStartsAtFullVolume
 TEST_F(SoundChannelTest, StopsDuringAFade)
 {
     CSoundChannel sound;
-    sound.play(kClick);
-    sound.stop();
-    advance(2 * CSoundChannel::SILENT_INTERVAL);
+    playThenFade(sound, 2);
     sound.stop();
     EXPECT_NEAR(channel(0)->volume(), 0.8, 1e-9) << "a second stop() changes nothing";
     advance(CSoundChannel::SILENT_INTERVAL);
