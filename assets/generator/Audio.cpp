@@ -122,10 +122,12 @@ QByteArray vorbis(const Buffer &b, int rate, float quality)
     ogg_stream_packetin(&os, &comm);
     ogg_stream_packetin(&os, &code);
     ogg_page og;
-    while (ogg_stream_flush(&os, &og) != 0) {
+    auto appendPage = [&] {
         out.append(reinterpret_cast<const char *>(og.header), og.header_len);
         out.append(reinterpret_cast<const char *>(og.body), og.body_len);
-    }
+    };
+    while (ogg_stream_flush(&os, &og) != 0)
+        appendPage();
     size_t pos = 0;
     bool eos = false;
     while (!eos) {
@@ -145,8 +147,7 @@ QByteArray vorbis(const Buffer &b, int rate, float quality)
             while (vorbis_bitrate_flushpacket(&vd, &op)) {
                 ogg_stream_packetin(&os, &op);
                 while (!eos && ogg_stream_pageout(&os, &og) != 0) {
-                    out.append(reinterpret_cast<const char *>(og.header), og.header_len);
-                    out.append(reinterpret_cast<const char *>(og.body), og.body_len);
+                    appendPage();
                     if (ogg_page_eos(&og))
                         eos = true;
                 }
@@ -163,21 +164,29 @@ QByteArray vorbis(const Buffer &b, int rate, float quality)
 
 // ------------------------------------------------------------------ voices
 
+// Adds `seconds` of a voice from `start` on: sample(t) is the voice t seconds after its start,
+// asked for in order, so a voice may carry a phase or a filter from one sample to the next.
+template <typename Sample>
+void render(Buffer &out, int rate, double start, double seconds, bool wrap, Sample sample)
+{
+    const long s0 = long(start * rate);
+    const long n = long(seconds * rate);
+    for (long i = 0; i < n; ++i)
+        addAt(out, s0 + i, float(sample(double(i) / rate)), wrap);
+}
+
 // Soft e-piano: a sine carrier with a decaying modulator.
 void epiano(Buffer &out, int rate, double start, double dur, double note, double amp, bool wrap)
 {
     const double f = midiHz(note);
-    const long s0 = long(start * rate);
-    const long n = long((dur + 1.2) * rate);
-    for (long i = 0; i < n; ++i) {
-        const double t = double(i) / rate;
+    render(out, rate, start, dur + 1.2, wrap, [&](double t) {
         const double env
             = (1 - std::exp(-t * 300)) * std::exp(-t * 2.2) * (t < dur ? 1.0 : std::exp(-(t - dur) * 8));
         const double mod = std::sin(2 * M_PI * f * 2 * t) * 1.4 * std::exp(-t * 6);
         const double v = std::sin(2 * M_PI * f * t + mod) * 0.8
             + std::sin(2 * M_PI * f * 3 * t) * 0.06 * std::exp(-t * 9);
-        addAt(out, s0 + i, float(v * env * amp), wrap);
-    }
+        return v * env * amp;
+    });
 }
 
 // Bell: inharmonic partials with long decays.
@@ -186,15 +195,12 @@ void bell(Buffer &out, int rate, double start, double note, double amp, bool wra
     const double f = midiHz(note);
     const double partials[][3] = { { 1.0, 1.0, 1.6 }, { 2.0, 0.45, 2.4 }, { 2.76, 0.3, 3.2 },
         { 5.4, 0.12, 5.0 }, { 8.93, 0.05, 8.0 } };
-    const long s0 = long(start * rate);
-    const long n = long(2.8 * rate);
-    for (long i = 0; i < n; ++i) {
-        const double t = double(i) / rate;
+    render(out, rate, start, 2.8, wrap, [&](double t) {
         double v = 0;
         for (const auto &p : partials)
             v += std::sin(2 * M_PI * f * p[0] * t) * p[1] * std::exp(-t * p[2]);
-        addAt(out, s0 + i, float(v * amp * (1 - std::exp(-t * 800))), wrap);
-    }
+        return v * amp * (1 - std::exp(-t * 800));
+    });
 }
 
 // Plucked string (Karplus–Strong).
@@ -224,74 +230,57 @@ void pluck(Buffer &out, int rate, double start, double note, double amp, double 
 void pad(Buffer &out, int rate, double start, double dur, double note, double amp, bool wrap)
 {
     const double f = midiHz(note);
-    const long s0 = long(start * rate);
-    const long n = long((dur + 0.8) * rate);
-    for (long i = 0; i < n; ++i) {
-        const double t = double(i) / rate;
+    render(out, rate, start, dur + 0.8, wrap, [&](double t) {
         const double env = std::min(1.0, t / 0.5) * (t < dur ? 1.0 : std::max(0.0, 1 - (t - dur) / 0.8));
         const double v = std::sin(2 * M_PI * f * t) + 0.5 * std::sin(2 * M_PI * f * 1.003 * t + 1)
             + 0.3 * std::sin(2 * M_PI * f * 2.001 * t) + 0.12 * std::sin(2 * M_PI * f * 3 * t);
-        addAt(out, s0 + i, float(v * env * amp), wrap);
-    }
+        return v * env * amp;
+    });
 }
 
 void bass(Buffer &out, int rate, double start, double dur, double note, double amp, bool wrap)
 {
     const double f = midiHz(note);
-    const long s0 = long(start * rate);
-    const long n = long((dur + 0.1) * rate);
-    for (long i = 0; i < n; ++i) {
-        const double t = double(i) / rate;
+    render(out, rate, start, dur + 0.1, wrap, [&](double t) {
         const double env
             = (1 - std::exp(-t * 200)) * std::exp(-t * 1.6) * (t < dur ? 1.0 : std::exp(-(t - dur) * 30));
         const double v = std::sin(2 * M_PI * f * t) + 0.25 * std::sin(4 * M_PI * f * t)
             + 0.1 * std::sin(6 * M_PI * f * t);
-        addAt(out, s0 + i, float(v * env * amp), wrap);
-    }
+        return v * env * amp;
+    });
 }
 
 void kick(Buffer &out, int rate, double start, double amp, bool wrap)
 {
-    const long s0 = long(start * rate);
-    const long n = long(0.25 * rate);
     double phase = 0;
-    for (long i = 0; i < n; ++i) {
-        const double t = double(i) / rate;
+    render(out, rate, start, 0.25, wrap, [&](double t) {
         const double f = 50 + 90 * std::exp(-t * 30);
         phase += 2 * M_PI * f / rate;
-        addAt(out, s0 + i, float(std::sin(phase) * std::exp(-t * 14) * amp), wrap);
-    }
+        return std::sin(phase) * std::exp(-t * 14) * amp;
+    });
 }
 
 // Filtered noise burst: the body of card, click and page sounds.
 void noiseBurst(Buffer &out, int rate, double start, double dur, double attack, double decay, double lowCut,
     double highCut, double amp, Rng &rng, bool wrap)
 {
-    const long s0 = long(start * rate);
-    const long n = long(dur * rate);
     double lp = 0, lp2 = 0;
     const double aHigh = 1 - std::exp(-2 * M_PI * highCut / rate);
     const double aLow = 1 - std::exp(-2 * M_PI * lowCut / rate);
-    for (long i = 0; i < n; ++i) {
-        const double t = double(i) / rate;
+    render(out, rate, start, dur, wrap, [&](double t) {
         const double env = std::min(1.0, t / attack) * std::exp(-t / decay);
         const double x = rng.sym();
         lp += aHigh * (x - lp);
         lp2 += aLow * (lp - lp2);
-        addAt(out, s0 + i, float((lp - lp2) * env * amp), wrap);
-    }
+        return (lp - lp2) * env * amp;
+    });
 }
 
 void tone(Buffer &out, int rate, double start, double dur, double hz, double decay, double amp, bool wrap)
 {
-    const long s0 = long(start * rate);
-    const long n = long(dur * rate);
-    for (long i = 0; i < n; ++i) {
-        const double t = double(i) / rate;
-        addAt(out, s0 + i,
-            float(std::sin(2 * M_PI * hz * t) * std::exp(-t / decay) * (1 - std::exp(-t * 2000)) * amp),
-            wrap);
-    }
+    render(out, rate, start, dur, wrap, [&](double t) {
+        return std::sin(2 * M_PI * hz * t) * std::exp(-t / decay) * (1 - std::exp(-t * 2000)) * amp;
+    });
 }
 
 // Small room: four combs and two all-passes (Schroeder), run twice round a circular buffer
@@ -415,10 +404,8 @@ Buffer pageTurn()
     Rng rng(505);
     Buffer b(size_t(SFX_RATE * 0.55), 0);
     // Paper sliding: a rising then falling band of noise, and the flap at the end.
-    const long n = long(0.42 * SFX_RATE);
     double lp = 0, lp2 = 0;
-    for (long i = 0; i < n; ++i) {
-        const double t = double(i) / SFX_RATE;
+    render(b, SFX_RATE, 0, 0.42, false, [&](double t) {
         const double k = t / 0.42;
         const double hi = 2500 + 5000 * std::sin(M_PI * k);
         const double aHigh = 1 - std::exp(-2 * M_PI * hi / SFX_RATE);
@@ -426,8 +413,8 @@ Buffer pageTurn()
         lp += aHigh * (rng.sym() - lp);
         lp2 += aLow * (lp - lp2);
         const double env = std::pow(std::sin(M_PI * k), 1.5) * (0.7 + 0.3 * std::sin(t * 90));
-        b[size_t(i)] += float((lp - lp2) * env * 0.8);
-    }
+        return (lp - lp2) * env * 0.8;
+    });
     noiseBurst(b, SFX_RATE, 0.4, 0.12, 0.002, 0.025, 200, 2500, 0.9, rng, false);
     normalize(b, 0.7f);
     return b;
