@@ -267,4 +267,8 @@ private:
     // The frame of every card-game request (CEngineServerModelLocalGame.cpp).
     struct GameTurn;
     void runGameRequest(const QVariantMap &data, const GameTurn &turn);
+    // The reply of a list request: the msgID, failure key and errorID it names, else the
+    // list's own (CEngineServerModelLocalLobby.cpp).
+    struct ListReply;
+    static ListReply listReplyOf(const QVariantMap &data, int msgID, const QString &key);
 };

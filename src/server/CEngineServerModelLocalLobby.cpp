@@ -185,20 +185,15 @@ static bool listInvitingGames(CEngineServerModelLocal &model, const QString &sql
 
 void CEngineServerModelLocal::doGetGameSnapshot(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_GAME_SNAPSHOT);
     const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
     if (!uid)
         return;
-    const auto fail = [&](const QString &key) {
-        response(
-            CClientMessage::MSG_GAME_SNAPSHOT, QJsonValue::Null, frameID, key, CEngineError::ERROR_SERVER);
-    };
     const QString key = QStringLiteral("L_ERROR_GAME_SNAPSHOT");
     const std::optional<int> userID = intField(data, QStringLiteral("userID"));
     const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
     if (!hasDatabase() || userID != uid || !gameID)
-        return fail(key);
+        return request.fail(key);
     updateVisited(uid);
     CServerQuery q(db(),
         QStringLiteral(
@@ -206,32 +201,42 @@ void CEngineServerModelLocal::doGetGameSnapshot(const QVariantMap &data)
             "WHERE g.id = :gid AND g.status IN (2, 3, 4, 5, 6) AND p.uid = :uid AND p.status = 4"));
     q.bind(":gid", *gameID).bind(":uid", uid);
     if (!q.exec())
-        return fail(q.errorText());
+        return request.fail(q.errorText());
     if (!q.next())
-        return fail(key);
+        return request.fail(key);
     CServerGameModel game;
     game.restore(q.value("snapshot").toString());
-    response(CClientMessage::MSG_GAME_SNAPSHOT,
-        game.toGameModel(*gameID, q.value("owner").toInt(), uid).serialize(), frameID);
+    request.done(game.toGameModel(*gameID, q.value("owner").toInt(), uid).serialize());
+}
+
+// A join, a leave, an invitation and its withdrawal answer through a list: their request
+// names the reply's msgID, failure key and errorID.
+struct CEngineServerModelLocal::ListReply
+{
+    int msgID;
+    QString key;
+    int code;
+};
+
+CEngineServerModelLocal::ListReply CEngineServerModelLocal::listReplyOf(
+    const QVariantMap &data, int msgID, const QString &key)
+{
+    const int givenID = intField(data, QStringLiteral("msgID"), 0);
+    const QString givenKey = textField(data, QStringLiteral("errorMessage"));
+    return { givenID ? givenID : msgID, givenKey.isEmpty() ? key : givenKey,
+        intField(data, QStringLiteral("errorID"), CEngineError::ERROR_SERVER) };
 }
 
 void CEngineServerModelLocal::doGetListInvitingGames(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const ListReply reply = listReplyOf(
+        data, CClientMessage::MSG_LIST_INVITING_GAMES, QStringLiteral("L_ERROR_LIST_INVITING_GAMES"));
+    const Request request(this, data, reply.msgID);
     const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
     if (!uid)
         return;
-    const int given = intField(data, QStringLiteral("msgID"), 0);
-    const int msgID = given ? given : CClientMessage::MSG_LIST_INVITING_GAMES;
-    const QString givenKey = textField(data, QStringLiteral("errorMessage"));
-    const QString key = givenKey.isEmpty() ? QStringLiteral("L_ERROR_LIST_INVITING_GAMES") : givenKey;
-    const int code = intField(data, QStringLiteral("errorID"), CEngineError::ERROR_SERVER);
-    const auto fail
-        = [&](const QString &message) { response(msgID, QJsonValue::Null, frameID, message, code); };
-    const std::optional<int> ownerID = intField(data, QStringLiteral("ownerID"));
-    if (!hasDatabase() || ownerID != uid)
-        return fail(key);
+    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
+        return request.fail(reply.key, reply.code);
     const int gameID = intField(data, QStringLiteral("gameID"), 0);
     const bool excludeOwner = boolField(data, QStringLiteral("excludeOwner"), false);
 
@@ -245,27 +250,20 @@ void CEngineServerModelLocal::doGetListInvitingGames(const QVariantMap &data)
                          : QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner = :owner "
                                           "AND (:gid = 0 OR id = :gid) ORDER BY id"),
             { { ":owner", uid }, { ":gid", gameID } }, uid, text, error))
-        return fail(error);
-    response(msgID, text, frameID);
+        return request.fail(error, reply.code);
+    request.done(text);
 }
 
 void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const ListReply reply = listReplyOf(
+        data, CClientMessage::MSG_LIST_AVAILABLE_GAMES, QStringLiteral("L_ERROR_LIST_AVAILABLE_GAMES"));
+    const Request request(this, data, reply.msgID);
     const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
     if (!uid)
         return;
-    const int given = intField(data, QStringLiteral("msgID"), 0);
-    const int msgID = given ? given : CClientMessage::MSG_LIST_AVAILABLE_GAMES;
-    const QString givenKey = textField(data, QStringLiteral("errorMessage"));
-    const QString key = givenKey.isEmpty() ? QStringLiteral("L_ERROR_LIST_AVAILABLE_GAMES") : givenKey;
-    const int code = intField(data, QStringLiteral("errorID"), CEngineError::ERROR_SERVER);
-    const auto fail
-        = [&](const QString &message) { response(msgID, QJsonValue::Null, frameID, message, code); };
-    const std::optional<int> ownerID = intField(data, QStringLiteral("ownerID"));
-    if (!hasDatabase() || ownerID != uid)
-        return fail(key);
+    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
+        return request.fail(reply.key, reply.code);
 
     dbVacuum();
     struct Entry
@@ -283,9 +281,8 @@ void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
                        "ORDER BY g.time_created, g.id"));
     q.bind(":uid", uid);
     if (!q.exec())
-        return fail(q.errorText());
+        return request.fail(q.errorText(), reply.code);
     QList<Entry> entries;
-    QList<Entry> others;
     while (q.next()) {
         const Entry e{ q.value("id").toInt(), q.value("owner").toInt(), q.value("created").toString(),
             q.value("snapshot").toString() };
@@ -320,8 +317,7 @@ void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
         CServerGameModel game;
         game.restore(e.snapshot);
         // Seen from the requesting user's seat: the user's own hand first and open.
-        response(msgID, game.toGameModel(e.id, e.owner, uid).serialize(), frameID);
-        return;
+        return request.done(game.toGameModel(e.id, e.owner, uid).serialize());
     }
 
     updatePlayer(uid);
@@ -331,31 +327,27 @@ void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
     if (!listInvitingGames(*this,
             QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner <> :uid ORDER BY id"),
             { { ":uid", uid } }, std::nullopt, text, error))
-        return fail(error);
-    response(msgID, text, frameID);
+        return request.fail(error, reply.code);
+    request.done(text);
 }
 
 void CEngineServerModelLocal::doCreateGame(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_GAME_CREATED);
     const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
     if (!uid)
         return;
-    const auto fail = [&](const QString &key, int code = CEngineError::ERROR_SERVER) {
-        response(CClientMessage::MSG_GAME_CREATED, QJsonValue::Null, frameID, key, code);
-    };
     const QString key = QStringLiteral("L_ERROR_CREATE_GAME");
     if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
-        return fail(key);
+        return request.fail(key);
 
     updateBalanceNPC();
     CServerQuery owner(db(), QStringLiteral("SELECT balance FROM users WHERE id = :uid"));
     owner.bind(":uid", uid);
     if (!owner.exec())
-        return fail(owner.errorText());
+        return request.fail(owner.errorText());
     if (!owner.next())
-        return fail(key);
+        return request.fail(key);
     const int balance = owner.value(0).toInt();
     dbVacuum();
 
@@ -363,18 +355,18 @@ void CEngineServerModelLocal::doCreateGame(const QVariantMap &data)
     record.status = G::STATUS_INVITING;
     record.pack.shuffle(false);
     if (balance < getCostGame(0))
-        return fail(QStringLiteral("L_LOW_BALANCE"), CEngineError::ERROR_LOW_BALANCE);
+        return request.fail(QStringLiteral("L_LOW_BALANCE"), CEngineError::ERROR_LOW_BALANCE);
 
     CServerTransaction tx(db());
     if (!tx.isOpen())
-        return fail(tx.errorText());
+        return request.fail(tx.errorText());
     const QString now = nowText();
     CServerQuery insert(db(),
         QStringLiteral("INSERT INTO games (owner, time_created, time_updated, status, snapshot) "
                        "VALUES (:owner, :now, :now, 1, :snapshot)"));
     insert.bind(":owner", uid).bind(":now", now).bind(":snapshot", record.serialize());
     if (!insert.exec())
-        return fail(insert.errorText());
+        return request.fail(insert.errorText());
     const int gameID = static_cast<int>(insert.lastInsertId());
     QString error;
     const QString addPlayer
@@ -382,59 +374,55 @@ void CEngineServerModelLocal::doCreateGame(const QVariantMap &data)
                          "VALUES (:uid, :gid, :status, :now, :now)");
     if (!execBound(addPlayer,
             { { ":uid", uid }, { ":gid", gameID }, { ":status", P::STATUS_OWNER }, { ":now", now } }, error))
-        return fail(error);
+        return request.fail(error);
     for (const CGameUserEntity &npc : npcList()) {
         if (npc.balance < getCostGame(0))
             continue;
         if (!execBound(addPlayer,
                 { { ":uid", npc.id }, { ":gid", gameID }, { ":status", P::STATUS_JOINING }, { ":now", now } },
                 error))
-            return fail(error);
+            return request.fail(error);
     }
     CServerGameModel listed = record;
     if (!listPlayers(*this, gameID, listed, error))
-        return fail(error);
+        return request.fail(error);
     if (!execBound(QStringLiteral("DELETE FROM games WHERE owner = :owner AND status = 1 AND id <> :gid"),
             { { ":owner", uid }, { ":gid", gameID } }, error)
         || !execBound(
             QStringLiteral("DELETE FROM gameplayers WHERE gid NOT IN (SELECT id FROM games)"), {}, error))
-        return fail(error);
+        return request.fail(error);
     if (!tx.commit())
-        return fail(tx.errorText());
-    response(CClientMessage::MSG_GAME_CREATED, listed.toGameModel(gameID, uid, uid).serialize(), frameID);
+        return request.fail(tx.errorText());
+    request.done(listed.toGameModel(gameID, uid, uid).serialize());
 }
 
 void CEngineServerModelLocal::doRemoveGame(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_GAME_REMOVED, false);
     const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
     if (!uid)
         return;
-    const auto fail = [&](const QString &key) {
-        response(CClientMessage::MSG_GAME_REMOVED, false, frameID, key, CEngineError::ERROR_SERVER);
-    };
     const QString key = QStringLiteral("L_ERROR_REMOVE_GAME");
     const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
     if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid || !gameID)
-        return fail(key);
+        return request.fail(key);
     QString error;
     const int count = countOf(QStringLiteral("SELECT COUNT(*) FROM games WHERE id = :gid AND owner = :owner"),
         { { ":gid", *gameID }, { ":owner", uid } }, error);
     if (count < 0)
-        return fail(error);
+        return request.fail(error);
     if (count == 0)
-        return fail(key);
+        return request.fail(key);
     CServerTransaction tx(db());
     if (!tx.isOpen())
-        return fail(tx.errorText());
+        return request.fail(tx.errorText());
     if (!execBound(QStringLiteral("DELETE FROM games WHERE id = :gid"), { { ":gid", *gameID } }, error)
         || !execBound(
             QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid"), { { ":gid", *gameID } }, error))
-        return fail(error);
+        return request.fail(error);
     if (!tx.commit())
-        return fail(tx.errorText());
-    response(CClientMessage::MSG_GAME_REMOVED, true, frameID);
+        return request.fail(tx.errorText());
+    request.done(true);
 }
 
 // The invitation and its withdrawal answer with the owner's inviting list whatever they
@@ -470,8 +458,7 @@ static void moveInvitation(
 
 void CEngineServerModelLocal::doInvitePlayer(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_INVITED_PLAYER);
     const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
     if (!uid)
         return;
@@ -480,8 +467,7 @@ void CEngineServerModelLocal::doInvitePlayer(const QVariantMap &data)
     const int gameID = intField(data, QStringLiteral("gameID"), 0);
     const int userID = intField(data, QStringLiteral("userID"), 0);
     if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid) {
-        response(CClientMessage::MSG_INVITED_PLAYER, QJsonValue::Null, frameID, key, code);
-        return;
+        return request.fail(key, code);
     }
     QString error;
     const int invited
@@ -501,8 +487,7 @@ void CEngineServerModelLocal::doInvitePlayer(const QVariantMap &data)
 
 void CEngineServerModelLocal::doRemovePlayer(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_REMOVED_PLAYER);
     const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
     if (!uid)
         return;
@@ -511,8 +496,7 @@ void CEngineServerModelLocal::doRemovePlayer(const QVariantMap &data)
     const int gameID = intField(data, QStringLiteral("gameID"), 0);
     const int userID = intField(data, QStringLiteral("userID"), 0);
     if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid) {
-        response(CClientMessage::MSG_REMOVED_PLAYER, QJsonValue::Null, frameID, key, code);
-        return;
+        return request.fail(key, code);
     }
     moveInvitation(nowText(), gameID, uid, userID, P::STATUS_INVITED,
         QStringLiteral(
@@ -523,18 +507,13 @@ void CEngineServerModelLocal::doRemovePlayer(const QVariantMap &data)
 
 void CEngineServerModelLocal::doGetListMyPlayingGames(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_LIST_MYPLAYING_GAMES);
     const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
     if (!uid)
         return;
     const QString key = QStringLiteral("L_ERROR_LIST_MYPLAYING_GAMES");
-    const auto fail = [&](const QString &message) {
-        response(CClientMessage::MSG_LIST_MYPLAYING_GAMES, QJsonValue::Null, frameID, message,
-            CEngineError::ERROR_SERVER);
-    };
     if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
-        return fail(key);
+        return request.fail(key);
     dbVacuum();
     CServerQuery q(db(),
         QStringLiteral("SELECT g.id AS id, g.owner AS owner, g.snapshot AS snapshot FROM games g JOIN "
@@ -543,7 +522,7 @@ void CEngineServerModelLocal::doGetListMyPlayingGames(const QVariantMap &data)
                        "g.time_created, g.id"));
     q.bind(":uid", uid);
     if (!q.exec())
-        return fail(q.errorText());
+        return request.fail(q.errorText());
     QStringList texts;
     while (q.next()) {
         CServerGameModel game;
@@ -551,8 +530,8 @@ void CEngineServerModelLocal::doGetListMyPlayingGames(const QVariantMap &data)
         texts << game.toGameModel(q.value("id").toInt(), q.value("owner").toInt(), uid).serialize();
     }
     if (texts.isEmpty())
-        return fail(key);
-    response(CClientMessage::MSG_LIST_MYPLAYING_GAMES, joinGames(texts), frameID);
+        return request.fail(key);
+    request.done(joinGames(texts));
 }
 
 // Joining and leaving answer with the user's available list whatever they found.
@@ -565,8 +544,7 @@ static QVariantMap availableListRequest(
 
 void CEngineServerModelLocal::doJoinGame(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_JOINED_GAME);
     const int uid = requireSession(data, QString());
     if (!uid)
         return;
@@ -574,8 +552,7 @@ void CEngineServerModelLocal::doJoinGame(const QVariantMap &data)
     int code = CEngineError::ERROR_SERVER;
     const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
     if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid) {
-        response(CClientMessage::MSG_JOINED_GAME, QJsonValue::Null, frameID, key, code);
-        return;
+        return request.fail(key, code);
     }
     QString error;
     const int gid = gameID.value_or(0);
@@ -613,33 +590,28 @@ void CEngineServerModelLocal::doJoinGame(const QVariantMap &data)
 
 void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_STARTED_GAME);
     const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
     if (!uid)
         return;
     const QString key = QStringLiteral("L_ERROR_START_GAME");
-    const auto fail = [&](const QString &message) {
-        response(
-            CClientMessage::MSG_STARTED_GAME, QJsonValue::Null, frameID, message, CEngineError::ERROR_SERVER);
-    };
     const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
     if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid || !gameID)
-        return fail(key);
+        return request.fail(key);
     CServerQuery row(db(),
         QStringLiteral("SELECT owner, snapshot FROM games WHERE id = :gid AND status IN (1, 4) "
                        "AND game_lock = 0"));
     row.bind(":gid", *gameID);
     if (!row.exec())
-        return fail(row.errorText());
+        return request.fail(row.errorText());
     if (!row.next())
-        return fail(key);
+        return request.fail(key);
     const int owner = row.value("owner").toInt();
     const QString now = nowText();
 
     CServerTransaction tx(db());
     if (!tx.isOpen())
-        return fail(tx.errorText());
+        return request.fail(tx.errorText());
     CServerGameModel game;
     game.restore(row.value("snapshot").toString());
     QString error;
@@ -648,7 +620,7 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
         // last pending id out prepares the next round: a repeat cannot move the dealer on.
         const int seat = game.getPlayerIndex(uid);
         if (seat < 0 || game.seat(seat)->type != P::PLAYER_REAL)
-            return fail(key);
+            return request.fail(key);
         const bool removed = game.confirms.removeOne(uid);
         if (removed && game.confirms.isEmpty()) {
             game.actionID = G::ACTION_SHUFFLING;
@@ -668,7 +640,7 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
                 { { ":status", game.status }, { ":snapshot", game.serialize() },
                     { ":uid", game.idAt(game.distributor) }, { ":now", now }, { ":gid", *gameID } },
                 error))
-            return fail(error);
+            return request.fail(error);
     } else if (uid == owner) {
         CServerGameModel started;
         started.status = G::STATUS_ROUNDCOMPLETED;
@@ -682,7 +654,7 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
                            "ORDER BY p.time_invited, p.rowid"));
         rows.bind(":gid", *gameID);
         if (!rows.exec())
-            return fail(rows.errorText());
+            return request.fail(rows.errorText());
         struct Seat
         {
             int uid, status, balance;
@@ -700,7 +672,7 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
         // A game needs its owner and one more player at least: a table of one could never
         // pass a turn on.
         if (!ownerSeated || seats.size() < 2)
-            return fail(key);
+            return request.fail(key);
         const int n = static_cast<int>(seats.size());
         const int fee = getCostGame(n);
         CServerGameStore store(db(), now);
@@ -708,9 +680,9 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
         for (const Seat &s : seats) {
             if (!execBound(QStringLiteral("UPDATE users SET balance = balance - :fee WHERE id = :uid"),
                     { { ":fee", fee }, { ":uid", s.uid } }, error))
-                return fail(error);
+                return request.fail(error);
             if (!store.playerStartGame(n, s.uid))
-                return fail(store.error());
+                return request.fail(store.error());
             // After the start is counted: the seat's figures include this game.
             const CGamePlayerPtr player
                 = makeSeat(*this, s.uid, s.name, s.avatar, s.balance - fee, P::STATUS_PLAYING);
@@ -724,11 +696,11 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
                 || !execBound(
                     QStringLiteral("DELETE FROM gameplayers WHERE uid = :uid AND status NOT IN (4, 8)"),
                     { { ":uid", s.uid } }, error))
-                return fail(error);
+                return request.fail(error);
         }
         if (!execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND status <> 4"),
                 { { ":gid", *gameID } }, error))
-            return fail(error);
+            return request.fail(error);
         started.pack.shuffle(false);
         if (!execBound(QStringLiteral(
                            "UPDATE games SET status = :status, breakable = :breakable, snapshot = :snapshot, "
@@ -737,12 +709,12 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
                     { ":snapshot", started.serialize() }, { ":owner", owner }, { ":now", now },
                     { ":gid", *gameID } },
                 error))
-            return fail(error);
+            return request.fail(error);
         game = started;
     }
     if (!tx.commit())
-        return fail(tx.errorText());
-    response(CClientMessage::MSG_STARTED_GAME, game.toGameModel(*gameID, owner, uid).serialize(), frameID);
+        return request.fail(tx.errorText());
+    request.done(game.toGameModel(*gameID, owner, uid).serialize());
 }
 
 // Leaves one game: an inviting game loses the user's row, a running one breaks off with
@@ -819,11 +791,6 @@ static void leaveAllGames(const QString &now, int uid)
 
 void CEngineServerModelLocal::doLeftGame(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
-    const int uid = requireSession(data, QString());
-    if (!uid)
-        return;
     // Only an explicit 0 leaves every game: a missing or unreadable id must not break off
     // all of the user's running games.
     const std::optional<int> requested = intField(data, QStringLiteral("gameID"));
@@ -831,10 +798,12 @@ void CEngineServerModelLocal::doLeftGame(const QVariantMap &data)
     const bool all = gameID == 0;
     const int msgID = all ? CClientMessage::MSG_LEFT_ALL_GAMES : CClientMessage::MSG_LEFT_GAME;
     const QString key = all ? QStringLiteral("L_ERROR_LEFT_ALL_GAMES") : QStringLiteral("L_ERROR_LEFT_GAME");
-    if (!hasDatabase() || !requested || intField(data, QStringLiteral("userID")) != uid) {
-        response(msgID, QJsonValue::Null, frameID, key, CEngineError::ERROR_SERVER);
+    const Request request(this, data, msgID);
+    const int uid = requireSession(data, QString());
+    if (!uid)
         return;
-    }
+    if (!hasDatabase() || !requested || intField(data, QStringLiteral("userID")) != uid)
+        return request.fail(key);
     if (all)
         leaveAllGames(nowText(), uid);
     else
