@@ -6,6 +6,7 @@
 //    below), also for the choice alone (doCallNPC on the record, no database);
 //  - a whole four-seat game (the owner and three opponents) through the operations, from
 //    creation to game over: requests per second and per-request p50 and p99.
+#include "BenchSupport.h"
 #include "CClientMessage.h"
 #include "CEngineServerModelLocal.h"
 #include "CGameModel.h"
@@ -17,19 +18,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <new>
 
@@ -115,25 +111,8 @@ int posix_memalign(void **out, size_t alignment, size_t size)
 
 namespace {
 
-class CountingEngine : public IEngine
+struct World : BenchServer
 {
-public:
-    void parseMessage(const CMessage &) override { }
-    void postMessage(const CMessage &m) override
-    {
-        ++count;
-        last = m;
-    }
-    int count = 0;
-    CMessage last;
-};
-
-struct World
-{
-    QTemporaryDir storage;
-    QTemporaryDir appDir;
-    CountingEngine engine;
-    std::unique_ptr<CEngineServerModelLocal> model;
     QDateTime now = QDateTime(QDate(2026, 6, 1), QTime(10, 0, 0), Qt::UTC);
     int owner = 0;
     QString hid;
@@ -141,34 +120,9 @@ struct World
 };
 
 World *world = nullptr;
-std::map<std::string, std::vector<double>> samples; // microseconds per call
+Samples samples;
 long long worstPeakBytes = 0;
 long long worstChoicePeakBytes = 0;
-
-void fatal(const QString &what)
-{
-    std::fprintf(stderr, "setup failed: %s\n", qPrintable(what));
-    std::exit(1);
-}
-
-QVariant scalar(const QString &sql, const QVariantMap &binds = {})
-{
-    CServerQuery q(CEngineServerModelLocal::db(), sql);
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q.bind(it.key(), it.value());
-    if (!q.exec())
-        fatal(q.errorText());
-    return q.next() ? q.value(0) : QVariant();
-}
-
-void exec(const QString &sql, const QVariantMap &binds = {})
-{
-    CServerQuery q(CEngineServerModelLocal::db(), sql);
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q.bind(it.key(), it.value());
-    if (!q.exec())
-        fatal(q.errorText());
-}
 
 QString sqlNow(qint64 offset = 0)
 {
@@ -187,15 +141,8 @@ void buildWorld()
                  "<player><name>Pavel</name><image>n3.png</image><description>three</description></player>"
                  "</players>");
     roster.close();
-    CEngineServerModelLocal::setApplicationDir(world->appDir.path());
     CEngineServerModelLocal::setClock([] { return world->now; });
-    world->model = std::make_unique<CEngineServerModelLocal>(&world->engine);
-    world->model->init({ { "pathLocalStorage", world->storage.path() }, { "frameID", 1 } });
-    QElapsedTimer wait;
-    wait.start();
-    while (world->engine.count == 0 && wait.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!CEngineServerModelLocal::hasDatabase() || CEngineServerModelLocal::npcList().size() != 3)
+    if (!world->start() || CEngineServerModelLocal::npcList().size() != 3)
         fatal("database or roster");
     for (const CGameUserEntity &n : CEngineServerModelLocal::npcList())
         world->npc << n.id;
@@ -208,36 +155,12 @@ void buildWorld()
         { { ":uid", world->owner }, { ":now", sqlNow() } });
 }
 
-template <typename F> void timed(const char *name, F &&call)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    call();
-    const auto t1 = std::chrono::steady_clock::now();
-    samples[name].push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t k = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[k];
-}
-
 void BM_BareCommit(benchmark::State &state)
 {
-    QSqlDatabase db = CEngineServerModelLocal::db();
-    QSqlQuery q(db);
-    q.prepare("UPDATE users SET balance = balance WHERE id = :id");
-    for (auto _ : state) {
-        timed("bare UPDATE+COMMIT", [&] {
-            db.transaction();
-            q.bindValue(":id", world->owner);
-            q.exec();
-            db.commit();
-        });
-    }
+    BareCommit commit;
+    std::vector<double> &out = samples["bare UPDATE+COMMIT"];
+    for (auto _ : state)
+        timed(out, [&] { commit.run(world->owner); });
 }
 
 // The worst hand: every continuing card of a two-player game plus four stop cards, with
@@ -307,6 +230,7 @@ void BM_RequestCallNPCWorstCase(benchmark::State &state)
     }
     const QVariantMap request = { { "hid", world->hid }, { "ownerID", world->owner },
         { "gameID", worstGameID }, { "userID", world->npc[0] }, { "frameID", 1 } };
+    std::vector<double> &out = samples["doRequestCallNPC worst"];
     for (auto _ : state) {
         state.PauseTiming();
         world->now = world->now.addSecs(10);
@@ -315,7 +239,7 @@ void BM_RequestCallNPCWorstCase(benchmark::State &state)
         const long long before = g_current.load();
         g_peak.store(before);
         state.ResumeTiming();
-        timed("doRequestCallNPC worst", [&] { world->model->doRequestCallNPC(request); });
+        timed(out, [&] { world->model->doRequestCallNPC(request); });
         worstPeakBytes = std::max(worstPeakBytes, g_peak.load() - before);
     }
     if (!world->engine.last.msg.toString().contains("\"errorID\":400"))
@@ -325,11 +249,12 @@ void BM_RequestCallNPCWorstCase(benchmark::State &state)
 void BM_CallNPCChoiceWorstCase(benchmark::State &state)
 {
     const CServerGameModel g = worstGame();
+    std::vector<double> &out = samples["doCallNPC choice worst"];
     for (auto _ : state) {
         const long long before = g_current.load();
         g_peak.store(before);
         CPlayingCardPtr card;
-        timed("doCallNPC choice worst", [&] { card = g.doCallNPC(); });
+        timed(out, [&] { card = g.doCallNPC(); });
         benchmark::DoNotOptimize(card);
         worstChoicePeakBytes = std::max(worstChoicePeakBytes, g_peak.load() - before);
     }
@@ -367,7 +292,7 @@ int lastErrorID()
 using Op = void (CEngineServerModelLocal::*)(const QVariantMap &);
 void request(Op op, const QVariantMap &data)
 {
-    timed("whole game request", [&] { (world->model.get()->*op)(data); });
+    timed(samples["whole game request"], [&] { (world->model.get()->*op)(data); });
     if (lastErrorID() != 400)
         fatal(QStringLiteral("refused request: %1").arg(world->engine.last.msg.toString()));
 }
@@ -471,28 +396,17 @@ BENCHMARK(BM_WholeFourSeatGame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // As the application does: without TZ, glibc reads /etc/localtime again for every
-    // local time the records convert.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    useApplicationTimeZone();
     QCoreApplication app(argc, argv);
     buildWorld();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const std::vector<double> &base = samples["bare UPDATE+COMMIT"];
-    const double baseMedian = percentile(base, 0.5);
-    const double baseP99 = percentile(base, 0.99);
-    std::printf("\n%-26s %10s %10s %12s %12s\n", "figure", "p50 us", "p99 us", "p50 ratio", "p99 ratio");
-    for (const char *name :
-        { "bare UPDATE+COMMIT", "doCallNPC choice worst", "doRequestCallNPC worst", "whole game request" }) {
-        const std::vector<double> &s = samples[name];
-        const double median = percentile(s, 0.5);
-        const double p99 = percentile(s, 0.99);
-        std::printf(
-            "%-26s %10.1f %10.1f %11.2fx %11.2fx\n", name, median, p99, median / baseMedian, p99 / baseP99);
-    }
+    printRatioTable(samples,
+        { "bare UPDATE+COMMIT", "doCallNPC choice worst", "doRequestCallNPC worst", "whole game request" },
+        26, "figure", "p50");
+    const double baseMedian = percentile(samples["bare UPDATE+COMMIT"], 0.5);
     const double worstMax = samples["doRequestCallNPC worst"].empty()
         ? 0
         : *std::max_element(

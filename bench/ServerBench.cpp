@@ -2,6 +2,7 @@
 // chat) on a database of 1,000 users, 10,000 games and 100,000 messages, each against a
 // bare single-row UPDATE + COMMIT on the same file in the same run. The figures that
 // matter are the median and p99 ratios printed at the end; target: median at most 5x.
+#include "BenchSupport.h"
 #include "CEngineServerModelLocal.h"
 #include "CGameModel.h"
 #include "CGamePlayer.h"
@@ -13,14 +14,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -31,25 +29,8 @@ constexpr int GAMES = 10000;
 constexpr int MESSAGES = 100000;
 constexpr int PLAYERS_PER_GAME = 3;
 
-class CountingEngine : public IEngine
+struct World : BenchServer
 {
-public:
-    void parseMessage(const CMessage &) override {}
-    void postMessage(const CMessage &m) override
-    {
-        ++count;
-        last = m;
-    }
-    int count = 0;
-    CMessage last;
-};
-
-struct World
-{
-    QTemporaryDir storage;
-    QTemporaryDir appDir;
-    CountingEngine engine;
-    std::unique_ptr<CEngineServerModelLocal> model;
     std::vector<int> userIDs;
     std::vector<QString> tokens;
     // game id -> seated user ids
@@ -57,7 +38,7 @@ struct World
 };
 
 World *world = nullptr;
-std::map<std::string, std::vector<double>> samples; // microseconds per call
+Samples samples;
 
 // The last insert id of the shared connection (setup only).
 qint64 lastInsertId()
@@ -67,28 +48,10 @@ qint64 lastInsertId()
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
-void exec(const QString &sql, const QVariantMap &binds)
-{
-    CServerQuery q(CEngineServerModelLocal::db(), sql);
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q.bind(it.key(), it.value());
-    if (!q.exec()) {
-        std::fprintf(stderr, "setup failed: %s\n", qPrintable(q.errorText()));
-        std::exit(1);
-    }
-}
-
 void buildWorld()
 {
     world = new World;
-    CEngineServerModelLocal::setApplicationDir(world->appDir.path());
-    world->model = std::make_unique<CEngineServerModelLocal>(&world->engine);
-    world->model->init({{"pathLocalStorage", world->storage.path()}, {"frameID", 1}});
-    QElapsedTimer wait;
-    wait.start();
-    while (world->engine.count == 0 && wait.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (!CEngineServerModelLocal::hasDatabase()) {
+    if (!world->start()) {
         std::fprintf(stderr, "database did not open\n");
         std::exit(1);
     }
@@ -100,10 +63,13 @@ void buildWorld()
         const QString hid = CServerPassword::newToken();
         exec("INSERT INTO users (login, password, name, balance, avatar, hid, regtime, last_visited) "
              "VALUES (:login, 'x', :name, 100, 'avatars/a.png', :hid, :now, :now)",
-             {{":login", QString("user%1").arg(i)}, {":name", QString("en|User %1").arg(i)}, {":hid", hid}, {":now", now}});
+            { { ":login", QString("user%1").arg(i) }, { ":name", QString("en|User %1").arg(i) },
+                { ":hid", hid }, { ":now", now } });
         const int uid = int(lastInsertId());
-        exec("INSERT INTO gamerating (uid, time_last_played) VALUES (:uid, :now)", {{":uid", uid}, {":now", now}});
-        exec("INSERT INTO usertools (uid, time_balance_added) VALUES (:uid, :now)", {{":uid", uid}, {":now", now}});
+        exec("INSERT INTO gamerating (uid, time_last_played) VALUES (:uid, :now)",
+            { { ":uid", uid }, { ":now", now } });
+        exec("INSERT INTO usertools (uid, time_balance_added) VALUES (:uid, :now)",
+            { { ":uid", uid }, { ":now", now } });
         world->userIDs.push_back(uid);
         world->tokens.push_back(hid);
     }
@@ -123,12 +89,14 @@ void buildWorld()
             game.playersSaveStatus.append(CGamePlayer::STATUS_PLAYING);
             seated.push_back(p->id);
         }
-        exec("INSERT INTO games (owner, time_created, time_updated, status, snapshot) VALUES (:o, :now, :now, 3, :s)",
-             {{":o", seated.front()}, {":now", now}, {":s", game.serialize()}});
+        exec("INSERT INTO games (owner, time_created, time_updated, status, snapshot) VALUES (:o, :now, "
+             ":now, 3, :s)",
+            { { ":o", seated.front() }, { ":now", now }, { ":s", game.serialize() } });
         const int gid = int(lastInsertId());
         for (const int uid : seated)
-            exec("INSERT INTO gameplayers VALUES (:u, :g, 4, :now, :now)", {{":u", uid}, {":g", gid}, {":now", now}});
-        world->games.push_back({gid, seated});
+            exec("INSERT INTO gameplayers VALUES (:u, :g, 4, :now, :now)",
+                { { ":u", uid }, { ":g", gid }, { ":now", now } });
+        world->games.push_back({ gid, seated });
     }
     // The chat history comes from earlier runs of the server: stamped before this one started.
     const QString earlier = CEngineServerModelLocal::sqlTime(QDateTime::currentDateTimeUtc().addSecs(-3600));
@@ -138,43 +106,31 @@ void buildWorld()
         const int g = anyGame(rng);
         const int room = g == GAMES ? 0 : world->games[size_t(g)].first;
         exec("INSERT INTO messages (uid, gid, msg, time_added) VALUES (:u, :g, :m, :now)",
-             {{":u", world->userIDs[size_t(anyUser(rng))]}, {":g", room}, {":m", QString("message %1").arg(m)},
-              {":now", earlier}});
+            { { ":u", world->userIDs[size_t(anyUser(rng))] }, { ":g", room },
+                { ":m", QString("message %1").arg(m) }, { ":now", earlier } });
     }
     tx.commit();
 }
 
-template <typename F>
-void measure(benchmark::State &state, const char *name, F &&call)
+template <typename F> void measure(benchmark::State &state, const char *name, F &&call)
 {
     std::vector<double> &out = samples[name];
     int i = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        call(i++);
-        const auto t1 = std::chrono::steady_clock::now();
-        out.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
+    for (auto _ : state)
+        timed(out, [&] { call(i++); });
 }
 
 void BM_BareCommit(benchmark::State &state)
 {
-    QSqlDatabase db = CEngineServerModelLocal::db();
-    QSqlQuery q(db);
-    q.prepare("UPDATE users SET balance = balance WHERE id = :id");
-    measure(state, "bare UPDATE+COMMIT", [&](int i) {
-        db.transaction();
-        q.bindValue(":id", world->userIDs[size_t(i % USERS)]);
-        q.exec();
-        db.commit();
-    });
+    BareCommit commit;
+    measure(state, "bare UPDATE+COMMIT", [&](int i) { commit.run(world->userIDs[size_t(i % USERS)]); });
 }
 
 void BM_CheckAuth(benchmark::State &state)
 {
     measure(state, "doCheckAuth", [&](int i) {
         const size_t u = size_t(i % USERS);
-        world->model->doCheckAuth({{"hid", world->tokens[u]}, {"frameID", i}});
+        world->model->doCheckAuth({ { "hid", world->tokens[u] }, { "frameID", i } });
     });
 }
 
@@ -183,8 +139,10 @@ void BM_GameSnapshot(benchmark::State &state)
     measure(state, "doGetGameSnapshot", [&](int i) {
         const auto &[gid, seated] = world->games[size_t((i * 7919) % GAMES)];
         const int uid = seated[size_t(i % PLAYERS_PER_GAME)];
-        const size_t u = size_t(std::find(world->userIDs.begin(), world->userIDs.end(), uid) - world->userIDs.begin());
-        world->model->doGetGameSnapshot({{"hid", world->tokens[u]}, {"userID", uid}, {"gameID", gid}, {"frameID", i}});
+        const size_t u
+            = size_t(std::find(world->userIDs.begin(), world->userIDs.end(), uid) - world->userIDs.begin());
+        world->model->doGetGameSnapshot(
+            { { "hid", world->tokens[u] }, { "userID", uid }, { "gameID", gid }, { "frameID", i } });
     });
 }
 
@@ -195,7 +153,7 @@ void BM_GetMessages(benchmark::State &state)
         const size_t u = size_t((i * 31) % USERS);
         const int g = (i * 7919) % (GAMES + 1);
         const int room = g == GAMES ? 0 : world->games[size_t(g)].first;
-        world->model->doGetMessages({{"hid", world->tokens[u]}, {"gameID", room}, {"frameID", i}});
+        world->model->doGetMessages({ { "hid", world->tokens[u] }, { "gameID", room }, { "frameID", i } });
     });
 }
 
@@ -204,21 +162,23 @@ class Probe : public CEngineServerModelLocal
 {
 public:
     using CEngineServerModelLocal::CEngineServerModelLocal;
+    using CEngineServerModelLocal::fillUserStatistics;
     using CEngineServerModelLocal::getUserID;
     using CEngineServerModelLocal::updateVisited;
-    using CEngineServerModelLocal::fillUserStatistics;
 };
 
 void BM_StepTokenLookup(benchmark::State &state)
 {
     Probe probe(&world->engine);
-    measure(state, "  step: token lookup", [&](int i) { benchmark::DoNotOptimize(probe.getUserID(world->tokens[size_t(i % USERS)])); });
+    measure(state, "  step: token lookup",
+        [&](int i) { benchmark::DoNotOptimize(probe.getUserID(world->tokens[size_t(i % USERS)])); });
 }
 
 void BM_StepVisit(benchmark::State &state)
 {
     Probe probe(&world->engine);
-    measure(state, "  step: visit+top-up", [&](int i) { probe.updateVisited(world->userIDs[size_t(i % USERS)]); });
+    measure(state, "  step: visit+top-up",
+        [&](int i) { probe.updateVisited(world->userIDs[size_t(i % USERS)]); });
 }
 
 void BM_StepLoginText(benchmark::State &state)
@@ -247,13 +207,14 @@ void BM_GetMessagesSteady(benchmark::State &state)
     const auto reader = [](int r) {
         const auto &[gid, seated] = world->games[size_t(r * 37 % GAMES)];
         const int uid = seated[0];
-        const size_t u = size_t(std::find(world->userIDs.begin(), world->userIDs.end(), uid) - world->userIDs.begin());
+        const size_t u
+            = size_t(std::find(world->userIDs.begin(), world->userIDs.end(), uid) - world->userIDs.begin());
         return std::tuple<int, int, size_t>(gid, uid, u);
     };
     for (int r = 0; r < READERS; ++r) {
         const auto [gid, uid, u] = reader(r);
         for (int k = 0; k < 3; ++k)
-            world->model->doGetMessages({{"hid", world->tokens[u]}, {"gameID", gid}, {"frameID", 0}});
+            world->model->doGetMessages({ { "hid", world->tokens[u] }, { "gameID", gid }, { "frameID", 0 } });
     }
     const QString now = CEngineServerModelLocal::sqlTime(QDateTime::currentDateTimeUtc().addSecs(1));
     std::vector<double> &out = samples["doGetMessages (steady)"];
@@ -262,22 +223,12 @@ void BM_GetMessagesSteady(benchmark::State &state)
         const auto [gid, uid, u] = reader(i % READERS);
         if (i % 10 == 0)
             exec("INSERT INTO messages (uid, gid, msg, time_added) VALUES (:u, :g, 'news', :now)",
-                 {{":u", world->userIDs[(u + 1) % USERS]}, {":g", gid}, {":now", now}});
-        const auto t0 = std::chrono::steady_clock::now();
-        world->model->doGetMessages({{"hid", world->tokens[u]}, {"gameID", gid}, {"frameID", i}});
-        const auto t1 = std::chrono::steady_clock::now();
-        out.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+                { { ":u", world->userIDs[(u + 1) % USERS] }, { ":g", gid }, { ":now", now } });
+        timed(out, [&] {
+            world->model->doGetMessages({ { "hid", world->tokens[u] }, { "gameID", gid }, { "frameID", i } });
+        });
         ++i;
     }
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t k = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[k];
 }
 } // namespace
 
@@ -293,32 +244,22 @@ BENCHMARK(BM_GetMessagesSteady)->Iterations(3000)->Unit(benchmark::kMicrosecond)
 
 int main(int argc, char **argv)
 {
-    // As the application does: without TZ, glibc reads /etc/localtime again for every
-    // local time the records convert.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    useApplicationTimeZone();
     QCoreApplication app(argc, argv);
     QElapsedTimer setup;
     setup.start();
     buildWorld();
     std::printf("world: %d users, %d games, %d messages built in %lld ms\n", USERS, GAMES, MESSAGES,
-                static_cast<long long>(setup.elapsed()));
+        static_cast<long long>(setup.elapsed()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const std::vector<double> &base = samples["bare UPDATE+COMMIT"];
-    const double baseMedian = percentile(base, 0.5);
-    const double baseP99 = percentile(base, 0.99);
-    std::printf("\n%-24s %10s %10s %12s %12s\n", "operation", "median us", "p99 us", "median ratio", "p99 ratio");
-    for (const char *name : {"bare UPDATE+COMMIT", "doCheckAuth", "  step: token lookup", "  step: visit+top-up",
-                             "  step: statistics", "  step: user text", "doGetGameSnapshot", "doGetMessages (first)",
-                             "doGetMessages (steady)"}) {
-        const std::vector<double> &s = samples[name];
-        const double median = percentile(s, 0.5);
-        const double p99 = percentile(s, 0.99);
-        std::printf("%-24s %10.1f %10.1f %11.2fx %11.2fx\n", name, median, p99, median / baseMedian, p99 / baseP99);
-    }
+    printRatioTable(samples,
+        { "bare UPDATE+COMMIT", "doCheckAuth", "  step: token lookup", "  step: visit+top-up",
+            "  step: statistics", "  step: user text", "doGetGameSnapshot", "doGetMessages (first)",
+            "doGetMessages (steady)" },
+        24, "operation", "median");
     std::printf("(target: median at most 5x the bare commit)\n");
     delete world;
     CEngineServerModelLocal::resetShared();

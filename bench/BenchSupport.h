@@ -1,0 +1,93 @@
+#pragma once
+
+// What the local game server's benchmarks share: an engine that counts the replies, a
+// started server on a database of its own, the set-up statements, percentiles and the
+// table of each figure against the bare commit of the same run.
+#include "CEngineServerModelLocal.h"
+#include "CMessage.h"
+#include "CServerQuery.h"
+#include "IEngine.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Keeps only the number of replies and the last one, so a long run holds no reply list.
+class CountingEngine : public IEngine
+{
+public:
+    void parseMessage(const CMessage &) override { }
+    void postMessage(const CMessage &m) override
+    {
+        ++count;
+        last = m;
+    }
+    int count = 0;
+    CMessage last;
+};
+
+// A local game server on a new database in a temporary storage folder; the application
+// folder (where npc.xml is read) is temporary as well.
+struct BenchServer
+{
+    QTemporaryDir storage;
+    QTemporaryDir appDir;
+    CountingEngine engine;
+    std::unique_ptr<CEngineServerModelLocal> model;
+
+    // Makes the model, inits it as the client engine would and waits up to 10 s for the
+    // answer; true when the shared database is open.
+    bool start();
+};
+
+// The baseline of every figure: a single-row UPDATE + COMMIT on the shared connection.
+class BareCommit
+{
+public:
+    BareCommit();
+    void run(int userID);
+
+private:
+    QSqlDatabase _db;
+    QSqlQuery _q;
+};
+
+// Microseconds per call of each figure, by name.
+using Samples = std::map<std::string, std::vector<double>>;
+
+// Set-up failures end the run: "setup failed: <what>" on stderr, exit code 1.
+[[noreturn]] void fatal(const QString &what);
+// Runs a set-up statement with its bound values on the shared connection.
+void exec(const QString &sql, const QVariantMap &binds = {});
+// The first column of the first row of a set-up statement (null when there is none).
+QVariant scalar(const QString &sql, const QVariantMap &binds = {});
+
+// As the application does: without TZ, glibc reads /etc/localtime again for every local
+// time the records convert.
+void useApplicationTimeZone();
+
+// Runs call once and adds its wall time in microseconds to out.
+template <typename F> void timed(std::vector<double> &out, F &&call)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    call();
+    const auto t1 = std::chrono::steady_clock::now();
+    out.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+}
+
+// The value at fraction p of the sorted samples (0 when there are none).
+double percentile(std::vector<double> v, double p);
+
+// The median and p99 of each named figure and their ratios to the first one's, under a
+// header of the first column's title and the median's label ("median", "p50"), the names
+// left-aligned in width characters.
+void printRatioTable(const Samples &samples, const std::vector<const char *> &names, int width,
+    const char *title, const char *medianLabel);
