@@ -276,6 +276,17 @@ qreal fitFontSize(const QString &text, const QFont &font, const QRectF &box, boo
     return px;
 }
 
+// Where a run of `length` starts in the span [start, start + span]: at its start, at its end or
+// centred, as the alignment flags say.
+static qreal alignedStart(int flags, int toStart, int toEnd, qreal start, qreal span, qreal length)
+{
+    if (flags & toStart)
+        return start;
+    if (flags & toEnd)
+        return start + span - length;
+    return start + (span - length) / 2;
+}
+
 void drawText(QPainter &p, const QRectF &box, const QString &text, QFont font, TextLook look, int align,
     bool wrap, QColor color)
 {
@@ -309,22 +320,10 @@ void drawText(QPainter &p, const QRectF &box, const QString &text, QFont font, T
     }
     const qreal lineH = fm.height() * (wrap ? 1.05 : 1.0);
     const qreal total = lineH * lines.size();
-    qreal y;
-    if (flags & Qt::AlignTop)
-        y = b.top();
-    else if (flags & Qt::AlignBottom)
-        y = b.bottom() - total;
-    else
-        y = b.top() + (b.height() - total) / 2;
+    qreal y = alignedStart(flags, Qt::AlignTop, Qt::AlignBottom, b.top(), b.height(), total);
     for (const QString &line : lines) {
-        const qreal w = fm.horizontalAdvance(line);
-        qreal x;
-        if (flags & Qt::AlignLeft)
-            x = b.left();
-        else if (flags & Qt::AlignRight)
-            x = b.right() - w;
-        else
-            x = b.left() + (b.width() - w) / 2;
+        const qreal x = alignedStart(
+            flags, Qt::AlignLeft, Qt::AlignRight, b.left(), b.width(), fm.horizontalAdvance(line));
         path.addText(QPointF(x, y + fm.ascent()), font, line);
         y += lineH;
     }
