@@ -52,6 +52,21 @@ void ellipse(QPainter &p, const QPointF &c, qreal rx, qreal ry, const QBrush &b)
     p.drawEllipse(c, rx, ry);
 }
 
+void addTriangle(QPainterPath &path, const QPointF &a, const QPointF &b, const QPointF &c)
+{
+    path.moveTo(a);
+    path.lineTo(b);
+    path.lineTo(c);
+    path.closeSubpath();
+}
+
+void fillTriangle(QPainter &p, const QPointF &a, const QPointF &b, const QPointF &c, const QBrush &brush)
+{
+    QPainterPath t;
+    addTriangle(t, a, b, c);
+    p.fillPath(t, brush);
+}
+
 } // namespace
 
 QImage paintAvatar(int index, const QString &name)
@@ -96,21 +111,10 @@ QImage paintAvatar(int index, const QString &name)
     // Collar details.
     switch (ch.collar) {
     case 1: { // shirt and bow tie
-        QPainterPath shirt;
-        shirt.moveTo(30, 71);
-        shirt.lineTo(37.5, 84);
-        shirt.lineTo(45, 71);
-        shirt.closeSubpath();
-        p.fillPath(shirt, QColor(0xf4, 0xf0, 0xe6));
+        fillTriangle(p, QPointF(30, 71), QPointF(37.5, 84), QPointF(45, 71), QColor(0xf4, 0xf0, 0xe6));
         QPainterPath bow;
-        bow.moveTo(37.5, 75);
-        bow.lineTo(30, 71.5);
-        bow.lineTo(30, 78.5);
-        bow.closeSubpath();
-        bow.moveTo(37.5, 75);
-        bow.lineTo(45, 71.5);
-        bow.lineTo(45, 78.5);
-        bow.closeSubpath();
+        addTriangle(bow, QPointF(37.5, 75), QPointF(30, 71.5), QPointF(30, 78.5));
+        addTriangle(bow, QPointF(37.5, 75), QPointF(45, 71.5), QPointF(45, 78.5));
         p.fillPath(bow, ch.accent);
         ellipse(p, QPointF(37.5, 75), 1.8, 1.8, ch.accent.darker(130));
         break;
@@ -132,24 +136,13 @@ QImage paintAvatar(int index, const QString &name)
         break;
     }
     case 4: { // waistcoat over a shirt
-        QPainterPath shirt;
-        shirt.moveTo(29, 71);
-        shirt.lineTo(37.5, 100);
-        shirt.lineTo(46, 71);
-        shirt.closeSubpath();
-        p.fillPath(shirt, QColor(0xf0, 0xea, 0xdc));
-        p.fillPath(QPainterPath(), QColor());
+        fillTriangle(p, QPointF(29, 71), QPointF(37.5, 100), QPointF(46, 71), QColor(0xf0, 0xea, 0xdc));
         for (int i = 0; i < 3; ++i)
             ellipse(p, QPointF(37.5, 86 + i * 5), 1.2, 1.2, ch.accent);
         break;
     }
     case 5: { // sea coat with brass buttons
-        QPainterPath lapel;
-        lapel.moveTo(28, 72);
-        lapel.lineTo(37.5, 86);
-        lapel.lineTo(47, 72);
-        lapel.closeSubpath();
-        p.fillPath(lapel, QColor(0xf2, 0xf2, 0xee));
+        fillTriangle(p, QPointF(28, 72), QPointF(37.5, 86), QPointF(47, 72), QColor(0xf2, 0xf2, 0xee));
         for (int i = 0; i < 3; ++i) {
             ellipse(p, QPointF(27, 84 + i * 6), 1.6, 1.6, ch.accent);
             ellipse(p, QPointF(48, 84 + i * 6), 1.6, 1.6, ch.accent);
@@ -393,12 +386,8 @@ QImage paintAvatar(int index, const QString &name)
             ellipse(p, QPointF(head.x() - 20 + (i % 6) * 8 + (i / 6 % 2) * 4, head.y() - 28 + (i / 6) * 6),
                 1.2, 1.2, QColor(255, 255, 255, 200));
         p.restore();
-        QPainterPath knot;
-        knot.moveTo(head.x() + hw, head.y() + 4);
-        knot.lineTo(head.x() + hw + 9, head.y() + 16);
-        knot.lineTo(head.x() + hw + 2, head.y() + 17);
-        knot.closeSubpath();
-        p.fillPath(knot, ch.accent.darker(115));
+        fillTriangle(p, QPointF(head.x() + hw, head.y() + 4), QPointF(head.x() + hw + 9, head.y() + 16),
+            QPointF(head.x() + hw + 2, head.y() + 17), ch.accent.darker(115));
         break;
     }
     case 2: { // captain's cap
