@@ -7,10 +7,10 @@
 #include "CServerGameStore.h"
 
 // The card game: dealing, drawing, moves, suits and the computer opponents' turns. Every
-// request goes through one frame (runGameRequest): the session, the acting user, the
-// games row's conditions, then in one transaction the stored record is restored, the
-// rule applied and the record stored back. A refusal or a database error rolls back
-// everything, the settlement of a finished game included.
+// request goes through one frame (runGameRequest): the request's "now", the session, the
+// acting user, the games row's conditions, then in one transaction the stored record is
+// restored, the rule applied and the record stored back. A refusal or a database error
+// rolls back everything, the settlement of a finished game included.
 
 namespace {
 
@@ -74,49 +74,46 @@ struct CEngineServerModelLocal::GameTurn
 
 void CEngineServerModelLocal::runGameRequest(const QVariantMap &data, const GameTurn &turn)
 {
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_NONE, false);
     const int uid = requireSession(data, turn.text404);
     if (!uid)
         return;
-    const auto fail = [&](const QString &message) {
-        response(CClientMessage::MSG_NONE, false, frameID, message, CEngineError::ERROR_SERVER);
-    };
     const std::optional<int> acting = intField(data, turn.actingField);
     const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
     const std::optional<int> userID = intField(data, QStringLiteral("userID"));
     if (!hasDatabase() || !gameID || !acting)
-        return fail(turn.key);
+        return request.fail(turn.key);
     if (*acting != uid && !turn.ownerMayAct)
-        return fail(turn.key);
+        return request.fail(turn.key);
     if (turn.turnRequest && !userID)
-        return fail(turn.key);
+        return request.fail(turn.key);
 
     CServerTransaction tx(db());
     if (!tx.isOpen())
-        return fail(tx.errorText());
+        return request.fail(tx.errorText());
     CServerGameStore store(db(), nowText());
     const std::optional<CServerGameStore::Row> row = store.readGame(*gameID);
     if (!row)
-        return fail(store.error().isEmpty() ? turn.key : store.error());
+        return request.fail(store.error().isEmpty() ? turn.key : store.error());
     const bool pacingAllows = row->age > 1;
     if (row->lock != SYNC_NONE || !turn.statuses.contains(row->status))
-        return fail(turn.key);
+        return request.fail(turn.key);
     if (*acting != uid && !(turn.ownerMayAct && row->owner == uid))
-        return fail(turn.key);
+        return request.fail(turn.key);
     if (turn.actingIsOwner && row->owner != *acting)
-        return fail(turn.key);
+        return request.fail(turn.key);
     if (turn.pacing && !pacingAllows)
-        return fail(turn.key);
+        return request.fail(turn.key);
     if (turn.collectorOnly && row->uidCollecting != *userID)
-        return fail(turn.key);
+        return request.fail(turn.key);
     if (turn.turnRequest) {
         if (row->trigger != 0)
-            return fail(turn.key);
+            return request.fail(turn.key);
         const std::optional<int> playerStatus = store.playerStatus(*gameID, *userID);
         if (!store.error().isEmpty())
-            return fail(store.error());
+            return request.fail(store.error());
         if (playerStatus != P::STATUS_PLAYING)
-            return fail(turn.key);
+            return request.fail(turn.key);
     }
 
     CServerGameModel game;
@@ -125,30 +122,28 @@ void CEngineServerModelLocal::runGameRequest(const QVariantMap &data, const Game
     if (turn.turnRequest) {
         seat = game.getPlayerIndex(*userID);
         if (seat < 0)
-            return fail(turn.key);
+            return request.fail(turn.key);
         if (turn.npcSeat && game.seat(seat)->type != P::PLAYER_NPC)
-            return fail(turn.key);
+            return request.fail(turn.key);
     }
     const Step step = turn.apply(CGameRules(getCostGame(0)), game, seat, pacingAllows);
     if (step.refused())
-        return fail(turn.key);
+        return request.fail(turn.key);
     if (step.result == Step::Unchanged) {
         tx.rollback();
-        response(CClientMessage::MSG_NONE, true, frameID);
-        return;
+        return request.done(true);
     }
     if (step.gameOver && !store.writeSettlement(step.settlement, game.countPlayers()))
-        return fail(store.error());
+        return request.fail(store.error());
     if (!store.writeGame(*gameID, game, step.uidCollecting.value_or(row->uidCollecting), turn.turnRequest))
-        return fail(store.error());
+        return request.fail(store.error());
     if (!tx.commit())
-        return fail(tx.errorText());
-    response(CClientMessage::MSG_NONE, true, frameID);
+        return request.fail(tx.errorText());
+    request.done(true);
 }
 
 void CEngineServerModelLocal::doRequestCardsDistribution(const QVariantMap &data)
 {
-    const RequestScope scope(this);
     GameTurn turn = GameTurn::ofOwner(QStringLiteral("L_ERROR_REQUEST_CARDS_DISTRIBUTION"),
         { G::STATUS_ROUNDCOMPLETED },
         [](const CGameRules &rules, CServerGameModel &game, int, bool) { return rules.startDeal(game); });
@@ -159,7 +154,6 @@ void CEngineServerModelLocal::doRequestCardsDistribution(const QVariantMap &data
 
 void CEngineServerModelLocal::doRequestCard(const QVariantMap &data)
 {
-    const RequestScope scope(this);
     GameTurn turn = GameTurn::ofPlayer(QStringLiteral("L_ERROR_REQUEST_CARD"),
         [](const CGameRules &rules, CServerGameModel &game, int seat, bool pacingAllows) {
             return rules.requestCard(game, seat, pacingAllows);
@@ -174,7 +168,6 @@ void CEngineServerModelLocal::doRequestCard(const QVariantMap &data)
 
 void CEngineServerModelLocal::doCall(const QVariantMap &data)
 {
-    const RequestScope scope(this);
     // A number outside 0..59, or one that names no card, is a move without a card. A card
     // that is missing or not a whole number is refused where the card counts: it must not
     // turn into a draw or a pass that costs the player the turn. After an ace the move is
@@ -194,7 +187,6 @@ void CEngineServerModelLocal::doCall(const QVariantMap &data)
 
 void CEngineServerModelLocal::doSetSuit(const QVariantMap &data)
 {
-    const RequestScope scope(this);
     const std::optional<int> suit = intField(data, QStringLiteral("suit"));
     runGameRequest(data,
         GameTurn::ofPlayer(QStringLiteral("L_ERROR_SET_SUIT"),
@@ -205,7 +197,6 @@ void CEngineServerModelLocal::doSetSuit(const QVariantMap &data)
 
 void CEngineServerModelLocal::doRequestCallNPC(const QVariantMap &data)
 {
-    const RequestScope scope(this);
     runGameRequest(data,
         GameTurn::ofComputerSeat(QStringLiteral("L_ERROR_REQUEST_CALL_NPC"),
             [](const CGameRules &rules, CServerGameModel &game, int seat, bool) {
@@ -219,7 +210,6 @@ void CEngineServerModelLocal::doRequestCallNPC(const QVariantMap &data)
 
 void CEngineServerModelLocal::doRequestSuitNPC(const QVariantMap &data)
 {
-    const RequestScope scope(this);
     runGameRequest(data,
         GameTurn::ofComputerSeat(QStringLiteral("L_ERROR_REQUEST_SUIT_NPC"),
             [](const CGameRules &rules, CServerGameModel &game, int seat, bool) {
@@ -231,37 +221,33 @@ void CEngineServerModelLocal::doRequestSuitNPC(const QVariantMap &data)
 
 void CEngineServerModelLocal::doResetTrigger(const QVariantMap &data)
 {
-    const RequestScope scope(this);
-    const int frameID = frameIDOf(data);
+    const Request request(this, data, CClientMessage::MSG_NONE, false);
     const int uid = requireSession(data, QString());
     if (!uid)
         return;
-    const auto fail = [&](const QString &message) {
-        response(CClientMessage::MSG_NONE, false, frameID, message, CEngineError::ERROR_SERVER);
-    };
     const QString key = QStringLiteral("L_ERROR_RESET_TRIGGER");
     const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
     if (!hasDatabase() || !gameID)
-        return fail(key);
+        return request.fail(key);
     CServerTransaction tx(db());
     if (!tx.isOpen())
-        return fail(tx.errorText());
+        return request.fail(tx.errorText());
     // Only a seated player may reopen a game's trigger; a game that does not exist
     // changes nothing and is still answered with success.
     CServerGameStore store(db(), nowText());
     const std::optional<CServerGameStore::Row> row = store.readGame(*gameID);
     if (!store.error().isEmpty())
-        return fail(store.error());
+        return request.fail(store.error());
     if (row) {
         const std::optional<int> seatStatus = store.playerStatus(*gameID, uid);
         if (seatStatus != P::STATUS_PLAYING)
-            return fail(store.error().isEmpty() ? key : store.error());
+            return request.fail(store.error().isEmpty() ? key : store.error());
         CServerQuery q(db(), QStringLiteral("UPDATE games SET action_trigger = 0 WHERE id = :id"));
         q.bind(":id", *gameID);
         if (!q.exec())
-            return fail(q.errorText());
+            return request.fail(q.errorText());
     }
     if (!tx.commit())
-        return fail(tx.errorText());
-    response(CClientMessage::MSG_NONE, true, frameID);
+        return request.fail(tx.errorText());
+    request.done(true);
 }
