@@ -10,6 +10,8 @@
 
 #include <QJsonObject>
 
+#include <initializer_list>
+
 // Accounts, sessions and coins: registration, sign-in, the automatic check of a saved
 // token, sign-out, profile changes, top-ups and remuneration.
 
@@ -23,6 +25,32 @@ bool isText(const QVariantMap &data, const QString &key)
 {
     const auto it = data.constFind(key);
     return it != data.constEnd() && it.value().metaType().id() == QMetaType::QString;
+}
+
+// Runs the statements in one transaction, each with the same bound values. False with the
+// database's text in error when the begin, a statement or the commit fails; the guard
+// then rolls back whatever ran.
+bool writeAll(std::initializer_list<const char *> statements, const QVariantMap &binds, QString &error)
+{
+    CServerTransaction tx(CEngineServerModelLocal::db());
+    if (!tx.isOpen()) {
+        error = tx.errorText();
+        return false;
+    }
+    for (const char *sql : statements) {
+        CServerQuery q(CEngineServerModelLocal::db(), QLatin1String(sql));
+        for (auto it = binds.begin(); it != binds.end(); ++it)
+            q.bind(it.key(), it.value());
+        if (!q.exec()) {
+            error = q.errorText();
+            return false;
+        }
+    }
+    if (!tx.commit()) {
+        error = tx.errorText();
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -335,21 +363,12 @@ void CEngineServerModelLocal::doLogout(const QVariantMap &data)
     const Request request(this, data, CClientMessage::MSG_LOGOUTED, false);
     if (!hasDatabase())
         return request.fail(L_SERVER_ERROR);
-    const int code = CEngineError::ERROR_LOGOUT;
     const QString hid = textField(data, QStringLiteral("hid"));
-    if (!hid.isEmpty()) {
-        CServerTransaction tx(db());
-        if (!tx.isOpen())
-            return request.fail(tx.errorText(), code);
-        CServerQuery q(db(),
-            QStringLiteral("UPDATE users SET hid = '' WHERE hid = :hid "
-                           "AND id NOT IN (SELECT uid FROM npc)"));
-        q.bind(":hid", hid);
-        if (!q.exec())
-            return request.fail(q.errorText(), code);
-        if (!tx.commit())
-            return request.fail(tx.errorText(), code);
-    }
+    QString error;
+    if (!hid.isEmpty()
+        && !writeAll({ "UPDATE users SET hid = '' WHERE hid = :hid AND id NOT IN (SELECT uid FROM npc)" },
+            { { ":hid", hid } }, error))
+        return request.fail(error, CEngineError::ERROR_LOGOUT);
     request.done(true);
 }
 
@@ -401,18 +420,11 @@ void CEngineServerModelLocal::doDeleteProfile(const QVariantMap &data)
         return;
     if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid)
         return request.fail(L_SERVER_ERROR);
-    CServerTransaction tx(db());
-    if (!tx.isOpen())
-        return request.fail(tx.errorText());
-    for (const char *sql : { "DELETE FROM users WHERE id = :uid", "DELETE FROM gamerating WHERE uid = :uid",
-             "DELETE FROM messages WHERE uid = :uid", "DELETE FROM gameplayers WHERE uid = :uid" }) {
-        CServerQuery q(db(), QLatin1String(sql));
-        q.bind(":uid", uid);
-        if (!q.exec())
-            return request.fail(q.errorText());
-    }
-    if (!tx.commit())
-        return request.fail(tx.errorText());
+    QString error;
+    if (!writeAll({ "DELETE FROM users WHERE id = :uid", "DELETE FROM gamerating WHERE uid = :uid",
+                      "DELETE FROM messages WHERE uid = :uid", "DELETE FROM gameplayers WHERE uid = :uid" },
+            { { ":uid", uid } }, error))
+        return request.fail(error);
     request.done(true);
 }
 
@@ -427,14 +439,9 @@ void CEngineServerModelLocal::doRemunerate(const QVariantMap &data)
     if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid || !amount || *amount < 1
         || *amount > REMUNERATION_MAX)
         return request.fail(L_SERVER_ERROR);
-    CServerTransaction tx(db());
-    if (!tx.isOpen())
-        return request.fail(tx.errorText());
-    CServerQuery q(db(), QStringLiteral("UPDATE users SET balance = balance + :amount WHERE id = :uid"));
-    q.bind(":amount", *amount).bind(":uid", uid);
-    if (!q.exec())
-        return request.fail(q.errorText());
-    if (!tx.commit())
-        return request.fail(tx.errorText());
+    QString error;
+    if (!writeAll({ "UPDATE users SET balance = balance + :amount WHERE id = :uid" },
+            { { ":amount", *amount }, { ":uid", uid } }, error))
+        return request.fail(error);
     doCheckAuth(data);
 }
