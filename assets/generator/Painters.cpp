@@ -115,12 +115,7 @@ void avatarFrame(QPainter &p, const Entry &e, const PaintContext &)
         p.drawEllipse(c, 2.0, 2.0);
     }
     // A thin inner shadow so the picture sits inside the frame.
-    p.save();
-    p.setClipPath(hole);
-    QPainterPathStroker st;
-    st.setWidth(4);
-    p.fillPath(st.createStroke(hole), QColor(0, 0, 0, 70));
-    p.restore();
+    innerEdge(p, hole, 4, QColor(0, 0, 0, 70));
 }
 
 void gearPath(QPainterPath &path, const QPointF &c, qreal rOut, qreal rIn, int teeth)
@@ -292,11 +287,9 @@ void desktop(QPainter &p, const Entry &e, const PaintContext &)
         const QPointF at = c + QPointF(qCos(a) * 108, qSin(a) * 76);
         p.fillPath(suitPath(s, QRectF(at.x() - 7, at.y() - 7, 14, 14)), QColor(230, 200, 110, 60));
     }
-    // Inner shadow along the rail.
-    QPainterPathStroker st;
-    st.setWidth(14);
-    p.fillPath(st.createStroke(felt), QColor(0, 0, 0, 70));
     p.restore();
+    // Inner shadow along the rail.
+    innerEdge(p, felt, 14, QColor(0, 0, 0, 70));
     goldStroke(p, felt, 1.2);
 }
 
@@ -307,12 +300,7 @@ void statusScroll(QPainter &p, const Entry &e, const PaintContext &)
     const QPainterPath sheetPath = roundedRect(sheet, 4);
     dropShadow(p, sheetPath, 5, 6, 140);
     parchmentFill(p, sheetPath, sheet, 71);
-    p.save();
-    p.setClipPath(sheetPath);
-    QPainterPathStroker st;
-    st.setWidth(8);
-    p.fillPath(st.createStroke(sheetPath), QColor(120, 70, 20, 40));
-    p.restore();
+    innerEdge(p, sheetPath, 8, QColor(120, 70, 20, 40));
     // Rollers at top and bottom.
     for (qreal y : { r.top() + 4, r.bottom() - 18 }) {
         const QRectF roll(r.left() + 4, y, r.width() - 8, 14);
@@ -411,14 +399,8 @@ void suitButton(QPainter &p, const Entry &e, const PaintContext &)
     g.setColorAt(0, hover ? QColor(0xff, 0xfb, 0xea) : parchmentLight);
     g.setColorAt(1, hover ? parchment : parchmentDark);
     p.fillPath(tile, g);
-    if (hover) {
-        QPainterPathStroker st;
-        st.setWidth(9);
-        p.save();
-        p.setClipPath(tile);
-        p.fillPath(st.createStroke(tile), QColor(255, 215, 90, 120));
-        p.restore();
-    }
+    if (hover)
+        innerEdge(p, tile, 9, QColor(255, 215, 90, 120));
     goldStroke(p, tile, hover ? 2.6 : 1.8);
     const int suit = suitIndex(e.parts.value(0));
     const qreal inset = hover ? 13 : 15;
@@ -449,10 +431,8 @@ void leatherPanel(QPainter &p, const QRectF &r, quint32 seed)
         m.setColorAt(1, QColor(0, 0, 0, 0));
         p.fillRect(QRectF(c.x() - rad, c.y() - rad, rad * 2, rad * 2), m);
     }
-    QPainterPathStroker st;
-    st.setWidth(8);
-    p.fillPath(st.createStroke(shape), QColor(0, 0, 0, 70));
     p.restore();
+    innerEdge(p, shape, 8, QColor(0, 0, 0, 70));
     goldStroke(p, shape, 1.4);
     p.setPen(QPen(QColor(216, 170, 60, 120), 0.8, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
@@ -607,13 +587,7 @@ void roundKnob(QPainter &p, const QRectF &r, const QString &state)
         g.setColorAt(1, (active ? wood : woodDark).lighter(hover ? 125 : 100));
     }
     p.fillPath(disc, g);
-    if (disabled) {
-        p.setPen(QPen(QColor(0xb0, 0xa8, 0x98), 1.4));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(disc);
-    } else {
-        goldStroke(p, disc, hover ? 2.4 : 1.8);
-    }
+    controlRim(p, disc, disabled, hover ? 2.4 : 1.8);
 }
 
 QBrush iconBrush(const QRectF &r, const QString &state)

@@ -208,6 +208,27 @@ void vignette(QPainter &p, const QRectF &r, int alpha)
     p.fillRect(r, g);
 }
 
+void innerEdge(QPainter &p, const QPainterPath &shape, qreal width, const QColor &c)
+{
+    p.save();
+    p.setClipPath(shape);
+    QPainterPathStroker st;
+    st.setWidth(width);
+    p.fillPath(st.createStroke(shape), c);
+    p.restore();
+}
+
+void controlRim(QPainter &p, const QPainterPath &shape, bool disabled, qreal goldWidth)
+{
+    if (disabled) {
+        p.setPen(QPen(QColor(0xb0, 0xa8, 0x98), 1.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(shape);
+    } else {
+        goldStroke(p, shape, goldWidth);
+    }
+}
+
 void woodPanel(QPainter &p, const QRectF &r, qreal radius, quint32 seed)
 {
     const QPainterPath outer = roundedRect(r, radius);
@@ -243,12 +264,7 @@ void parchmentPanel(QPainter &p, const QRectF &r, qreal radius, quint32 seed, bo
     const QPainterPath sheetPath = roundedRect(sheet, qMax(2.0, radius - 7));
     parchmentFill(p, sheetPath, sheet, seed + 17);
     // Darkened rim of the sheet.
-    p.save();
-    p.setClipPath(sheetPath);
-    QPainterPathStroker st;
-    st.setWidth(10);
-    p.fillPath(st.createStroke(sheetPath), QColor(120, 70, 20, 35));
-    p.restore();
+    innerEdge(p, sheetPath, 10, QColor(120, 70, 20, 35));
     goldStroke(p, sheetPath, 1.3);
     const QRectF orn = sheet.adjusted(7, 7, -7, -7);
     QPainterPath thin = roundedRect(orn, 3);
@@ -495,21 +511,9 @@ void buttonShape(QPainter &p, const QRectF &r, const QString &state, bool accent
         p.fillRect(body, inner);
         p.restore();
     }
-    if (disabled) {
-        p.setPen(QPen(QColor(0xb0, 0xa8, 0x98), 1.4));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(shape);
-    } else {
-        goldStroke(p, shape, hover ? 2.0 : 1.6);
-    }
-    if (hover) {
-        p.save();
-        QPainterPathStroker st;
-        st.setWidth(5);
-        p.setClipPath(shape);
-        p.fillPath(st.createStroke(shape), QColor(255, 230, 140, 60));
-        p.restore();
-    }
+    controlRim(p, shape, disabled, hover ? 2.0 : 1.6);
+    if (hover)
+        innerEdge(p, shape, 5, QColor(255, 230, 140, 60));
 }
 
 } // namespace Style

@@ -52,6 +52,10 @@ void goldStroke(QPainter &p, const QPainterPath &path, qreal width);
 void dropShadow(QPainter &p, const QPainterPath &shape, qreal offset, qreal blur, int alpha);
 void cornerOrnaments(QPainter &p, const QRectF &r, qreal size, const QColor &c);
 void vignette(QPainter &p, const QRectF &r, int alpha);
+// Shades the inside of a shape along its edge, half the width deep: an aged rim, an inner shadow, a glow.
+void innerEdge(QPainter &p, const QPainterPath &shape, qreal width, const QColor &c);
+// The rim of a control: gold, or a flat grey line while it is disabled.
+void controlRim(QPainter &p, const QPainterPath &shape, bool disabled, qreal goldWidth);
 
 // Panels: a wooden dialog with a gold rim, a parchment sheet with a wooden or gold frame.
 void woodPanel(QPainter &p, const QRectF &r, qreal radius, quint32 seed);
