@@ -94,16 +94,21 @@ void noAvatar(QPainter &p, const Entry &e, const PaintContext &)
     drawText(p, band.adjusted(3, 2, -3, -2), e.words(), laurels(14, true), GoldEmboss);
 }
 
+// A wooden frame between an outer edge and the hole a picture shows through, gilt along both.
+void woodenFrame(QPainter &p, const QPainterPath &outer, const QPainterPath &hole, const QRectF &bounds,
+    quint32 seed, qreal lightness, qreal outerRim)
+{
+    woodFill(p, outer.subtracted(hole), bounds, seed, lightness);
+    goldStroke(p, outer, outerRim);
+    goldStroke(p, hole, 1.4);
+}
+
 void avatarFrame(QPainter &p, const Entry &e, const PaintContext &)
 {
     const QRectF r = full(e).adjusted(0.5, 0.5, -0.5, -0.5);
     const QRectF window(r.center().x() - 36.5, r.center().y() - 49, 73, 98);
-    QPainterPath frame = roundedRect(r, 6);
-    QPainterPath hole = roundedRect(window, 3);
-    QPainterPath ring = frame.subtracted(hole);
-    woodFill(p, ring, r, 31, 1.1);
-    goldStroke(p, frame, 1.6);
-    goldStroke(p, hole, 1.4);
+    const QPainterPath hole = roundedRect(window, 3);
+    woodenFrame(p, roundedRect(r, 6), hole, r, 31, 1.1, 1.6);
     // Tiny gold studs at the corners.
     for (const QPointF &c : { QPointF(r.left() + 3.5, r.top() + 3.5), QPointF(r.right() - 3.5, r.top() + 3.5),
              QPointF(r.left() + 3.5, r.bottom() - 3.5), QPointF(r.right() - 3.5, r.bottom() - 3.5) }) {
@@ -525,6 +530,18 @@ void message(QPainter &p, const Entry &e, const PaintContext &)
         small ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter), true, Style::ink);
 }
 
+// Words and icons on a disabled control.
+const QColor disabledGrey(0xc8, 0xc0, 0xb2);
+
+// The words on a button or a menu item: embossed gold, or engraved grey while it is disabled.
+void buttonCaption(QPainter &p, const QRectF &box, const QString &text, qreal px, bool disabled)
+{
+    if (disabled)
+        drawText(p, box, text, laurels(px, true), Engraved, Qt::AlignCenter, false, disabledGrey);
+    else
+        drawText(p, box, text, laurels(px, true), GoldEmboss);
+}
+
 void button(QPainter &p, const Entry &e, const PaintContext &)
 {
     const QRectF r = full(e);
@@ -533,12 +550,7 @@ void button(QPainter &p, const Entry &e, const PaintContext &)
     buttonShape(p, r, state, accent);
     const qreal px
         = e.arg(QStringLiteral("size")) == QLatin1String("big") ? r.height() * 0.6 : r.height() * 0.52;
-    const QRectF textBox = r.adjusted(12, 3, -12, -5);
-    if (state == QLatin1String("Disabled"))
-        drawText(p, textBox, e.words(), laurels(px, true), Engraved, Qt::AlignCenter, false,
-            QColor(0xc8, 0xc0, 0xb2));
-    else
-        drawText(p, textBox, e.words(), laurels(px, true), GoldEmboss);
+    buttonCaption(p, r.adjusted(12, 3, -12, -5), e.words(), px, state == QLatin1String("Disabled"));
 }
 
 void menuItem(QPainter &p, const Entry &e, const PaintContext &)
@@ -554,12 +566,7 @@ void menuItem(QPainter &p, const Entry &e, const PaintContext &)
         drawSuit(p, suit, QRectF(x - 8, r.center().y() - 9, 16, 16));
     }
     p.setOpacity(1);
-    const QRectF textBox = r.adjusted(38, 3, -38, -5);
-    if (disabled)
-        drawText(p, textBox, e.words(), laurels(r.height() * 0.55, true), Engraved, Qt::AlignCenter, false,
-            QColor(0xc8, 0xc0, 0xb2));
-    else
-        drawText(p, textBox, e.words(), laurels(r.height() * 0.55, true), GoldEmboss);
+    buttonCaption(p, r.adjusted(38, 3, -38, -5), e.words(), r.height() * 0.55, disabled);
 }
 
 void menuBackground(QPainter &p, const Entry &e, const PaintContext &)
@@ -593,7 +600,7 @@ void roundKnob(QPainter &p, const QRectF &r, const QString &state)
 QBrush iconBrush(const QRectF &r, const QString &state)
 {
     if (state == QLatin1String("Disabled"))
-        return QColor(0xc8, 0xc0, 0xb2);
+        return disabledGrey;
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     const bool hover = state == QLatin1String("Hover");
     g.setColorAt(0, hover ? QColor(0xff, 0xf8, 0xd8) : goldLight);
@@ -644,17 +651,23 @@ void wwwButton(QPainter &p, const Entry &e, const PaintContext &)
         p, r.adjusted(38, 2, -10, -4), QStringLiteral("www"), laurels(r.height() * 0.62, true), GoldEmboss);
 }
 
+// The face of a check box or a radio button: parchment curving away at the top, lifted off the
+// panel and rimmed in gold; the light is brightest at lightAt of the height.
+void controlFace(QPainter &p, const QPainterPath &shape, const QRectF &r, qreal lightAt)
+{
+    dropShadow(p, shape, 1.5, 2, 110);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, parchmentDark);
+    g.setColorAt(lightAt, parchmentLight);
+    g.setColorAt(1, parchment);
+    p.fillPath(shape, g);
+    goldStroke(p, shape, 1.6);
+}
+
 void checkBox(QPainter &p, const Entry &e, const PaintContext &)
 {
     const QRectF r = full(e).adjusted(3, 3, -3, -3);
-    const QPainterPath box = roundedRect(r, 4);
-    dropShadow(p, box, 1.5, 2, 110);
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, parchmentDark);
-    g.setColorAt(0.25, parchmentLight);
-    g.setColorAt(1, parchment);
-    p.fillPath(box, g);
-    goldStroke(p, box, 1.6);
+    controlFace(p, roundedRect(r, 4), r, 0.25);
     if (e.parts.value(0) == QLatin1String("On")) {
         QPainterPath tick;
         tick.moveTo(r.left() + r.width() * 0.18, r.top() + r.height() * 0.5);
@@ -673,13 +686,7 @@ void radio(QPainter &p, const Entry &e, const PaintContext &)
     const QRectF r = full(e).adjusted(3, 3, -3, -3);
     QPainterPath disc;
     disc.addEllipse(r);
-    dropShadow(p, disc, 1.5, 2, 110);
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, parchmentDark);
-    g.setColorAt(0.3, parchmentLight);
-    g.setColorAt(1, parchment);
-    p.fillPath(disc, g);
-    goldStroke(p, disc, 1.6);
+    controlFace(p, disc, r, 0.3);
     if (e.parts.value(0) == QLatin1String("On")) {
         const QRectF gem = r.adjusted(6, 6, -6, -6);
         QRadialGradient gg(gem.center() - QPointF(2, 2), gem.width() * 0.7);
@@ -1138,13 +1145,9 @@ void previewFrame(QPainter &p, const Entry &e, const PaintContext &)
 {
     const QRectF r = full(e);
     const QRectF window(r.center().x() - 200, r.center().y() - 112.5, 400, 225);
-    QPainterPath outer = roundedRect(r.adjusted(1, 1, -1, -1), 8);
     QPainterPath hole;
     hole.addRect(window);
-    QPainterPath ring = outer.subtracted(hole);
-    woodFill(p, ring, r, 131, 1.15);
-    goldStroke(p, outer, 1.8);
-    goldStroke(p, hole, 1.4);
+    woodenFrame(p, roundedRect(r.adjusted(1, 1, -1, -1), 8), hole, r, 131, 1.15, 1.8);
     cornerOrnaments(p, r.adjusted(3, 3, -3, -3), 9, goldLight);
 }
 
