@@ -463,12 +463,10 @@ void CEngineServerModelLocal::doInvitePlayer(const QVariantMap &data)
     if (!uid)
         return;
     QString key = QStringLiteral("L_ERROR_INVITE_PLAYER");
+    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
+        return request.fail(key);
     int code = CEngineError::ERROR_SERVER;
     const int gameID = intField(data, QStringLiteral("gameID"), 0);
-    const int userID = intField(data, QStringLiteral("userID"), 0);
-    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid) {
-        return request.fail(key, code);
-    }
     QString error;
     const int invited
         = countOf(QStringLiteral("SELECT COUNT(*) FROM gameplayers WHERE gid = :gid AND status = 3"),
@@ -477,7 +475,7 @@ void CEngineServerModelLocal::doInvitePlayer(const QVariantMap &data)
         key = QStringLiteral("L_FULL_TEAM_GAME");
         code = CEngineError::ERROR_GAMETEAM_OVERFLOW;
     } else if (invited >= 0) {
-        moveInvitation(nowText(), gameID, uid, userID, P::STATUS_JOINING,
+        moveInvitation(nowText(), gameID, uid, intField(data, QStringLiteral("userID"), 0), P::STATUS_JOINING,
             QStringLiteral("UPDATE gameplayers SET status = 3, time_invited = :now, time_updated = :now "
                            "WHERE gid = :gid AND uid = :uid"),
             key);
@@ -492,17 +490,15 @@ void CEngineServerModelLocal::doRemovePlayer(const QVariantMap &data)
     if (!uid)
         return;
     QString key = QStringLiteral("L_ERROR_REMOVE_PLAYER");
-    const int code = CEngineError::ERROR_SERVER;
-    const int gameID = intField(data, QStringLiteral("gameID"), 0);
-    const int userID = intField(data, QStringLiteral("userID"), 0);
-    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid) {
-        return request.fail(key, code);
-    }
-    moveInvitation(nowText(), gameID, uid, userID, P::STATUS_INVITED,
+    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
+        return request.fail(key);
+    moveInvitation(nowText(), intField(data, QStringLiteral("gameID"), 0), uid,
+        intField(data, QStringLiteral("userID"), 0), P::STATUS_INVITED,
         QStringLiteral(
             "UPDATE gameplayers SET status = 2, time_updated = :now WHERE gid = :gid AND uid = :uid"),
         key);
-    doGetListInvitingGames(invitingListRequest(data, uid, CClientMessage::MSG_REMOVED_PLAYER, key, code));
+    doGetListInvitingGames(
+        invitingListRequest(data, uid, CClientMessage::MSG_REMOVED_PLAYER, key, CEngineError::ERROR_SERVER));
 }
 
 void CEngineServerModelLocal::doGetListMyPlayingGames(const QVariantMap &data)
@@ -549,13 +545,11 @@ void CEngineServerModelLocal::doJoinGame(const QVariantMap &data)
     if (!uid)
         return;
     QString key = QStringLiteral("L_ERROR_JOIN_GAME");
+    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid)
+        return request.fail(key);
     int code = CEngineError::ERROR_SERVER;
-    const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
-    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid) {
-        return request.fail(key, code);
-    }
     QString error;
-    const int gid = gameID.value_or(0);
+    const int gid = intField(data, QStringLiteral("gameID"), 0);
     const int already
         = countOf(QStringLiteral("SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = g.id "
                                  "WHERE g.id = :gid AND g.status = 1 AND p.uid = :uid"),
