@@ -327,6 +327,15 @@ Buffer reverb(const Buffer &dry, int rate, double wet, bool circular)
 
 // ------------------------------------------------------------------ short sounds
 
+// A one-shot sound in the small room, brought to its peak and faded out at its end.
+Buffer inRoom(const Buffer &dry, double wet, float peak, double fadeSeconds)
+{
+    Buffer out = reverb(dry, SFX_RATE, wet, false);
+    normalize(out, peak);
+    fadeTail(out, SFX_RATE, fadeSeconds);
+    return out;
+}
+
 Buffer click()
 {
     Rng rng(7);
@@ -348,10 +357,7 @@ Buffer cardLand(int variant)
     noiseBurst(b, SFX_RATE, 0, 0.12, 0.0015, 0.018 + variant * 0.004, 400, bright[variant], 1.0, rng, false);
     noiseBurst(b, SFX_RATE, 0.004, 0.06, 0.001, 0.008, 2000, 11000, 0.35, rng, false);
     tone(b, SFX_RATE, 0, 0.15, body[variant], 0.03, 0.55, false);
-    Buffer wet = reverb(b, SFX_RATE, 0.12, false);
-    normalize(wet, 0.85f);
-    fadeTail(wet, SFX_RATE, 0.06);
-    return wet;
+    return inRoom(b, 0.12, 0.85f, 0.06);
 }
 
 Buffer shuffleLoop()
@@ -393,10 +399,7 @@ Buffer jingle(bool win)
             pad(b, SFX_RATE, 0.66, 1.2, n, 0.1, false);
         bass(b, SFX_RATE, 0.66, 1.3, 43, 0.45, false);
     }
-    Buffer wet = reverb(b, SFX_RATE, 0.3, false);
-    normalize(wet, 0.8f);
-    fadeTail(wet, SFX_RATE, 0.4);
-    return wet;
+    return inRoom(b, 0.3, 0.8f, 0.4);
 }
 
 Buffer pageTurn()
