@@ -54,6 +54,22 @@ Painter onCanvas(Drawing draw)
     };
 }
 
+// How far a raised shape stands off what lies beneath it (dropShadow's figures).
+struct Shadow
+{
+    qreal offset;
+    qreal blur;
+    int alpha;
+};
+
+// A shape lifted off the picture: its shadow, its fill and a gold rim.
+void raised(QPainter &p, const QPainterPath &shape, const Shadow &shadow, const QBrush &fill, qreal rim)
+{
+    dropShadow(p, shape, shadow.offset, shadow.blur, shadow.alpha);
+    p.fillPath(shape, fill);
+    goldStroke(p, shape, rim);
+}
+
 // ---------------------------------------------------------------- small marks
 
 void preloader(QPainter &p, const Entry &e, const PaintContext &)
@@ -175,12 +191,10 @@ void checkIn(QPainter &p, const Entry &e, const PaintContext &)
     const QRectF r = full(e).adjusted(1.5, 1.5, -1.5, -1.5);
     QPainterPath disc;
     disc.addEllipse(r);
-    dropShadow(p, disc, 1, 1.5, 90);
     QRadialGradient g(r.center() - QPointF(3, 3), r.width() * 0.7);
     g.setColorAt(0, QColor(0x6f, 0xd0, 0x5a));
     g.setColorAt(1, QColor(0x1c, 0x6a, 0x22));
-    p.fillPath(disc, g);
-    goldStroke(p, disc, 1.4);
+    raised(p, disc, { 1, 1.5, 90 }, g, 1.4);
     QPainterPath tick;
     tick.moveTo(r.left() + r.width() * 0.26, r.top() + r.height() * 0.52);
     tick.lineTo(r.left() + r.width() * 0.44, r.top() + r.height() * 0.7);
@@ -349,12 +363,10 @@ void suitMedal(QPainter &p, const Entry &e, const PaintContext &)
     const QRectF r = full(e).adjusted(2, 2, -2, -2);
     QPainterPath disc;
     disc.addEllipse(r);
-    dropShadow(p, disc, 2, 3, 110);
     QRadialGradient g(r.center() - QPointF(8, 8), r.width() * 0.75);
     g.setColorAt(0, parchmentLight);
     g.setColorAt(1, parchmentDark);
-    p.fillPath(disc, g);
-    goldStroke(p, disc, 2.4);
+    raised(p, disc, { 2, 3, 110 }, g, 2.4);
     QPainterPath inner;
     inner.addEllipse(r.adjusted(5, 5, -5, -5));
     p.setPen(QPen(QColor(140, 90, 30, 120), 0.8));
@@ -378,13 +390,10 @@ void suitMedal(QPainter &p, const Entry &e, const PaintContext &)
 void plate(QPainter &p, const Entry &e, const PaintContext &)
 {
     const QRectF r = full(e).adjusted(2, 2, -2, -3);
-    QPainterPath shape = roundedRect(r, 8);
-    dropShadow(p, shape, 2, 3, 120);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, QColor(0x2a, 0x18, 0x0c, 225));
     g.setColorAt(1, QColor(0x12, 0x0a, 0x04, 225));
-    p.fillPath(shape, g);
-    goldStroke(p, shape, 1.3);
+    raised(p, roundedRect(r, 8), { 2, 3, 120 }, g, 1.3);
     p.setPen(QPen(QColor(230, 200, 110, 80), 0.7));
     p.drawLine(QPointF(r.left() + 14, r.center().y() + 2), QPointF(r.right() - 14, r.center().y() + 2));
 }
@@ -655,13 +664,11 @@ void wwwButton(QPainter &p, const Entry &e, const PaintContext &)
 // panel and rimmed in gold; the light is brightest at lightAt of the height.
 void controlFace(QPainter &p, const QPainterPath &shape, const QRectF &r, qreal lightAt)
 {
-    dropShadow(p, shape, 1.5, 2, 110);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, parchmentDark);
     g.setColorAt(lightAt, parchmentLight);
     g.setColorAt(1, parchment);
-    p.fillPath(shape, g);
-    goldStroke(p, shape, 1.6);
+    raised(p, shape, { 1.5, 2, 110 }, g, 1.6);
 }
 
 void checkBox(QPainter &p, const Entry &e, const PaintContext &)
