@@ -24,89 +24,6 @@ QString joinGames(const QStringList &texts)
 
 } // namespace
 
-// The user's seat in a record: the given row values with the user's figures, description
-// and kind.
-static CGamePlayerPtr makeSeat(CEngineServerModelLocal &model, int uid, const QString &name,
-    const QString &avatar, int balance, int status)
-{
-    auto player = std::make_shared<CGamePlayer>();
-    player->id = uid;
-    player->name = name;
-    player->avatar = avatar;
-    player->balance = balance;
-    player->setStatus(status);
-    model.fillUserStatistics(*player);
-    player->description = model.getUserDescription(uid);
-    player->type = CEngineServerModelLocal::isNPC(uid) ? P::PLAYER_NPC : P::PLAYER_REAL;
-    return player;
-}
-
-// The players of an inviting game, in invitation order, as seats of the record. A player
-// whose balance is below the fee loses its row: nobody who cannot pay stays listed.
-static bool listPlayers(CEngineServerModelLocal &model, int gameID, CServerGameModel &record, QString &error)
-{
-    CServerQuery q(CEngineServerModelLocal::db(),
-        QStringLiteral(
-            "SELECT p.uid AS uid, p.status AS status, u.name AS name, u.avatar AS avatar, "
-            "COALESCE(u.balance, 0) AS balance FROM gameplayers p LEFT JOIN users u ON u.id = p.uid "
-            "WHERE p.gid = :gid ORDER BY p.time_invited, p.rowid"));
-    q.bind(":gid", gameID);
-    if (!q.exec()) {
-        error = q.errorText();
-        return false;
-    }
-    QList<int> poor;
-    while (q.next()) {
-        const int uid = q.value("uid").toInt();
-        const int balance = q.value("balance").toInt();
-        if (balance < CEngineServerModelLocal::getCostGame(0)) {
-            poor.append(uid);
-            continue;
-        }
-        const CGamePlayerPtr player = makeSeat(model, uid, q.value("name").toString(),
-            q.value("avatar").toString(), balance, q.value("status").toInt());
-        record.players.append(player);
-        record.playersSaveStatus.append(player->status());
-    }
-    for (const int uid : poor) {
-        CServerQuery d(CEngineServerModelLocal::db(),
-            QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND uid = :uid"));
-        d.bind(":gid", gameID).bind(":uid", uid);
-        if (!d.exec()) {
-            error = d.errorText();
-            return false;
-        }
-    }
-    return true;
-}
-
-// The break step: the leaver's seat becomes LEFT with its status kept, the game becomes
-// GAMEBREAK with its status kept, for a later restore. Nothing is written when the
-// snapshot has no seat of the user.
-static bool breakGame(const QString &now, int gameID, const QString &snapshot, int uid, QString &error)
-{
-    CServerGameModel game;
-    game.restore(snapshot);
-    const int seat = game.getPlayerIndex(uid);
-    if (seat < 0)
-        return true;
-    while (game.playersSaveStatus.size() < game.players.size())
-        game.playersSaveStatus.append(P::STATUS_PLAYING);
-    game.playersSaveStatus[seat] = game.seat(seat)->status();
-    game.seat(seat)->setStatus(P::STATUS_LEFT);
-    game.saveStatus = game.status;
-    game.status = G::STATUS_GAMEBREAK;
-    CServerQuery q(CEngineServerModelLocal::db(),
-        QStringLiteral("UPDATE games SET status = :status, snapshot = :snapshot, time_updated = :now, "
-                       "game_lock = 0 WHERE id = :id"));
-    q.bind(":status", game.status).bind(":snapshot", game.serialize()).bind(":now", now).bind(":id", gameID);
-    if (!q.exec()) {
-        error = q.errorText();
-        return false;
-    }
-    return true;
-}
-
 // Binds every value of binds and runs the statement; the database's text in error on a
 // failure.
 static bool runBound(CServerQuery &q, const QVariantMap &binds, QString &error)
@@ -133,6 +50,78 @@ static int countOf(const QString &sql, const QVariantMap &binds, QString &error)
     if (!runBound(q, binds, error))
         return -1;
     return q.next() ? q.value(0).toInt() : 0;
+}
+
+// The user's seat in a record: the given row values with the user's figures, description
+// and kind.
+static CGamePlayerPtr makeSeat(CEngineServerModelLocal &model, int uid, const QString &name,
+    const QString &avatar, int balance, int status)
+{
+    auto player = std::make_shared<CGamePlayer>();
+    player->id = uid;
+    player->name = name;
+    player->avatar = avatar;
+    player->balance = balance;
+    player->setStatus(status);
+    model.fillUserStatistics(*player);
+    player->description = model.getUserDescription(uid);
+    player->type = CEngineServerModelLocal::isNPC(uid) ? P::PLAYER_NPC : P::PLAYER_REAL;
+    return player;
+}
+
+// The players of an inviting game, in invitation order, as seats of the record. A player
+// whose balance is below the fee loses its row: nobody who cannot pay stays listed.
+static bool listPlayers(CEngineServerModelLocal &model, int gameID, CServerGameModel &record, QString &error)
+{
+    CServerQuery q(CEngineServerModelLocal::db(),
+        QStringLiteral(
+            "SELECT p.uid AS uid, p.status AS status, u.name AS name, u.avatar AS avatar, "
+            "COALESCE(u.balance, 0) AS balance FROM gameplayers p LEFT JOIN users u ON u.id = p.uid "
+            "WHERE p.gid = :gid ORDER BY p.time_invited, p.rowid"));
+    if (!runBound(q, { { ":gid", gameID } }, error))
+        return false;
+    QList<int> poor;
+    while (q.next()) {
+        const int uid = q.value("uid").toInt();
+        const int balance = q.value("balance").toInt();
+        if (balance < CEngineServerModelLocal::getCostGame(0)) {
+            poor.append(uid);
+            continue;
+        }
+        const CGamePlayerPtr player = makeSeat(model, uid, q.value("name").toString(),
+            q.value("avatar").toString(), balance, q.value("status").toInt());
+        record.players.append(player);
+        record.playersSaveStatus.append(player->status());
+    }
+    for (const int uid : poor) {
+        if (!execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND uid = :uid"),
+                { { ":gid", gameID }, { ":uid", uid } }, error))
+            return false;
+    }
+    return true;
+}
+
+// The break step: the leaver's seat becomes LEFT with its status kept, the game becomes
+// GAMEBREAK with its status kept, for a later restore. Nothing is written when the
+// snapshot has no seat of the user.
+static bool breakGame(const QString &now, int gameID, const QString &snapshot, int uid, QString &error)
+{
+    CServerGameModel game;
+    game.restore(snapshot);
+    const int seat = game.getPlayerIndex(uid);
+    if (seat < 0)
+        return true;
+    while (game.playersSaveStatus.size() < game.players.size())
+        game.playersSaveStatus.append(P::STATUS_PLAYING);
+    game.playersSaveStatus[seat] = game.seat(seat)->status();
+    game.seat(seat)->setStatus(P::STATUS_LEFT);
+    game.saveStatus = game.status;
+    game.status = G::STATUS_GAMEBREAK;
+    return execBound(
+        QStringLiteral("UPDATE games SET status = :status, snapshot = :snapshot, time_updated = :now, "
+                       "game_lock = 0 WHERE id = :id"),
+        { { ":status", game.status }, { ":snapshot", game.serialize() }, { ":now", now }, { ":id", gameID } },
+        error);
 }
 
 // The user's row leaves the game: a running game keeps it at LEFT, for the record of who
