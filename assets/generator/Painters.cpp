@@ -139,8 +139,10 @@ void avatarFrame(QPainter &p, const Entry &e, const PaintContext &)
     innerEdge(p, hole, 4, QColor(0, 0, 0, 70));
 }
 
-void gearPath(QPainterPath &path, const QPointF &c, qreal rOut, qreal rIn, int teeth)
+// A gear wheel: teeth out to rOut, gaps in to rIn, and a hole of radius axle for its axle.
+QPainterPath gear(const QPointF &c, qreal rOut, qreal rIn, int teeth, qreal axle)
 {
+    QPainterPath path;
     for (int i = 0; i < teeth * 2; ++i) {
         const qreal a0 = M_PI * i / teeth, a1 = M_PI * (i + 1) / teeth;
         const qreal rr = (i % 2 == 0) ? rOut : rIn;
@@ -153,6 +155,9 @@ void gearPath(QPainterPath &path, const QPointF &c, qreal rOut, qreal rIn, int t
         path.lineTo(p1);
     }
     path.closeSubpath();
+    QPainterPath hole;
+    hole.addEllipse(c, axle, axle);
+    return path.subtracted(hole);
 }
 
 void npcMark(QPainter &p, const Entry &e, const PaintContext &)
@@ -165,16 +170,8 @@ void npcMark(QPainter &p, const Entry &e, const PaintContext &)
     p.fillPath(pill, g);
     goldStroke(p, pill, 1.2);
     // A small robot head between two gears: a computer player.
-    QPainterPath gear;
-    gearPath(gear, QPointF(r.left() + 9, r.center().y()), 6, 4.4, 8);
-    QPainterPath hub;
-    hub.addEllipse(QPointF(r.left() + 9, r.center().y()), 1.8, 1.8);
-    p.fillPath(gear.subtracted(hub), gold);
-    QPainterPath gear2;
-    gearPath(gear2, QPointF(r.right() - 9, r.center().y()), 6, 4.4, 8);
-    QPainterPath hub2;
-    hub2.addEllipse(QPointF(r.right() - 9, r.center().y()), 1.8, 1.8);
-    p.fillPath(gear2.subtracted(hub2), gold);
+    for (qreal x : { r.left() + 9, r.right() - 9 })
+        p.fillPath(gear(QPointF(x, r.center().y()), 6, 4.4, 8, 1.8), gold);
     const QRectF head(r.center().x() - 6, r.center().y() - 4.5, 12, 10);
     p.setPen(Qt::NoPen);
     p.setBrush(goldLight);
@@ -644,18 +641,25 @@ void arrow(QPainter &p, const Entry &e, const PaintContext &)
     p.drawPath(a);
 }
 
+// A globe of a parallel and a meridian, in the painter's pen; the inner meridian lies inset
+// from the outline at either side.
+void globe(QPainter &p, const QRectF &g, qreal meridianInset)
+{
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(g);
+    p.drawEllipse(g.adjusted(meridianInset, 0, -meridianInset, 0));
+    p.drawLine(QPointF(g.left(), g.center().y()), QPointF(g.right(), g.center().y()));
+    p.drawLine(QPointF(g.center().x(), g.top()), QPointF(g.center().x(), g.bottom()));
+}
+
 void wwwButton(QPainter &p, const Entry &e, const PaintContext &)
 {
     const QRectF r = full(e);
     const QString state = stateOf(e);
     buttonShape(p, r, state, false);
-    const QRectF globe(r.left() + 12, r.center().y() - 10, 20, 20);
-    p.setPen(QPen(iconBrush(globe, state), 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(globe);
-    p.drawEllipse(globe.adjusted(5.5, 0, -5.5, 0));
-    p.drawLine(QPointF(globe.left(), globe.center().y()), QPointF(globe.right(), globe.center().y()));
-    p.drawLine(QPointF(globe.center().x(), globe.top()), QPointF(globe.center().x(), globe.bottom()));
+    const QRectF g(r.left() + 12, r.center().y() - 10, 20, 20);
+    p.setPen(QPen(iconBrush(g, state), 1.5));
+    globe(p, g, 5.5);
     drawText(
         p, r.adjusted(38, 2, -10, -4), QStringLiteral("www"), laurels(r.height() * 0.62, true), GoldEmboss);
 }
@@ -991,17 +995,9 @@ void topIcon(QPainter &p, const QString &word, const QRectF &r, const QBrush &br
         p.fillPath(path, brush);
     } else if (word == QLatin1String("Network")) {
         p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        const QRectF g(c.x() - s * 0.4, c.y() - s * 0.4, s * 0.8, s * 0.8);
-        p.drawEllipse(g);
-        p.drawEllipse(g.adjusted(s * 0.22, 0, -s * 0.22, 0));
-        p.drawLine(QPointF(g.left(), c.y()), QPointF(g.right(), c.y()));
-        p.drawLine(QPointF(c.x(), g.top()), QPointF(c.x(), g.bottom()));
+        globe(p, QRectF(c.x() - s * 0.4, c.y() - s * 0.4, s * 0.8, s * 0.8), s * 0.22);
     } else if (word == QLatin1String("Options")) {
-        gearPath(path, c, s * 0.42, s * 0.31, 9);
-        QPainterPath hole;
-        hole.addEllipse(c, s * 0.13, s * 0.13);
-        p.fillPath(path.subtracted(hole), brush);
+        p.fillPath(gear(c, s * 0.42, s * 0.31, 9, s * 0.13), brush);
     } else if (word == QLatin1String("Profile")) {
         path.addEllipse(QPointF(c.x(), c.y() - s * 0.16), s * 0.18, s * 0.2);
         QPainterPath body;
