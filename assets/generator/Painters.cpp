@@ -227,6 +227,16 @@ void planks(QPainter &p, const QRectF &r, quint32 seed, qreal plankH, qreal ligh
     }
 }
 
+// A pool of warm light over the picture, fading out at radius.
+void lampLight(QPainter &p, const QRectF &r, const QPointF &centre, qreal radius, QColor warm)
+{
+    QRadialGradient light(centre, radius);
+    light.setColorAt(0, warm);
+    warm.setAlpha(0);
+    light.setColorAt(1, warm);
+    p.fillRect(r, light);
+}
+
 void background(QPainter &p, const Entry &e, const PaintContext &)
 {
     const QRectF r = full(e);
@@ -234,10 +244,7 @@ void background(QPainter &p, const Entry &e, const PaintContext &)
     if (v == QLatin1String("A")) {
         baizeFill(p, r, 11, true);
         // Warm light from above, as over a card table.
-        QRadialGradient light(QPointF(r.center().x(), r.top() + 120), 420);
-        light.setColorAt(0, QColor(255, 240, 180, 60));
-        light.setColorAt(1, QColor(255, 240, 180, 0));
-        p.fillRect(r, light);
+        lampLight(p, r, QPointF(r.center().x(), r.top() + 120), 420, QColor(255, 240, 180, 60));
         vignette(p, r, 200);
         QRectF frame = r.adjusted(10, 10, -10, -10);
         goldStroke(p, roundedRect(frame, 8), 1.4);
@@ -245,10 +252,7 @@ void background(QPainter &p, const Entry &e, const PaintContext &)
     } else if (v == QLatin1String("B")) {
         planks(p, r, 23, 56, 1.0);
         vignette(p, r, 210);
-        QRadialGradient light(QPointF(r.center().x(), r.center().y() - 40), 380);
-        light.setColorAt(0, QColor(255, 220, 150, 45));
-        light.setColorAt(1, QColor(255, 220, 150, 0));
-        p.fillRect(r, light);
+        lampLight(p, r, QPointF(r.center().x(), r.center().y() - 40), 380, QColor(255, 220, 150, 45));
     } else if (v == QLatin1String("C")) {
         baizeFill(p, r, 37, false);
         // Wooden border all round, as the rail of a card table.
