@@ -29,14 +29,23 @@ const QString PARIS = QStringLiteral("svg-gm-paris/paris.svgz");
 
 QString elementFor(int suit, int rank)
 {
-    static const char *suits[] = {"spade", "club", "diamond", "heart"};
+    static const char *suits[] = { "spade", "club", "diamond", "heart" };
     QString r;
     switch (rank) {
-    case 11: r = QStringLiteral("jack"); break;
-    case 12: r = QStringLiteral("queen"); break;
-    case 13: r = QStringLiteral("king"); break;
-    case 14: r = QStringLiteral("1"); break;
-    default: r = QString::number(rank);
+    case 11:
+        r = QStringLiteral("jack");
+        break;
+    case 12:
+        r = QStringLiteral("queen");
+        break;
+    case 13:
+        r = QStringLiteral("king");
+        break;
+    case 14:
+        r = QStringLiteral("1");
+        break;
+    default:
+        r = QString::number(rank);
     }
     return r + QLatin1Char('_') + QLatin1String(suits[suit]);
 }
@@ -57,8 +66,10 @@ void drawnBack(QPainter &p, const QRectF &r, const QColor &a, const QColor &b, i
     p.setPen(QPen(b, 0.8));
     if (pattern == 0) {
         for (qreal d = -inner.height(); d < inner.width() + inner.height(); d += 5) {
-            p.drawLine(QPointF(inner.left() + d, inner.top()), QPointF(inner.left() + d - inner.height(), inner.bottom()));
-            p.drawLine(QPointF(inner.left() + d - inner.height(), inner.top()), QPointF(inner.left() + d, inner.bottom()));
+            p.drawLine(QPointF(inner.left() + d, inner.top()),
+                QPointF(inner.left() + d - inner.height(), inner.bottom()));
+            p.drawLine(QPointF(inner.left() + d - inner.height(), inner.top()),
+                QPointF(inner.left() + d, inner.bottom()));
         }
     } else {
         for (qreal y = inner.top(); y < inner.bottom() + 8; y += 8)
@@ -105,13 +116,13 @@ QImage paintCardBack(const Entry &e, const PaintContext &ctx)
     };
     // Backs of decks that carry no product logo, in the order the options screen offers them.
     static const Source sources[7] = {
-        {"svg-gm-paris/paris.svgz", "back"},
-        {"svg-jolly-royal/jolly-royal.svgz", "back"},
-        {"svg-dondorf/dondorf.svgz", "back"},
-        {"svg-xskat-french/french.svgz", "back"},
-        {"svg-ancient-egyptians/Ancient_Egyptians.svgz", "back"},
-        {"svg-standard/standard.svgz", "back"},
-        {"svg-oxygen-white/oxygen-white.svgz", "back"},
+        { "svg-gm-paris/paris.svgz", "back" },
+        { "svg-jolly-royal/jolly-royal.svgz", "back" },
+        { "svg-dondorf/dondorf.svgz", "back" },
+        { "svg-xskat-french/french.svgz", "back" },
+        { "svg-ancient-egyptians/Ancient_Egyptians.svgz", "back" },
+        { "svg-standard/standard.svgz", "back" },
+        { "svg-oxygen-white/oxygen-white.svgz", "back" },
     };
     const int n = qBound(1, e.parts.value(0).toInt(), 7) - 1;
     QSvgRenderer *svg = deck(ctx, QLatin1String(sources[n].deck));
@@ -119,7 +130,8 @@ QImage paintCardBack(const Entry &e, const PaintContext &ctx)
     if (svg && svg->elementExists(id))
         svg->render(&p, id, r);
     else
-        drawnBack(p, r, n % 2 ? QColor(0x1c, 0x3e, 0x7a) : QColor(0x8a, 0x14, 0x1e), QColor(0xf0, 0xd8, 0x90), n % 2);
+        drawnBack(p, r, n % 2 ? QColor(0x1c, 0x3e, 0x7a) : QColor(0x8a, 0x14, 0x1e), QColor(0xf0, 0xd8, 0x90),
+            n % 2);
     return img;
 }
 
@@ -136,7 +148,10 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
     const QPointF centre(e.size.width() / 2.0, e.size.height() / 2.0 + 5);
     const qreal cutEnd = 0.16, riffleEnd = 0.72;
 
-    auto ease = [](qreal x) { x = qBound(0.0, x, 1.0); return x * x * (3 - 2 * x); };
+    auto ease = [](qreal x) {
+        x = qBound(0.0, x, 1.0);
+        return x * x * (3 - 2 * x);
+    };
 
     struct Pose
     {
@@ -177,7 +192,8 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
         p.drawImage(rect, back);
         // Light falls on the lifted edge.
         if (b > 0.001) {
-            QLinearGradient shine(pose.bend > 0 ? rect.left() : rect.right(), 0, pose.bend > 0 ? rect.right() : rect.left(), 0);
+            QLinearGradient shine(
+                pose.bend > 0 ? rect.left() : rect.right(), 0, pose.bend > 0 ? rect.right() : rect.left(), 0);
             shine.setColorAt(0, QColor(255, 255, 255, 0));
             shine.setColorAt(1, QColor(255, 255, 255, int(70 * b)));
             p.fillPath(shape, shine);
@@ -189,13 +205,13 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
     };
 
     // Where the halves rest while being riffled.
-    const Pose leftHalf{centre + QPointF(-36, 0), -8, 0, 1};
-    const Pose rightHalf{centre + QPointF(36, 0), 8, 0, -1};
-    const Pose squared{centre, 0, 0, 0};
+    const Pose leftHalf{ centre + QPointF(-36, 0), -8, 0, 1 };
+    const Pose rightHalf{ centre + QPointF(36, 0), 8, 0, -1 };
+    const Pose squared{ centre, 0, 0, 0 };
 
     auto mix = [](const Pose &a, const Pose &b, qreal k) {
-        return Pose{a.at + (b.at - a.at) * k, a.angle + (b.angle - a.angle) * k, a.lift + (b.lift - a.lift) * k,
-                    a.bend + (b.bend - a.bend) * k};
+        return Pose{ a.at + (b.at - a.at) * k, a.angle + (b.angle - a.angle) * k,
+            a.lift + (b.lift - a.lift) * k, a.bend + (b.bend - a.bend) * k };
     };
 
     // Release order alternates between the halves, bottom cards first.
@@ -207,7 +223,7 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
     };
     QList<Card> cards;
     for (int k = 0; k < N; ++k)
-        cards << Card{k % 2 == 0, k / 2, k};
+        cards << Card{ k % 2 == 0, k / 2, k };
 
     if (t < cutEnd) {
         // The squared pack is cut: the top half slides left, the bottom half right.
@@ -232,7 +248,7 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
                 continue;
             const qreal fall = qBound(0.0, released - c.order, 1.0);
             const Pose from = c.left ? leftHalf : rightHalf;
-            const Pose to{centre + QPointF(c.left ? -7 : 7, 0), c.left ? -3.0 : 3.0, 0, 0};
+            const Pose to{ centre + QPointF(c.left ? -7 : 7, 0), c.left ? -3.0 : 3.0, 0, 0 };
             Pose pose = mix(from, to, ease(fall));
             pose.lift = qSin(fall * M_PI) * 0.9;
             drawCard(pose, c.order * 0.5);
@@ -242,7 +258,7 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
     // The interleaved halves are pushed together and squared.
     const qreal k = ease((t - riffleEnd) / (1 - riffleEnd));
     for (const Card &c : cards) {
-        const Pose from{centre + QPointF(c.left ? -7 : 7, 0), c.left ? -3.0 : 3.0, 0, 0};
+        const Pose from{ centre + QPointF(c.left ? -7 : 7, 0), c.left ? -3.0 : 3.0, 0, 0 };
         drawCard(mix(from, squared, k), c.order * 0.5);
     }
     return img;
