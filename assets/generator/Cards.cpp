@@ -85,6 +85,17 @@ void drawnBack(QPainter &p, const QRectF &r, const QColor &a, const QColor &b, i
     p.drawPath(card);
 }
 
+// Draws an element of a deck over r; false when the deck or the element is missing.
+bool drawFromDeck(
+    QPainter &p, const QRectF &r, const PaintContext &ctx, const QString &deckFile, const QString &id)
+{
+    QSvgRenderer *svg = deck(ctx, deckFile);
+    if (!svg || !svg->elementExists(id))
+        return false;
+    svg->render(&p, id, r);
+    return true;
+}
+
 } // namespace
 
 QImage paintCardFace(const Entry &e, const PaintContext &ctx)
@@ -95,19 +106,13 @@ QImage paintCardFace(const Entry &e, const PaintContext &ctx)
     const QRectF r(QPointF(0, 0), QSizeF(e.size));
     const int suit = e.parts.value(0).toInt();
     const int rank = e.parts.value(1).toInt();
-    QSvgRenderer *svg = deck(ctx, PARIS);
-    const QString id = elementFor(suit, rank);
-    if (!svg || !svg->elementExists(id))
+    if (!drawFromDeck(p, r, ctx, PARIS, elementFor(suit, rank)))
         return {};
-    svg->render(&p, id, r);
     return img;
 }
 
-QImage paintCardBack(const Entry &e, const PaintContext &ctx)
+void drawCardBack(QPainter &p, const Entry &e, const PaintContext &ctx)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QRectF r(QPointF(0, 0), QSizeF(e.size));
     struct Source
     {
@@ -125,21 +130,13 @@ QImage paintCardBack(const Entry &e, const PaintContext &ctx)
         { "svg-oxygen-white/oxygen-white.svgz", "back" },
     };
     const int n = qBound(1, e.parts.value(0).toInt(), 7) - 1;
-    QSvgRenderer *svg = deck(ctx, QLatin1String(sources[n].deck));
-    const QString id = QLatin1String(sources[n].element);
-    if (svg && svg->elementExists(id))
-        svg->render(&p, id, r);
-    else
+    if (!drawFromDeck(p, r, ctx, QLatin1String(sources[n].deck), QLatin1String(sources[n].element)))
         drawnBack(p, r, n % 2 ? QColor(0x1c, 0x3e, 0x7a) : QColor(0x8a, 0x14, 0x1e), QColor(0xf0, 0xd8, 0x90),
             n % 2);
-    return img;
 }
 
-QImage paintShuffling(const Entry &e, const PaintContext &ctx)
+void drawShuffling(QPainter &p, const Entry &e, const PaintContext &ctx)
 {
-    QImage img = canvas(e.size);
-    QPainter p;
-    beginPainter(p, img);
     const QImage back = ctx.picture(CResourceNames::cardBackside(1));
     const int frame = e.parts.value(0).toInt() - 1; // 0 … 55
     const qreal t = frame / 56.0;
@@ -232,7 +229,7 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
             drawCard(mix(squared, rightHalf, k), i * 0.5 + (i - i * 0.5) * k);
         for (int i = 0; i < half; ++i)
             drawCard(mix(squared, leftHalf, k), (half + i) * 0.5 + (i - (half + i) * 0.5) * k);
-        return img;
+        return;
     }
     if (t < riffleEnd) {
         const qreal k = (t - cutEnd) / (riffleEnd - cutEnd);
@@ -253,7 +250,7 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
             pose.lift = qSin(fall * M_PI) * 0.9;
             drawCard(pose, c.order * 0.5);
         }
-        return img;
+        return;
     }
     // The interleaved halves are pushed together and squared.
     const qreal k = ease((t - riffleEnd) / (1 - riffleEnd));
@@ -261,5 +258,4 @@ QImage paintShuffling(const Entry &e, const PaintContext &ctx)
         const Pose from{ centre + QPointF(c.left ? -7 : 7, 0), c.left ? -3.0 : 3.0, 0, 0 };
         drawCard(mix(from, squared, k), c.order * 0.5);
     }
-    return img;
 }

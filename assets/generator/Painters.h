@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+class QPainter;
+
 struct PaintContext
 {
     QString decksDir;
@@ -20,10 +22,11 @@ bool needsOtherPictures(const CResourceNames::Entry &e);
 // Draws one picture; a null image for an unknown recipe.
 QImage paintPicture(const CResourceNames::Entry &e, const PaintContext &ctx);
 
-// Separate painters with much content of their own.
+// Separate painters with much content of their own. A painter gives the picture, a null one when
+// what it is drawn from is missing; a drawing draws on the canvas the painter table makes.
 QImage paintCardFace(const CResourceNames::Entry &e, const PaintContext &ctx);
-QImage paintCardBack(const CResourceNames::Entry &e, const PaintContext &ctx);
-QImage paintShuffling(const CResourceNames::Entry &e, const PaintContext &ctx);
+void drawCardBack(QPainter &p, const CResourceNames::Entry &e, const PaintContext &ctx);
+void drawShuffling(QPainter &p, const CResourceNames::Entry &e, const PaintContext &ctx);
 QImage paintBookPage(const CResourceNames::Entry &e, const PaintContext &ctx);
 QImage paintBookBackground(const CResourceNames::Entry &e, const PaintContext &ctx);
 int bookPageCount(const QString &book, const QString &lang);
