@@ -186,8 +186,7 @@ void npcMark(QPainter &p, const Entry &e, const PaintContext &)
 void checkIn(QPainter &p, const Entry &e, const PaintContext &)
 {
     const QRectF r = full(e).adjusted(1.5, 1.5, -1.5, -1.5);
-    QPainterPath disc;
-    disc.addEllipse(r);
+    const QPainterPath disc = ellipsePath(r);
     QRadialGradient g(r.center() - QPointF(3, 3), r.width() * 0.7);
     g.setColorAt(0, QColor(0x6f, 0xd0, 0x5a));
     g.setColorAt(1, QColor(0x1c, 0x6a, 0x22));
@@ -362,14 +361,12 @@ void statusScroll(QPainter &p, const Entry &e, const PaintContext &)
 void suitMedal(QPainter &p, const Entry &e, const PaintContext &)
 {
     const QRectF r = full(e).adjusted(2, 2, -2, -2);
-    QPainterPath disc;
-    disc.addEllipse(r);
+    const QPainterPath disc = ellipsePath(r);
     QRadialGradient g(r.center() - QPointF(8, 8), r.width() * 0.75);
     g.setColorAt(0, parchmentLight);
     g.setColorAt(1, parchmentDark);
     raised(p, disc, { 2, 3, 110 }, g, 2.4);
-    QPainterPath inner;
-    inner.addEllipse(r.adjusted(5, 5, -5, -5));
+    const QPainterPath inner = ellipsePath(r.adjusted(5, 5, -5, -5));
     p.setPen(QPen(QColor(140, 90, 30, 120), 0.8));
     p.setBrush(Qt::NoBrush);
     p.drawPath(inner);
@@ -591,8 +588,7 @@ void roundKnob(QPainter &p, const QRectF &r, const QString &state)
     const bool hover = state == QLatin1String("Hover");
     const bool disabled = state == QLatin1String("Disabled");
     const bool active = state == QLatin1String("Active");
-    QPainterPath disc;
-    disc.addEllipse(r);
+    const QPainterPath disc = ellipsePath(r);
     if (!active)
         dropShadow(p, disc, 2, 2.5, disabled ? 50 : 120);
     QRadialGradient g(r.center() - QPointF(r.width() * 0.18, r.height() * 0.22), r.width() * 0.8);
@@ -699,8 +695,7 @@ void checkBox(QPainter &p, const Entry &e, const PaintContext &)
 void radio(QPainter &p, const Entry &e, const PaintContext &)
 {
     const QRectF r = full(e).adjusted(3, 3, -3, -3);
-    QPainterPath disc;
-    disc.addEllipse(r);
+    const QPainterPath disc = ellipsePath(r);
     controlFace(p, disc, r, 0.3);
     if (e.parts.value(0) == QLatin1String("On")) {
         const QRectF gem = r.adjusted(6, 6, -6, -6);
@@ -732,8 +727,7 @@ void vacancy(QPainter &p, const Entry &e, const PaintContext &)
 
 void coinAt(QPainter &p, const QRectF &r)
 {
-    QPainterPath disc;
-    disc.addEllipse(r);
+    const QPainterPath disc = ellipsePath(r);
     QRadialGradient g(r.center() - QPointF(r.width() * 0.2, r.height() * 0.2), r.width() * 0.75);
     g.setColorAt(0, QColor(0xff, 0xf2, 0xb0));
     g.setColorAt(0.5, gold);

@@ -62,6 +62,13 @@ QPainterPath roundedRect(const QRectF &r, qreal radius)
     return path;
 }
 
+QPainterPath ellipsePath(const QRectF &r)
+{
+    QPainterPath path;
+    path.addEllipse(r);
+    return path;
+}
+
 void woodFill(QPainter &p, const QPainterPath &shape, const QRectF &b, quint32 seed, qreal lightness)
 {
     p.save();

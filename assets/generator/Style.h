@@ -43,6 +43,7 @@ quint32 hash(quint32 x);
 qreal noise(quint32 seed, int i); // [0,1)
 
 QPainterPath roundedRect(const QRectF &r, qreal radius);
+QPainterPath ellipsePath(const QRectF &r);
 
 void woodFill(
     QPainter &p, const QPainterPath &shape, const QRectF &bounds, quint32 seed, qreal lightness = 1.0);
