@@ -67,6 +67,15 @@ void fillTriangle(QPainter &p, const QPointF &a, const QPointF &b, const QPointF
     p.fillPath(t, brush);
 }
 
+// A mouth's curve from corner to corner, pulled down to lowY under its centre.
+QPainterPath mouthCurve(qreal cx, qreal halfWidth, qreal cornerY, qreal lowY)
+{
+    QPainterPath m;
+    m.moveTo(cx - halfWidth, cornerY);
+    m.quadTo(cx, lowY, cx + halfWidth, cornerY);
+    return m;
+}
+
 } // namespace
 
 QImage paintAvatar(int index, const QString &name)
@@ -317,19 +326,13 @@ QImage paintAvatar(int index, const QString &name)
     }
     const qreal mouthY = head.y() + 11;
     switch (ch.mouth) {
-    case 0: {
-        QPainterPath m;
-        m.moveTo(head.x() - 5, mouthY - 0.5);
-        m.quadTo(head.x(), mouthY + 4, head.x() + 5, mouthY - 0.5);
+    case 0:
         p.setPen(QPen(QColor(0x8a, 0x2a, 0x2a), 1.3, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(m);
+        p.drawPath(mouthCurve(head.x(), 5, mouthY - 0.5, mouthY + 4));
         break;
-    }
     case 1:
     case 3: {
-        QPainterPath m;
-        m.moveTo(head.x() - 6, mouthY - 1);
-        m.quadTo(head.x(), mouthY + 7, head.x() + 6, mouthY - 1);
+        QPainterPath m = mouthCurve(head.x(), 6, mouthY - 1, mouthY + 7);
         m.closeSubpath();
         p.fillPath(m, QColor(0x7a, 0x1a, 0x1a));
         QPainterPath teeth;
@@ -343,14 +346,10 @@ QImage paintAvatar(int index, const QString &name)
         p.setPen(QPen(QColor(0x6a, 0x3a, 0x2a), 1.2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(head.x() - 4, mouthY), QPointF(head.x() + 4, mouthY));
         break;
-    default: {
-        QPainterPath m;
-        m.moveTo(head.x() - 3.5, mouthY);
-        m.quadTo(head.x(), mouthY + 2.5, head.x() + 3.5, mouthY);
+    default:
         p.setPen(QPen(QColor(0xa0, 0x30, 0x3a), 1.4, Qt::SolidLine, Qt::RoundCap));
-        p.drawPath(m);
+        p.drawPath(mouthCurve(head.x(), 3.5, mouthY, mouthY + 2.5));
         break;
-    }
     }
     if (ch.moustache) {
         QPainterPath mo;
