@@ -30,23 +30,9 @@ const QString PARIS = QStringLiteral("svg-gm-paris/paris.svgz");
 QString elementFor(int suit, int rank)
 {
     static const char *suits[] = { "spade", "club", "diamond", "heart" };
-    QString r;
-    switch (rank) {
-    case 11:
-        r = QStringLiteral("jack");
-        break;
-    case 12:
-        r = QStringLiteral("queen");
-        break;
-    case 13:
-        r = QStringLiteral("king");
-        break;
-    case 14:
-        r = QStringLiteral("1");
-        break;
-    default:
-        r = QString::number(rank);
-    }
+    // Court cards by name and the ace as the deck's "1"; the others by their number.
+    static const char *high[] = { "jack", "queen", "king", "1" };
+    const QString r = rank >= 11 && rank <= 14 ? QLatin1String(high[rank - 11]) : QString::number(rank);
     return r + QLatin1Char('_') + QLatin1String(suits[suit]);
 }
 
