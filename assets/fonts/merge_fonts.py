@@ -3,8 +3,11 @@
 
 Run once by hand (the build uses the committed TTF files and needs no network):
   npm pack @fontsource/marck-script @fontsource/cormorant-garamond
-  merge_fonts.py MarckScript.ttf "Marck Script" "Regular" marck-script-{latin,latin-ext,cyrillic}-400-normal.woff
+  merge_fonts.py MarckScript.ttf "Kestrum Script" "Regular" marck-script-{latin,latin-ext,cyrillic}-400-normal.woff
   merge_fonts.py Laurels.ttf "Laurels Medium" "Regular" cormorant-garamond-{latin,latin-ext,cyrillic}-600-normal.woff
+
+A merged font is a modified version under the OFL: it must not carry a Reserved Font Name
+(Marck Script reserves "Marck Script"), hence its own family name.
 """
 import sys
 import tempfile

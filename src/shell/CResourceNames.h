@@ -25,7 +25,7 @@ public:
     static inline const QString FONT_MARCK_SCRIPT = QStringLiteral("MarckScript");
     // Face names under which the two fonts register.
     static inline const QString FACE_LAURELS = QStringLiteral("Laurels Medium");
-    static inline const QString FACE_MARCK_SCRIPT = QStringLiteral("Marck Script");
+    static inline const QString FACE_MARCK_SCRIPT = QStringLiteral("Kestrum Script");
 
     static inline const QString PRELOADER_ITEM = QStringLiteral("RImagePreloaderItem");
     static inline const QString AVATAR_FRAME = QStringLiteral("RImageAvatarFrame");
