@@ -209,6 +209,19 @@ int CEngineServerModelLocal::requireSession(const QVariantMap &data, const QStri
     return uid;
 }
 
+int CEngineServerModelLocal::actingUser(const Request &request, const QVariantMap &data,
+    const QString &text404, const QString &field, const QString &key, int errorID)
+{
+    const int uid = requireSession(data, text404);
+    if (!uid)
+        return 0;
+    if (!hasDatabase() || intField(data, field) != uid) {
+        request.fail(key, errorID);
+        return 0;
+    }
+    return uid;
+}
+
 // ---- request fields ----
 
 std::optional<int> CEngineServerModelLocal::intField(const QVariantMap &data, const QString &key)

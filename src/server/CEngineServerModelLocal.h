@@ -27,8 +27,10 @@
 //   1. const RequestScope scope(this);          // fixes "now" for the whole request
 //   2. token-taking operations: const int uid = requireSession(data, text404);
 //      if (!uid) return;                        // the 404 MSG_AUTH_RESPONSE went out
-//   3. the acting user's id (userID / ownerID) must equal uid, else the own failure reply;
-//   4. without hasDatabase() the own failure reply with the default pair;
+//   3. without hasDatabase() the own failure reply with the default pair;
+//   4. the acting user's id (userID / ownerID) must equal uid, else the own failure reply.
+//      Steps 2-4 in one: const int uid = actingUser(request, data, text404, field, key);
+//      if (!uid) return;                        // the 404, or request.fail(key) went out
 //   5. statements through CServerQuery with bound named values only (":now" for times);
 //      writes inside one CServerTransaction (never nested), committed after the last;
 //   6. exactly one response(...): success 400, or the failure pair; a database error
@@ -205,6 +207,11 @@ protected:
         const int _frameID;
         const QJsonValue _failed;
     };
+    // Steps 2-4 of the frame: the session check (the 404 of requireSession with text404),
+    // then without hasDatabase() or with the request's field (userID / ownerID) other than
+    // the user, request.fail(key, errorID). The user id, or 0 once one of them answered.
+    int actingUser(const Request &request, const QVariantMap &data, const QString &text404,
+        const QString &field, const QString &key, int errorID = CEngineError::ERROR_SERVER);
 
     // ---- request fields ----
     // An integer field: an integral number in int32 range (a JSON double, any Qt integer

@@ -375,15 +375,14 @@ void CEngineServerModelLocal::doLogout(const QVariantMap &data)
 void CEngineServerModelLocal::doSaveProfile(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_PROFILE_SAVED, false);
-    const int uid = requireSession(data, L_NOT_AUTHORIZED);
+    const int uid = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("userID"), L_SERVER_ERROR);
     if (!uid)
         return;
     const QString name = textField(data, QStringLiteral("userName"));
     const QString avatar = textField(data, QStringLiteral("avatar"));
     // Without both texts the save would blank the name or the avatar everywhere.
     const bool complete = isText(data, QStringLiteral("userName")) && isText(data, QStringLiteral("avatar"));
-    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid || !complete
-        || avatar.size() > AVATAR_MAX)
+    if (!complete || avatar.size() > AVATAR_MAX)
         return request.fail(L_SERVER_ERROR);
 
     CServerQuery current(db(), QStringLiteral("SELECT name, avatar FROM users WHERE id = :uid"));
@@ -415,11 +414,9 @@ void CEngineServerModelLocal::doSaveProfile(const QVariantMap &data)
 void CEngineServerModelLocal::doDeleteProfile(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_PROFILE_DELETED, false);
-    const int uid = requireSession(data, L_NOT_AUTHORIZED);
+    const int uid = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("userID"), L_SERVER_ERROR);
     if (!uid)
         return;
-    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid)
-        return request.fail(L_SERVER_ERROR);
     QString error;
     if (!writeAll({ "DELETE FROM users WHERE id = :uid", "DELETE FROM gamerating WHERE uid = :uid",
                       "DELETE FROM messages WHERE uid = :uid", "DELETE FROM gameplayers WHERE uid = :uid" },
@@ -431,13 +428,12 @@ void CEngineServerModelLocal::doDeleteProfile(const QVariantMap &data)
 void CEngineServerModelLocal::doRemunerate(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_NONE, false);
-    const int uid = requireSession(data, L_NOT_AUTHORIZED);
+    const int uid = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("userID"), L_SERVER_ERROR);
     if (!uid)
         return;
     const std::optional<int> amount = intField(data, QStringLiteral("remuneration"));
     // Only the reward of one advertisement video: a client cannot mint coins.
-    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid || !amount || *amount < 1
-        || *amount > REMUNERATION_MAX)
+    if (!amount || *amount < 1 || *amount > REMUNERATION_MAX)
         return request.fail(L_SERVER_ERROR);
     QString error;
     if (!writeAll({ "UPDATE users SET balance = balance + :amount WHERE id = :uid" },

@@ -19,11 +19,11 @@ constexpr int CHAT_READERS_MAX = 8192;
 void CEngineServerModelLocal::doAddMessage(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_NONE, false);
-    const int uid = requireSession(data, QString());
+    const int uid = actingUser(request, data, QString(), QStringLiteral("userID"), L_ERROR_MESSAGE_ADD);
     if (!uid)
         return;
     const QString text = textField(data, QStringLiteral("msg"));
-    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid || text.isEmpty())
+    if (text.isEmpty())
         return request.fail(L_ERROR_MESSAGE_ADD);
 
     CServerQuery user(db(), QStringLiteral("SELECT id FROM users WHERE id = :uid"));

@@ -17,6 +17,9 @@ namespace {
 using G = CGameModel;
 using P = CGamePlayer;
 
+// The 404 text of the lobby's session check.
+const QString L_NOT_AUTHORIZED = QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED");
+
 QString joinGames(const QStringList &texts)
 {
     return texts.join(CGameTools::SEPARATOR_GAMES);
@@ -175,13 +178,12 @@ static bool listInvitingGames(CEngineServerModelLocal &model, const QString &sql
 void CEngineServerModelLocal::doGetGameSnapshot(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_GAME_SNAPSHOT);
-    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    const QString key = QStringLiteral("L_ERROR_GAME_SNAPSHOT");
+    const int uid = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("userID"), key);
     if (!uid)
         return;
-    const QString key = QStringLiteral("L_ERROR_GAME_SNAPSHOT");
-    const std::optional<int> userID = intField(data, QStringLiteral("userID"));
     const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
-    if (!hasDatabase() || userID != uid || !gameID)
+    if (!gameID)
         return request.fail(key);
     updateVisited(uid);
     CServerQuery q(db(),
@@ -221,11 +223,10 @@ void CEngineServerModelLocal::doGetListInvitingGames(const QVariantMap &data)
     const ListReply reply = listReplyOf(
         data, CClientMessage::MSG_LIST_INVITING_GAMES, QStringLiteral("L_ERROR_LIST_INVITING_GAMES"));
     const Request request(this, data, reply.msgID);
-    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    const int uid
+        = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("ownerID"), reply.key, reply.code);
     if (!uid)
         return;
-    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
-        return request.fail(reply.key, reply.code);
     const int gameID = intField(data, QStringLiteral("gameID"), 0);
     const bool excludeOwner = boolField(data, QStringLiteral("excludeOwner"), false);
 
@@ -248,11 +249,10 @@ void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
     const ListReply reply = listReplyOf(
         data, CClientMessage::MSG_LIST_AVAILABLE_GAMES, QStringLiteral("L_ERROR_LIST_AVAILABLE_GAMES"));
     const Request request(this, data, reply.msgID);
-    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    const int uid
+        = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("ownerID"), reply.key, reply.code);
     if (!uid)
         return;
-    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
-        return request.fail(reply.key, reply.code);
 
     dbVacuum();
     struct Entry
@@ -323,12 +323,10 @@ void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
 void CEngineServerModelLocal::doCreateGame(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_GAME_CREATED);
-    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    const QString key = QStringLiteral("L_ERROR_CREATE_GAME");
+    const int uid = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("ownerID"), key);
     if (!uid)
         return;
-    const QString key = QStringLiteral("L_ERROR_CREATE_GAME");
-    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
-        return request.fail(key);
 
     updateBalanceNPC();
     CServerQuery owner(db(), QStringLiteral("SELECT balance FROM users WHERE id = :uid"));
@@ -388,12 +386,12 @@ void CEngineServerModelLocal::doCreateGame(const QVariantMap &data)
 void CEngineServerModelLocal::doRemoveGame(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_GAME_REMOVED, false);
-    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    const QString key = QStringLiteral("L_ERROR_REMOVE_GAME");
+    const int uid = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("ownerID"), key);
     if (!uid)
         return;
-    const QString key = QStringLiteral("L_ERROR_REMOVE_GAME");
     const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
-    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid || !gameID)
+    if (!gameID)
         return request.fail(key);
     QString error;
     const int count = countOf(QStringLiteral("SELECT COUNT(*) FROM games WHERE id = :gid AND owner = :owner"),
@@ -448,12 +446,10 @@ static void moveInvitation(
 void CEngineServerModelLocal::doInvitePlayer(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_INVITED_PLAYER);
-    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    QString key = QStringLiteral("L_ERROR_INVITE_PLAYER");
+    const int uid = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("ownerID"), key);
     if (!uid)
         return;
-    QString key = QStringLiteral("L_ERROR_INVITE_PLAYER");
-    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
-        return request.fail(key);
     int code = CEngineError::ERROR_SERVER;
     const int gameID = intField(data, QStringLiteral("gameID"), 0);
     QString error;
@@ -475,12 +471,10 @@ void CEngineServerModelLocal::doInvitePlayer(const QVariantMap &data)
 void CEngineServerModelLocal::doRemovePlayer(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_REMOVED_PLAYER);
-    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    QString key = QStringLiteral("L_ERROR_REMOVE_PLAYER");
+    const int uid = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("ownerID"), key);
     if (!uid)
         return;
-    QString key = QStringLiteral("L_ERROR_REMOVE_PLAYER");
-    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
-        return request.fail(key);
     moveInvitation(nowText(), intField(data, QStringLiteral("gameID"), 0), uid,
         intField(data, QStringLiteral("userID"), 0), P::STATUS_INVITED,
         QStringLiteral(
@@ -493,12 +487,10 @@ void CEngineServerModelLocal::doRemovePlayer(const QVariantMap &data)
 void CEngineServerModelLocal::doGetListMyPlayingGames(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_LIST_MYPLAYING_GAMES);
-    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    const QString key = QStringLiteral("L_ERROR_LIST_MYPLAYING_GAMES");
+    const int uid = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("ownerID"), key);
     if (!uid)
         return;
-    const QString key = QStringLiteral("L_ERROR_LIST_MYPLAYING_GAMES");
-    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
-        return request.fail(key);
     dbVacuum();
     CServerQuery q(db(),
         QStringLiteral("SELECT g.id AS id, g.owner AS owner, g.snapshot AS snapshot FROM games g JOIN "
@@ -530,12 +522,10 @@ static QVariantMap availableListRequest(
 void CEngineServerModelLocal::doJoinGame(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_JOINED_GAME);
-    const int uid = requireSession(data, QString());
+    QString key = QStringLiteral("L_ERROR_JOIN_GAME");
+    const int uid = actingUser(request, data, QString(), QStringLiteral("userID"), key);
     if (!uid)
         return;
-    QString key = QStringLiteral("L_ERROR_JOIN_GAME");
-    if (!hasDatabase() || intField(data, QStringLiteral("userID")) != uid)
-        return request.fail(key);
     int code = CEngineError::ERROR_SERVER;
     QString error;
     const int gid = intField(data, QStringLiteral("gameID"), 0);
@@ -574,12 +564,12 @@ void CEngineServerModelLocal::doJoinGame(const QVariantMap &data)
 void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_STARTED_GAME);
-    const int uid = requireSession(data, QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED"));
+    const QString key = QStringLiteral("L_ERROR_START_GAME");
+    const int uid = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("ownerID"), key);
     if (!uid)
         return;
-    const QString key = QStringLiteral("L_ERROR_START_GAME");
     const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
-    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid || !gameID)
+    if (!gameID)
         return request.fail(key);
     CServerQuery row(db(),
         QStringLiteral("SELECT owner, snapshot FROM games WHERE id = :gid AND status IN (1, 4) "

@@ -115,11 +115,9 @@ void CEngineServerModelLocal::getCostGames(const QVariantMap &data)
 void CEngineServerModelLocal::doGetListSavedGames(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_LIST_SAVING_GAMES);
-    const int uid = requireSession(data, QString());
+    const int uid = actingUser(request, data, QString(), QStringLiteral("ownerID"), L_ERROR_LIST_SAVED_GAMES);
     if (!uid)
         return;
-    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
-        return request.fail(L_ERROR_LIST_SAVED_GAMES);
     dbVacuum();
     CServerQuery q(db(),
         QStringLiteral("SELECT g.id, g.owner, g.time_updated, g.snapshot FROM games g "
@@ -156,12 +154,10 @@ void CEngineServerModelLocal::doGetListSavedGames(const QVariantMap &data)
 void CEngineServerModelLocal::doRestoreGame(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_RESTORED_GAME);
-    const int uid = requireSession(data, QString());
+    const int uid = actingUser(request, data, QString(), QStringLiteral("ownerID"), L_ERROR_RESTORE_GAME);
     if (!uid)
         return;
     const int gid = intField(data, QStringLiteral("gameID"), 0);
-    if (!hasDatabase() || intField(data, QStringLiteral("ownerID")) != uid)
-        return request.fail(L_ERROR_RESTORE_GAME);
     CServerQuery q(db(),
         QStringLiteral("SELECT snapshot FROM games WHERE id = :gid AND owner = :owner "
                        "AND status = :gamebreak AND game_lock = :unlocked"));
