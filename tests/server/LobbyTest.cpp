@@ -373,6 +373,90 @@ TEST_F(LobbyTest, BadInputIsRefusedAndChangesNothing)
     }
 }
 
+// Every lobby operation that names its acting user first checks the session (404 on
+// MSG_AUTH_RESPONSE with its own text) and then that the named user is the session's
+// (the operation's own failure); neither answer touches a row.
+TEST_F(LobbyTest, SessionAndActingUserAreCheckedBeforeAnything)
+{
+    const int game = table(
+        "status PLAYING action CALL caller A\nseat A hand 09 act CALL\nseat B hand 1A\npile 0B suit 0");
+    const QString before = column(game, "snapshot").toString();
+    const int balanceA = balance("A");
+    const QString lobby404 = QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED");
+    const struct
+    {
+        const char *name;
+        Op op;
+        const char *field;
+        QVariantMap data;
+        int msgID;
+        const char *key;
+        QString text404;
+        QJsonValue failed;
+        int errorID;
+    } cases[] = {
+        { "snapshot", &M::doGetGameSnapshot, "userID", { { "gameID", game } },
+            CClientMessage::MSG_GAME_SNAPSHOT, "L_ERROR_GAME_SNAPSHOT", lobby404, QJsonValue::Null, 402 },
+        { "inviting list", &M::doGetListInvitingGames, "ownerID", {}, CClientMessage::MSG_LIST_INVITING_GAMES,
+            "L_ERROR_LIST_INVITING_GAMES", lobby404, QJsonValue::Null, 402 },
+        { "inviting list with its own reply", &M::doGetListInvitingGames, "ownerID",
+            { { "msgID", CClientMessage::MSG_REMOVED_PLAYER }, { "errorMessage", "L_OWN" },
+                { "errorID", 405 } },
+            CClientMessage::MSG_REMOVED_PLAYER, "L_OWN", lobby404, QJsonValue::Null, 405 },
+        { "available list", &M::doGetListAvailableGames, "ownerID", {},
+            CClientMessage::MSG_LIST_AVAILABLE_GAMES, "L_ERROR_LIST_AVAILABLE_GAMES", lobby404,
+            QJsonValue::Null, 402 },
+        { "create", &M::doCreateGame, "ownerID", {}, CClientMessage::MSG_GAME_CREATED, "L_ERROR_CREATE_GAME",
+            lobby404, QJsonValue::Null, 402 },
+        { "remove", &M::doRemoveGame, "ownerID", { { "gameID", game } }, CClientMessage::MSG_GAME_REMOVED,
+            "L_ERROR_REMOVE_GAME", lobby404, false, 402 },
+        { "invite", &M::doInvitePlayer, "ownerID", { { "gameID", game }, { "userID", id("C") } },
+            CClientMessage::MSG_INVITED_PLAYER, "L_ERROR_INVITE_PLAYER", lobby404, QJsonValue::Null, 402 },
+        { "withdraw", &M::doRemovePlayer, "ownerID", { { "gameID", game }, { "userID", id("B") } },
+            CClientMessage::MSG_REMOVED_PLAYER, "L_ERROR_REMOVE_PLAYER", lobby404, QJsonValue::Null, 402 },
+        { "playing list", &M::doGetListMyPlayingGames, "ownerID", {},
+            CClientMessage::MSG_LIST_MYPLAYING_GAMES, "L_ERROR_LIST_MYPLAYING_GAMES", lobby404,
+            QJsonValue::Null, 402 },
+        { "join", &M::doJoinGame, "userID", { { "gameID", game } }, CClientMessage::MSG_JOINED_GAME,
+            "L_ERROR_JOIN_GAME", QString(), QJsonValue::Null, 402 },
+        { "start", &M::doStartGame, "ownerID", { { "gameID", game } }, CClientMessage::MSG_STARTED_GAME,
+            "L_ERROR_START_GAME", lobby404, QJsonValue::Null, 402 },
+        { "saved list", &M::doGetListSavedGames, "ownerID", {}, CClientMessage::MSG_LIST_SAVING_GAMES,
+            "L_ERROR_LIST_SAVED_GAMES", QString(), QJsonValue::Null, 402 },
+        { "restore", &M::doRestoreGame, "ownerID", { { "gameID", game } }, CClientMessage::MSG_RESTORED_GAME,
+            "L_ERROR_RESTORE_GAME", QString(), QJsonValue::Null, 402 },
+    };
+    for (const auto &c : cases) {
+        QVariantMap d = c.data;
+        d["frameID"] = 7;
+        d[c.field] = id("A");
+        for (const QString &token : { QString(), QStringLiteral("no such token") }) {
+            d["hid"] = token;
+            const CMessage m = call(c.op, d);
+            const CReplyText reply = CReplyText::read(m.msg);
+            EXPECT_EQ(m.msgID, CClientMessage::MSG_AUTH_RESPONSE) << c.name;
+            EXPECT_EQ(m.frameID, 7) << c.name;
+            EXPECT_TRUE(reply.result().isNull()) << c.name;
+            EXPECT_EQ(reply.errorMessage(), c.text404) << c.name;
+            EXPECT_EQ(reply.errorID(), 404) << c.name;
+        }
+        d["hid"] = hid("A");
+        d[c.field] = id("B");
+        const CMessage m = call(c.op, d);
+        const CReplyText reply = CReplyText::read(m.msg);
+        EXPECT_EQ(m.msgID, c.msgID) << c.name;
+        EXPECT_EQ(m.frameID, 7) << c.name;
+        EXPECT_EQ(reply.result(), c.failed) << c.name;
+        EXPECT_EQ(reply.errorMessage(), c.key) << c.name;
+        EXPECT_EQ(reply.errorID(), c.errorID) << c.name;
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM games").toInt(), 1);
+    EXPECT_EQ(column(game, "snapshot").toString(), before);
+    EXPECT_EQ(rowStatus(game, "B"), P::STATUS_PLAYING);
+    EXPECT_EQ(rowStatus(game, "C"), -1);
+    EXPECT_EQ(balance("A"), balanceA);
+}
+
 // The table's poll is also the user's visit: a top-up that is due comes with it.
 TEST_F(LobbyTest, SnapshotPollBringsADueTopUp)
 {
