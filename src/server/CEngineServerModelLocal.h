@@ -24,7 +24,8 @@
 // run on the backside thread, one request at a time.
 //
 // Every operation follows one frame:
-//   1. const RequestScope scope(this);          // fixes "now" for the whole request
+//   1. const Request request(this, data, msgID); // fixes "now", reads the frame id
+//      (a RequestScope alone where no reply of its own goes out)
 //   2. token-taking operations: const int uid = requireSession(data, text404);
 //      if (!uid) return;                        // the 404 MSG_AUTH_RESPONSE went out
 //   3. without hasDatabase() the own failure reply with the default pair;
