@@ -25,7 +25,7 @@
 //
 // Every operation follows one frame:
 //   1. const Request request(this, data, msgID); // fixes "now", reads the frame id
-//      (a RequestScope alone where no reply of its own goes out)
+//      (init and the roster load, whose replies vary, fix "now" with a RequestScope)
 //   2. token-taking operations: const int uid = requireSession(data, text404);
 //      if (!uid) return;                        // the 404 MSG_AUTH_RESPONSE went out
 //   3. without hasDatabase() the own failure reply with the default pair;
