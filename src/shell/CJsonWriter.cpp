@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QLocale>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -40,15 +39,8 @@ void CJsonWriter::addKey(const QString &key)
 {
     if (!_body.isEmpty())
         _body += QLatin1Char(',');
-    // Keys are plain names: they need no quoting pass of their own.
-    if (std::none_of(key.begin(), key.end(), [](QChar c) { return needsEscape(c.unicode()); })) {
-        _body += QLatin1Char('"');
-        _body += key;
-        _body += QLatin1String("\":");
-    } else {
-        appendQuoted(_body, key);
-        _body += QLatin1Char(':');
-    }
+    appendQuoted(_body, key);
+    _body += QLatin1Char(':');
 }
 
 CJsonWriter &CJsonWriter::add(const QString &key, const QString &value)

@@ -35,13 +35,11 @@ CReplyText CReplyText::read(const QString &text)
         reply._result = QJsonValue::Null;
     if (o.value("errorMessage").isString())
         reply._errorMessage = o.value("errorMessage").toString();
-    // An absent errorID means success; one that is there but not a whole number must not
-    // be mistaken for it.
+    // An absent errorID means success; one that is there but not a whole number in int
+    // range must not be mistaken for it (toInt gives the default for those).
     const QJsonValue errorID = o.value("errorID");
-    if (errorID.isDouble() && errorID.toDouble() == double(errorID.toInt(CEngineError::ERROR_SERVER)))
-        reply._errorID = errorID.toInt();
-    else if (!errorID.isUndefined())
-        reply._errorID = CEngineError::ERROR_SERVER;
+    if (!errorID.isUndefined())
+        reply._errorID = errorID.toInt(CEngineError::ERROR_SERVER);
     return reply;
 }
 
