@@ -4,6 +4,7 @@
 #include "CAvatarImageFactory.h"
 #include "CCookie.h"
 #include "CEngine.h"
+#include "CImage.h"
 #include "CMessageHub.h"
 #include "CResourceLoader.h"
 #include "CResourceNames.h"
@@ -102,7 +103,12 @@ QByteArray CResourceClass::newData() const { return CResourcePackage::data(_name
 
 // ---- Construction -------------------------------------------------------------------------
 
-void CMain::setServices(const Services &services) { servicesSlot() = services; }
+void CMain::setServices(const Services &services)
+{
+    servicesSlot() = services;
+    // Pictures cache under the same storage folder as everything else (empty: the default).
+    CImage::setStorageDirectory(services.storagePath);
+}
 
 const CMain::Services &CMain::services() { return servicesSlot(); }
 
@@ -124,7 +130,7 @@ CMain::CMain(QGraphicsItem *parent) : QGraphicsObject(parent)
 
     _container = new CContainer(this);
     if (services().createFrameRateMeter)
-        _fps = services().createFrameRateMeter(this);
+        services().createFrameRateMeter(this); // a child of this item
 
     LANG::storeSplashTexts();
     CSplashScreen *splash = CSplashScreen::instance();
@@ -212,6 +218,7 @@ void CMain::commonPreInit()
 
 void CMain::create()
 {
+    startResourceLoading();
     if (_multithreading) {
         _multithreading = false;
         _multithreadingChosen = true;
@@ -224,7 +231,6 @@ void CMain::create()
 void CMain::twoWorkerInit()
 {
     connect(_hub, &CMessageHub::backsideReadyChanged, this, [this] { markInit(INIT_BACKSIDE); });
-    startResourceLoading();
     if (services().createFrontageInstance)
         _frontage = adopt(services().createFrontageInstance(_container), this);
     _hub->setEngines(_frontage, nullptr);
@@ -241,12 +247,10 @@ void CMain::twoWorkerInit()
 
 void CMain::standaloneInit()
 {
-    startResourceLoading();
-    if (services().createBackside)
-        _backside = adopt(services().createBackside(), this);
+    CEngine *backside = services().createBackside ? adopt(services().createBackside(), this) : nullptr;
     if (services().createFrontage)
         _frontage = adopt(services().createFrontage(_container), this);
-    _hub->setEngines(_frontage, _backside);
+    _hub->setEngines(_frontage, backside);
     markInit(INIT_BACKSIDE);
 }
 
@@ -266,7 +270,11 @@ void CMain::startResourceLoading()
 
 void CMain::onResourcesProgress(qint64 loaded, qint64 total)
 {
-    const int percent = total > 0 ? static_cast<int>(std::lround(100.0 * double(loaded) / double(total))) : 0;
+    showLoadingPercent(total > 0 ? static_cast<int>(std::lround(100.0 * double(loaded) / double(total))) : 0);
+}
+
+void CMain::showLoadingPercent(int percent)
+{
     if (CSplashScreen *splash = CSplashScreen::instance())
         splash->setText(LANG::getString(QStringLiteral("L_RESOURCES_LOADING")) + QStringLiteral(" (%1%)").arg(percent));
 }
@@ -275,11 +283,10 @@ void CMain::onResourcesCompleted()
 {
     _resources->disconnect(this);
     // A package without either font ends the program, like any missing resource.
-    for (const QString &font : {QStringLiteral("Laurels"), QStringLiteral("MarckScript")})
+    for (const QString &font : {CResourceNames::FONT_LAURELS, CResourceNames::FONT_MARCK_SCRIPT})
         QFontDatabase::addApplicationFontFromData(resourceClass(font).newData());
     markInit(INIT_RESOURCES);
-    if (CSplashScreen *splash = CSplashScreen::instance())
-        splash->setText(LANG::getString(QStringLiteral("L_RESOURCES_LOADING")) + QStringLiteral(" (100%)"));
+    showLoadingPercent(100);
 }
 
 void CMain::onResourcesFailed()
@@ -443,7 +450,7 @@ void CMain::setPreloader(bool visible, bool transparent, double transparentAlpha
     if (!main)
         return;
     if (!main->_preloader && services().createPreloader) {
-        main->_preloader = services().createPreloader(main, resourceClass(QStringLiteral("RImagePreloaderItem")).newImage());
+        main->_preloader = services().createPreloader(main, resourceClass(CResourceNames::PRELOADER_ITEM).newImage());
         if (main->_preloader)
             main->_preloader->setPos(WIDTH / 2.0, HEIGHT / 2.0);
     }

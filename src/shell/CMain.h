@@ -173,6 +173,7 @@ private:
     void standaloneInit();
     void startResourceLoading();
     void onResourcesProgress(qint64 loaded, qint64 total);
+    void showLoadingPercent(int percent);
     void onResourcesCompleted();
     void onResourcesFailed();
     void onInitTimer();
@@ -191,13 +192,11 @@ private:
 
     CMessageHub *_hub = nullptr;
     QGraphicsObject *_container = nullptr;
-    QGraphicsObject *_fps = nullptr;
     QPointer<QGraphicsObject> _preloader;
     CResourceLoader *_resources = nullptr;
     CTimer *_initTimer = nullptr;
     QGraphicsTextItem *_errorText = nullptr;
     CEngine *_frontage = nullptr;
-    CEngine *_backside = nullptr;
     int _initCount = 0;
     bool _placed = false;
     bool _active = false;
