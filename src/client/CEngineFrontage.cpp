@@ -10,6 +10,7 @@
 #include "CJsonWriter.h"
 #include "CMain.h"
 #include "CReplyText.h"
+#include "CResourceNames.h"
 #include "CTimer.h"
 #include "CServerMessage.h"
 #include "CTypeMessage.h"
@@ -25,6 +26,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 // Until the screens are built on top of the engine, the container shows what state the
@@ -34,8 +37,9 @@ class CStatusView : public QGraphicsObject
 public:
     explicit CStatusView(QGraphicsItem *parent) : QGraphicsObject(parent)
     {
-        for (const char *card : {"RImageCard0106", "RImageCard0208", "RImageCard0012", "RImageCard0113", "RImageCard0314"})
-            _fan << CMain::resourceClass(QString::fromLatin1(card)).newImage();
+        // Six of clubs, eight of diamonds, queen of spades, king of clubs, ace of hearts.
+        for (const auto &[suit, rank] : {std::pair{1, 6}, {2, 8}, {0, 12}, {1, 13}, {3, 14}})
+            _fan << CMain::resourceClass(CResourceNames::cardFace(suit, rank)).newImage();
     }
 
     QRectF boundingRect() const override { return {0, 0, CMain::APP_LAND_WIDTH, CMain::APP_LAND_HEIGHT}; }
@@ -49,7 +53,7 @@ public:
         painter->fillRect(r, baize);
         paintFan(painter);
         painter->setPen(QColor(0xe8, 0xc5, 0x6a));
-        QFont title(QStringLiteral("Laurels Medium"), 40);
+        QFont title(CResourceNames::FACE_LAURELS, 40);
         painter->setFont(title);
         painter->drawText(QRectF(0, 150, r.width(), 70), Qt::AlignCenter, QStringLiteral("Kestrum"));
         painter->setPen(QColor(0xf4, 0xec, 0xd8));
@@ -228,14 +232,15 @@ void CEngineFrontage::connectServer()
 {
     CJsonWriter engine;
     engine.add("type", _networkID);
+    bool known = true;
     switch (_networkID) {
     case CGameNetworkDef::NETWORK_SERVER: engine.add("host", _localAddress).add("port", _localPort); break;
     case CGameNetworkDef::NETWORK_CLIENT: engine.add("host", _remoteAddress).add("port", _remotePort); break;
     case CGameNetworkDef::NETWORK_WEB: engine.add("host", _remoteWebServer); break;
-    default: break;
+    default: known = false; break;
     }
     // A saved kind the backside does not know chooses no endpoint: the current one stays.
-    if (_networkID >= CGameNetworkDef::NETWORK_SERVER && _networkID <= CGameNetworkDef::NETWORK_WEB)
+    if (known)
         postMessage({CServerMessage::MSG_SET_ENGINE, CTypeMessage::MSG_TYPE_JSON, engine.text()});
     postMessage({CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING,
                  QDir::toNativeSeparators(CMain::storagePath())});

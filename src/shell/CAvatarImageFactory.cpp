@@ -16,12 +16,11 @@ void CAvatarImageFactory::setNoImage(const QImage &image) { instance()->_noImage
 
 CImage *CAvatarImageFactory::entry(const QString &src) { return instance()->_bySource.value(src, nullptr); }
 
-int CAvatarImageFactory::count() { return int(instance()->_cache.size()); }
+int CAvatarImageFactory::count() { return int(instance()->_bySource.size()); }
 
 CImage *CAvatarImageFactory::create(const QString &src)
 {
     auto *image = new CImage(QString(), AVATAR_WIDTH, AVATAR_HEIGHT, true, this);
-    _cache.append(image);
     _bySource.insert(src, image);
     return image;
 }
@@ -36,7 +35,7 @@ void CAvatarImageFactory::onEntryComplete(CImage *image)
 {
     // Each listen announces one completion; a later one needs a new restoreImage.
     disconnect(image, &CImage::complete, this, nullptr);
-    _eventIndex = int(_cache.indexOf(image));
+    _event = image;
     emit complete();
 }
 
@@ -77,10 +76,6 @@ void CAvatarImageFactory::restoreImage(const QString &src, const QString &serial
         image->setSrc(src);
 }
 
-CImage *CAvatarImageFactory::imageEvent()
-{
-    CAvatarImageFactory *f = instance();
-    return f->_eventIndex >= 0 && f->_eventIndex < f->_cache.size() ? f->_cache.at(f->_eventIndex) : nullptr;
-}
+CImage *CAvatarImageFactory::imageEvent() { return instance()->_event; }
 
-void CAvatarImageFactory::clearEvent() { instance()->_eventIndex = -1; }
+void CAvatarImageFactory::clearEvent() { instance()->_event = nullptr; }

@@ -2,14 +2,12 @@
 
 #include <QHash>
 #include <QImage>
-#include <QList>
 #include <QObject>
 #include <QString>
 
 class CImage;
 
-// The process-wide avatar cache: one CImage per source text, in order of creation, never
-// removed. It hands out an entry's picture, or the placeholder while there is none, and
+// The process-wide avatar cache: one CImage per source text, never removed. It hands out an entry's picture, or the placeholder while there is none, and
 // announces each entry that completes. A failed entry is not tried again.
 // Main thread only.
 class CAvatarImageFactory : public QObject
@@ -49,7 +47,7 @@ private:
     void onEntryComplete(CImage *image);
 
     QImage _noImage;
-    QList<CImage *> _cache;
+    // Every entry, owned by the factory and never removed.
     QHash<QString, CImage *> _bySource;
-    int _eventIndex = -1;
+    CImage *_event = nullptr;
 };
