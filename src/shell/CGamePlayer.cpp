@@ -188,7 +188,7 @@ void CGamePlayer::restore(const QString &text)
     if (CGameTools::readFlat(text, flat))
         return readKeys(flat);
     QJsonObject o;
-    if (CGameTools::readObject(text, o))
+    if (CGameTools::parseObject(text, o))
         readKeys(o);
 }
 

@@ -5,19 +5,11 @@
 
 namespace {
 
-bool readLiteral(QStringView text, qsizetype &pos, QLatin1String literal)
-{
-    if (!text.mid(pos).startsWith(literal))
-        return false;
-    pos += literal.size();
-    return true;
-}
-
 bool readFlag(QStringView text, qsizetype &pos, bool &flag)
 {
-    if (readLiteral(text, pos, QLatin1String("true")))
+    if (CGameTools::takeLiteral(text, pos, QLatin1String("true")))
         flag = true;
-    else if (readLiteral(text, pos, QLatin1String("false")))
+    else if (CGameTools::takeLiteral(text, pos, QLatin1String("false")))
         flag = false;
     else
         return false;
@@ -31,16 +23,16 @@ bool isPlain(QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); }
 bool readOwnText(QStringView text, QStringView &card, bool &selected, bool &enabled, bool &hide)
 {
     qsizetype pos = 0;
-    if (!readLiteral(text, pos, QLatin1String("{\"card\":\"")) || pos + 2 > text.size())
+    if (!CGameTools::takeLiteral(text, pos, QLatin1String("{\"card\":\"")) || pos + 2 > text.size())
         return false;
     card = text.mid(pos, 2);
     if (!isPlain(card[0]) || !isPlain(card[1]))
         return false;
     pos += 2;
-    return readLiteral(text, pos, QLatin1String("\",\"selected\":")) && readFlag(text, pos, selected)
-        && readLiteral(text, pos, QLatin1String(",\"enabled\":")) && readFlag(text, pos, enabled)
-        && readLiteral(text, pos, QLatin1String(",\"hide\":")) && readFlag(text, pos, hide)
-        && readLiteral(text, pos, QLatin1String("}")) && pos == text.size();
+    return CGameTools::takeLiteral(text, pos, QLatin1String("\",\"selected\":")) && readFlag(text, pos, selected)
+        && CGameTools::takeLiteral(text, pos, QLatin1String(",\"enabled\":")) && readFlag(text, pos, enabled)
+        && CGameTools::takeLiteral(text, pos, QLatin1String(",\"hide\":")) && readFlag(text, pos, hide)
+        && CGameTools::takeLiteral(text, pos, QLatin1String("}")) && pos == text.size();
 }
 
 QLatin1String flagText(bool on) { return on ? QLatin1String("true") : QLatin1String("false"); }

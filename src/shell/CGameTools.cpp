@@ -99,13 +99,7 @@ private:
         return true;
     }
 
-    bool takeWord(QLatin1String word)
-    {
-        if (!_text.mid(_pos).startsWith(word))
-            return false;
-        _pos += word.size();
-        return true;
-    }
+    bool takeWord(QLatin1String word) { return CGameTools::takeLiteral(_text, _pos, word); }
 
     static int hexDigit(char16_t c)
     {
@@ -281,8 +275,11 @@ bool CGameTools::readFlat(const QString &text, FlatObject &object) { return Flat
 
 bool CGameTools::readObject(const QString &text, QJsonObject &object)
 {
-    if (FlatReader(text).read(object))
-        return true;
+    return FlatReader(text).read(object) || parseObject(text, object);
+}
+
+bool CGameTools::parseObject(const QString &text, QJsonObject &object)
+{
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <memory>
 #include <type_traits>
@@ -57,6 +58,16 @@ public:
 
     // The JSON object of a record text; false when the text is not a JSON object.
     static bool readObject(const QString &text, QJsonObject &object);
+    // The same through the JSON parser alone, for a text readFlat has already refused.
+    static bool parseObject(const QString &text, QJsonObject &object);
+    // True, with pos moved past it, when text holds literal at pos.
+    static bool takeLiteral(QStringView text, qsizetype &pos, QLatin1String literal)
+    {
+        if (!text.mid(pos).startsWith(literal))
+            return false;
+        pos += literal.size();
+        return true;
+    }
 
     // One value of a flat record text, read as QJsonValue reads it (toInt, toDouble,
     // toBool, toString with their empty defaults).
@@ -83,7 +94,7 @@ public:
         const FlatValue &value(QLatin1String key) const;
     };
     // Reads the flat record texts our writer makes (see CGameTools.cpp) without building
-    // a QJsonObject; false for any other text, which the caller reads with readObject.
+    // a QJsonObject; false for any other text, which the caller reads with parseObject.
     static bool readFlat(const QString &text, FlatObject &object);
 
 private:

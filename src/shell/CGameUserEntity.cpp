@@ -171,7 +171,7 @@ void CGameUserEntity::restore(const QString &text)
     if (CGameTools::readFlat(text, flat))
         return readKeys(*this, flat);
     QJsonObject o;
-    if (CGameTools::readObject(text, o))
+    if (CGameTools::parseObject(text, o))
         readUserKeys(o);
 }
 

@@ -22,14 +22,6 @@ bool readInt(QStringView text, qsizetype &pos, int &value)
     return true;
 }
 
-bool readKey(QStringView text, qsizetype &pos, QLatin1String key)
-{
-    if (!text.mid(pos).startsWith(key))
-        return false;
-    pos += key.size();
-    return true;
-}
-
 // Every seat of every snapshot carries these texts: the exact text serialize() writes is
 // read without a JSON parser. Any other text goes to the parser and reads as before.
 bool readOwnText(QStringView text, int (&values)[5])
@@ -39,9 +31,9 @@ bool readOwnText(QStringView text, int (&values)[5])
                                           QLatin1String(",\"gamesScores\":")};
     qsizetype pos = 0;
     for (int k = 0; k < 5; ++k)
-        if (!readKey(text, pos, keys[k]) || !readInt(text, pos, values[k]))
+        if (!CGameTools::takeLiteral(text, pos, keys[k]) || !readInt(text, pos, values[k]))
             return false;
-    return readKey(text, pos, QLatin1String("}")) && pos == text.size();
+    return CGameTools::takeLiteral(text, pos, QLatin1String("}")) && pos == text.size();
 }
 
 } // namespace
