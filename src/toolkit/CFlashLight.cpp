@@ -2,10 +2,10 @@
 
 #include "CDisplayRate.h"
 #include "CFrameClock.h"
-#include "CUtils.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QRandomGenerator>
 
 CFlashLight::CFlashLight(const QImage &picture, int tempo, QGraphicsItem *parent)
     : QGraphicsObject(parent)
@@ -21,7 +21,7 @@ CFlashLight::CFlashLight(const QImage &picture, int tempo, QGraphicsItem *parent
 void CFlashLight::setBitmapData(const QImage &picture)
 {
     _flash->setPixmap(QPixmap::fromImage(picture));
-    _alpha = CUtils::random();
+    _alpha = QRandomGenerator::global()->generateDouble();
     _flash->setOpacity(_alpha);
     // Package pictures are drawn at 2x: the turn is about the centre in design units.
     const QSizeF size = picture.deviceIndependentSize();
@@ -64,7 +64,9 @@ void CFlashLight::place()
 
 void CFlashLight::twinkle()
 {
-    const double r = CUtils::random();
+    // Not CUtils::random(): that source is seeded for shuffles and the computer opponents,
+    // and a light drawing from it would change a seeded deal.
+    const double r = QRandomGenerator::global()->generateDouble();
     if (_dir) {
         if (_alpha < 1) {
             _alpha += 0.1 + 0.2 * r;

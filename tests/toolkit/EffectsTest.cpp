@@ -207,6 +207,17 @@ TEST_F(EffectsTest, LightTwinklesBetweenItsBounds)
     EXPECT_GE(light.alpha(), 0.1);
 }
 
+TEST_F(EffectsTest, LightLeavesTheSeededSourceAlone)
+{
+    CUtils::setSeed(7);
+    const double first = CUtils::random();
+    CUtils::setSeed(7);
+    CFlashLight light(QImage(8, 8, QImage::Format_ARGB32));
+    for (int i = 0; i < 10; ++i)
+        light.step();
+    EXPECT_EQ(CUtils::random(), first) << "a lit screen does not shift a seeded deal";
+}
+
 TEST_F(EffectsTest, LightTurnsAboutItsCentre)
 {
     CFlashLight light(QImage(30, 10, QImage::Format_ARGB32));
