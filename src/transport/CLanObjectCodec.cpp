@@ -119,7 +119,9 @@ CLanObjectCodec::Result CLanObjectCodec::decode(const QByteArray &buffer)
     }
 
     bool conforming = true;
-    QList<int> frameIDs;
+    // A skipped object names its frame only through exactly one frameID key.
+    int frameIDKeys = 0;
+    int frameID = 0;
     if (!reader.enterContainer()) {
         result.status = failure(reader);
         return result;
@@ -144,8 +146,10 @@ CLanObjectCodec::Result CLanObjectCodec::decode(const QByteArray &buffer)
         bool valueOk = true;
         if (!readValue(reader, value, valueOk))
             break;
-        if (keyOk && key == QLatin1String("frameID"))
-            frameIDs.append(valueOk && value.typeId() == QMetaType::Int ? value.toInt() : 0);
+        if (keyOk && key == QLatin1String("frameID")) {
+            ++frameIDKeys;
+            frameID = valueOk && value.typeId() == QMetaType::Int ? value.toInt() : 0;
+        }
         if (!keyOk || !valueOk || result.object.contains(key))
             conforming = false;
         else
@@ -160,8 +164,8 @@ CLanObjectCodec::Result CLanObjectCodec::decode(const QByteArray &buffer)
     result.status = conforming ? Status::Object : Status::Skipped;
     if (!conforming) {
         result.object.clear();
-        if (frameIDs.size() == 1)
-            result.skippedFrameID = frameIDs.first();
+        if (frameIDKeys == 1)
+            result.skippedFrameID = frameID;
     }
     return result;
 }
