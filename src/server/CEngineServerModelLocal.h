@@ -279,4 +279,9 @@ private:
     // list's own (CEngineServerModelLocalLobby.cpp).
     struct ListReply;
     static ListReply listReplyOf(const QVariantMap &data, int msgID, const QString &key);
+    // The lists themselves, for a request whose frame has run: the list text, or the
+    // database's text with code. A join, a leave, an invitation and its withdrawal answer
+    // through them with their own request.
+    void answerInvitingList(const Request &request, int uid, int gameID, bool excludeOwner, int code);
+    void answerAvailableList(const Request &request, int uid, int code);
 };

@@ -200,8 +200,7 @@ void CEngineServerModelLocal::doGetGameSnapshot(const QVariantMap &data)
     request.done(game.toGameModel(*gameID, q.value("owner").toInt(), uid).serialize());
 }
 
-// A join, a leave, an invitation and its withdrawal answer through a list: their request
-// names the reply's msgID, failure key and errorID.
+// A list request may name its reply's msgID, failure key and errorID.
 struct CEngineServerModelLocal::ListReply
 {
     int msgID;
@@ -227,9 +226,15 @@ void CEngineServerModelLocal::doGetListInvitingGames(const QVariantMap &data)
         = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("ownerID"), reply.key, reply.code);
     if (!uid)
         return;
-    const int gameID = intField(data, QStringLiteral("gameID"), 0);
-    const bool excludeOwner = boolField(data, QStringLiteral("excludeOwner"), false);
+    answerInvitingList(request, uid, intField(data, QStringLiteral("gameID"), 0),
+        boolField(data, QStringLiteral("excludeOwner"), false), reply.code);
+}
 
+// The invitation and its withdrawal answer with the owner's inviting list whatever they
+// found: a refused one shows itself as an unchanged list.
+void CEngineServerModelLocal::answerInvitingList(
+    const Request &request, int uid, int gameID, bool excludeOwner, int code)
+{
     dbVacuum();
     updatePlayer(uid);
     QString text;
@@ -240,7 +245,7 @@ void CEngineServerModelLocal::doGetListInvitingGames(const QVariantMap &data)
                          : QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner = :owner "
                                           "AND (:gid = 0 OR id = :gid) ORDER BY id"),
             { { ":owner", uid }, { ":gid", gameID } }, uid, text, error))
-        return request.fail(error, reply.code);
+        return request.fail(error, code);
     request.done(text);
 }
 
@@ -253,7 +258,12 @@ void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
         = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("ownerID"), reply.key, reply.code);
     if (!uid)
         return;
+    answerAvailableList(request, uid, reply.code);
+}
 
+// Joining and leaving answer with the user's available list whatever they found.
+void CEngineServerModelLocal::answerAvailableList(const Request &request, int uid, int code)
+{
     dbVacuum();
     struct Entry
     {
@@ -270,7 +280,7 @@ void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
                        "ORDER BY g.time_created, g.id"));
     q.bind(":uid", uid);
     if (!q.exec())
-        return request.fail(q.errorText(), reply.code);
+        return request.fail(q.errorText(), code);
     QList<Entry> entries;
     while (q.next()) {
         const Entry e{ q.value("id").toInt(), q.value("owner").toInt(), q.value("created").toString(),
@@ -316,7 +326,7 @@ void CEngineServerModelLocal::doGetListAvailableGames(const QVariantMap &data)
     if (!listInvitingGames(*this,
             QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner <> :uid ORDER BY id"),
             { { ":uid", uid } }, std::nullopt, text, error))
-        return request.fail(error, reply.code);
+        return request.fail(error, code);
     request.done(text);
 }
 
@@ -412,16 +422,6 @@ void CEngineServerModelLocal::doRemoveGame(const QVariantMap &data)
     request.done(true);
 }
 
-// The invitation and its withdrawal answer with the owner's inviting list whatever they
-// found: a refused one shows itself as an unchanged list.
-static QVariantMap invitingListRequest(
-    const QVariantMap &data, int uid, int msgID, const QString &key, int code)
-{
-    return { { "hid", data.value("hid") }, { "ownerID", uid }, { "excludeOwner", false }, { "gameID", 0 },
-        { "msgID", msgID }, { "errorMessage", key }, { "errorID", code },
-        { "frameID", data.value("frameID", 0) } };
-}
-
 // The owner's step on one user's row of the owner's inviting game: a row in status `from`
 // is moved on by `update` (bound with :now, :gid and :uid); without such a row the key
 // becomes L_USER_NOT_FOUND. A database error leaves rows and key as they are.
@@ -465,7 +465,7 @@ void CEngineServerModelLocal::doInvitePlayer(const QVariantMap &data)
                            "WHERE gid = :gid AND uid = :uid"),
             key);
     }
-    doGetListInvitingGames(invitingListRequest(data, uid, CClientMessage::MSG_INVITED_PLAYER, key, code));
+    answerInvitingList(request, uid, 0, false, code);
 }
 
 void CEngineServerModelLocal::doRemovePlayer(const QVariantMap &data)
@@ -480,8 +480,7 @@ void CEngineServerModelLocal::doRemovePlayer(const QVariantMap &data)
         QStringLiteral(
             "UPDATE gameplayers SET status = 2, time_updated = :now WHERE gid = :gid AND uid = :uid"),
         key);
-    doGetListInvitingGames(
-        invitingListRequest(data, uid, CClientMessage::MSG_REMOVED_PLAYER, key, CEngineError::ERROR_SERVER));
+    answerInvitingList(request, uid, 0, false, CEngineError::ERROR_SERVER);
 }
 
 void CEngineServerModelLocal::doGetListMyPlayingGames(const QVariantMap &data)
@@ -509,14 +508,6 @@ void CEngineServerModelLocal::doGetListMyPlayingGames(const QVariantMap &data)
     if (texts.isEmpty())
         return request.fail(key);
     request.done(joinGames(texts));
-}
-
-// Joining and leaving answer with the user's available list whatever they found.
-static QVariantMap availableListRequest(
-    const QVariantMap &data, int uid, int msgID, const QString &key, int code)
-{
-    return { { "hid", data.value("hid") }, { "ownerID", uid }, { "msgID", msgID }, { "errorMessage", key },
-        { "errorID", code }, { "frameID", data.value("frameID", 0) } };
 }
 
 void CEngineServerModelLocal::doJoinGame(const QVariantMap &data)
@@ -558,7 +549,7 @@ void CEngineServerModelLocal::doJoinGame(const QVariantMap &data)
             }
         }
     }
-    doGetListAvailableGames(availableListRequest(data, uid, CClientMessage::MSG_JOINED_GAME, key, code));
+    answerAvailableList(request, uid, code);
 }
 
 void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
@@ -781,5 +772,5 @@ void CEngineServerModelLocal::doLeftGame(const QVariantMap &data)
         leaveAllGames(nowText(), uid);
     else
         leaveOneGame(nowText(), gameID, uid);
-    doGetListAvailableGames(availableListRequest(data, uid, msgID, key, CEngineError::ERROR_SERVER));
+    answerAvailableList(request, uid, CEngineError::ERROR_SERVER);
 }
