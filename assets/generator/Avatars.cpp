@@ -3,8 +3,6 @@
 #include "Style.h"
 
 #include <QDir>
-#include <QFile>
-#include <QXmlStreamReader>
 #include <QtMath>
 
 using namespace Style;
@@ -76,11 +74,8 @@ QPainterPath mouthCurve(qreal cx, qreal halfWidth, qreal cornerY, qreal lowY)
     return m;
 }
 
-} // namespace
-
-QImage paintAvatar(int index, const QString &name)
+QImage paintAvatar(int index)
 {
-    Q_UNUSED(name);
     const Character &ch = CHARACTERS[qBound(0, index, 7)];
     QImage img = canvas(QSize(75, 100));
     QPainter p;
@@ -477,30 +472,29 @@ QImage paintAvatar(int index, const QString &name)
     return img.convertToFormat(QImage::Format_ARGB32);
 }
 
-bool writeAvatars(const QString &dir, const QString &npcXml, QStringList *written)
+} // namespace
+
+const QList<QImage> &avatars()
 {
-    // The roster names the avatar files; without it the eight files get the default names.
-    QStringList files;
-    QStringList names;
-    QFile f(npcXml);
-    if (f.open(QIODevice::ReadOnly)) {
-        QXmlStreamReader xml(&f);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("name"))
-                names << xml.readElementText();
-            else if (xml.isStartElement() && xml.name() == QLatin1String("image"))
-                files << xml.readElementText();
-        }
-    }
+    // The book pages are painted on many threads; the first of them paints the eight for all.
+    static const QList<QImage> painted = [] {
+        QList<QImage> list;
+        for (int i = 0; i < 8; ++i)
+            list << paintAvatar(i);
+        return list;
+    }();
+    return painted;
+}
+
+QList<QImage> writeAvatars(const QString &dir)
+{
     if (!QDir().mkpath(dir))
-        return false;
-    for (int i = 0; i < 8; ++i) {
+        return {};
+    const QList<QImage> &images = avatars();
+    for (int i = 0; i < images.size(); ++i) {
         const QString path = QStringLiteral("%1/npc%2.png").arg(dir).arg(i + 1, 2, 10, QLatin1Char('0'));
-        const QImage img = paintAvatar(i, names.value(i));
-        if (!img.save(path, "PNG"))
-            return false;
-        *written << path;
+        if (!images[i].save(path, "PNG"))
+            return {};
     }
-    return true;
+    return images;
 }

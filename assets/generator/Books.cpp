@@ -296,8 +296,7 @@ void composeScreen(QPainter &p, const PaintContext &ctx, const QString &which, c
         put(loc(QStringLiteral("RImageButtonRequestCardNormal")), QPointF(665, 415));
         put(pic(QStringLiteral("RImagePlayerLabelBg")), QPointF(285, 300));
         put(pic(QStringLiteral("RImagePlayerLabelBg")), QPointF(120, 30));
-        const QImage av = paintAvatar(1, QString());
-        p.drawImage(QRectF(20, 20, 52, 70), av);
+        p.drawImage(QRectF(20, 20, 52, 70), avatars()[1]);
         put(pic(QStringLiteral("RImageAvatarFrame")).scaled(QSize(120, 154), Qt::IgnoreAspectRatio, Qt::SmoothTransformation), QPointF(46, 55));
     };
     if (which == QLatin1String("welcome")) {
@@ -335,7 +334,7 @@ void composeScreen(QPainter &p, const PaintContext &ctx, const QString &which, c
         for (int i = 0; i < 4; ++i) {
             const QPointF c(205 + i * 130, 200);
             if (i < (team ? 2 : 3)) {
-                p.drawImage(QRectF(c.x() - 37.5, c.y() - 50, 75, 100), paintAvatar(i * 2 + 1, QString()));
+                p.drawImage(QRectF(c.x() - 37.5, c.y() - 50, 75, 100), avatars()[i * 2 + 1]);
                 put(pic(QStringLiteral("RImageAvatarFrame")), c);
             } else {
                 put(pic(QStringLiteral("RImageVacancy")), c);
@@ -405,7 +404,7 @@ void composeScreen(QPainter &p, const PaintContext &ctx, const QString &which, c
     } else if (which == QLatin1String("profile")) {
         put(pic(QStringLiteral("RImageBackgroundC")), QPointF(400, 225));
         put(loc(QStringLiteral("RImageTitleProfile")), QPointF(400, 50));
-        p.drawImage(QRectF(160, 110, 75, 100), paintAvatar(6, QString()));
+        p.drawImage(QRectF(160, 110, 75, 100), avatars()[6]);
         put(pic(QStringLiteral("RImageAvatarFrame")), QPointF(197.5, 160));
         put(pic(QStringLiteral("RImageButtonAvatarLoadNormal")), QPointF(165, 245));
         put(pic(QStringLiteral("RImageButtonAvatarDeleteNormal")), QPointF(230, 245));
@@ -595,7 +594,7 @@ void drawPicture(QPainter &p, const PaintContext &ctx, const QString &spec, cons
         const QImage frame = ctx.picture(QStringLiteral("RImageAvatarFrame"));
         for (int i = 0; i < 8; ++i) {
             const QPointF at(box.left() + 40 + (i % 4) * 77, box.top() + 60 + (i / 4) * 120);
-            p.drawImage(QRectF(at.x() - 30, at.y() - 40, 60, 80), paintAvatar(i, QString()));
+            p.drawImage(QRectF(at.x() - 30, at.y() - 40, 60, 80), avatars()[i]);
             p.drawImage(QRectF(at.x() - 34, at.y() - 44, 68, 88), frame);
         }
     } else if (kind == QLatin1String("screen")) {

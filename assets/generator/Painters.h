@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 class QPainter;
@@ -31,6 +32,7 @@ QImage paintBookPage(const CResourceNames::Entry &e, const PaintContext &ctx);
 QImage paintBookBackground(const CResourceNames::Entry &e, const PaintContext &ctx);
 int bookPageCount(const QString &book, const QString &lang);
 
-// The eight computer opponents' avatars, npc01.png … npc08.png; names from npc.xml when present.
-bool writeAvatars(const QString &dir, const QString &npcXml, QStringList *written);
-QImage paintAvatar(int index, const QString &name);
+// The eight computer opponents' avatars, painted once for the book pages and the avatar files.
+const QList<QImage> &avatars();
+// Writes them as npc01.png … npc08.png and hands them back; none when a file cannot be written.
+QList<QImage> writeAvatars(const QString &dir);

@@ -162,12 +162,11 @@ int main(int argc, char **argv)
     const QCommandLineOption manifestOpt(QStringLiteral("manifest"), QStringLiteral("manifest.txt"), QStringLiteral("file"));
     const QCommandLineOption fontsOpt(QStringLiteral("fonts"), QStringLiteral("folder of the TTF files"), QStringLiteral("dir"));
     const QCommandLineOption decksOpt(QStringLiteral("decks"), QStringLiteral("card decks folder"), QStringLiteral("dir"));
-    const QCommandLineOption npcOpt(QStringLiteral("npc"), QStringLiteral("npc.xml"), QStringLiteral("file"));
     const QCommandLineOption outOpt(QStringLiteral("out"), QStringLiteral("output folder"), QStringLiteral("dir"));
     const QCommandLineOption avatarsOpt(QStringLiteral("avatars"), QStringLiteral("avatar folder"), QStringLiteral("dir"));
     const QCommandLineOption sheetOpt(QStringLiteral("sheet"), QStringLiteral("contact sheet folder"), QStringLiteral("dir"));
     const QCommandLineOption onlyOpt(QStringLiteral("only"), QStringLiteral("draw only names starting so (for work on one picture)"), QStringLiteral("prefix"));
-    cli.addOptions({manifestOpt, fontsOpt, decksOpt, npcOpt, outOpt, avatarsOpt, sheetOpt, onlyOpt});
+    cli.addOptions({ manifestOpt, fontsOpt, decksOpt, outOpt, avatarsOpt, sheetOpt, onlyOpt });
     cli.process(app);
 
     QElapsedTimer clock;
@@ -277,19 +276,17 @@ int main(int argc, char **argv)
     }
 
     if (cli.isSet(avatarsOpt) && !cli.isSet(onlyOpt)) {
-        QStringList written;
-        if (!writeAvatars(cli.value(avatarsOpt), cli.value(npcOpt), &written)) {
+        const QList<QImage> written = writeAvatars(cli.value(avatarsOpt));
+        if (written.isEmpty()) {
             std::fprintf(stderr, "cannot write the avatars\n");
             return 1;
         }
-        std::vector<Job> avatarJobs;
         for (int i = 0; i < written.size(); ++i) {
             CResourceNames::Entry e;
             e.name = QStringLiteral("avatars/npc%1.png").arg(i + 1, 2, 10, QLatin1Char('0'));
             e.size = QSize(75, 100);
-            avatarJobs.push_back(Job{e, {}, {}, QImage(written[i])});
+            jobs.push_back(Job{ e, {}, {}, written[i] });
         }
-        jobs.insert(jobs.end(), avatarJobs.begin(), avatarJobs.end());
     }
     if (cli.isSet(sheetOpt))
         writeContactSheet(cli.value(sheetOpt), jobs);
