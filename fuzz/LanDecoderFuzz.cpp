@@ -2,9 +2,8 @@
 // appended to a receive buffer of at most 1 MiB, and every whole object is decoded and
 // dispatched, as a LAN connection does. Decoded objects must survive a round trip.
 #include "CEngineServerCustom.h"
-#include "CLanObjectCodec.h"
 #include "CEngineServerLANConnectItem.h"
-#include "CReplyText.h"
+#include "CLanObjectCodec.h"
 
 #include <QByteArray>
 
@@ -63,15 +62,10 @@ public:
     // As a LAN connection does: a request no operation takes is refused for its frame.
     void run(const CMessage &message)
     {
-        const Dispatch outcome = dispatch(message);
-        if (outcome == Dispatch::Dropped || outcome == Dispatch::Malformed)
+        if (unanswered(dispatch(message)))
             refuse(message.frameID);
     }
-    void refuse(int frameID)
-    {
-        postMessage(CMessage{10001, 2, CReplyText::make(QJsonValue::Null, QStringLiteral("L_SERVER_ERROR"), 402),
-                             frameID});
-    }
+    void refuse(int frameID) { postMessage(CMessage{ 10001, 2, serverErrorReply(), frameID }); }
     qsizetype answers = 0;
 };
 

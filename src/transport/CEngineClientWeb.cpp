@@ -55,12 +55,10 @@ void CEngineClientWeb::sendFrame()
         return;
     _frames->watchdog().start();
     const CMessage head = _frames->head();
-    const Dispatch outcome = dispatch(head);
-    if (outcome == Dispatch::Dropped || outcome == Dispatch::Malformed) {
+    if (unanswered(dispatch(head))) {
         // A frame no operation takes would stay at the head for ever and hold up every
         // request behind it; it is answered as a failed request instead.
-        _webModel->response(CClientMessage::MSG_SERVER_ERROR, QJsonValue::Null, head.frameID,
-            QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER);
+        _webModel->fail(head.frameID);
     }
 }
 

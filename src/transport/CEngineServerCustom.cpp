@@ -3,6 +3,7 @@
 #include "CClientMessage.h"
 #include "CEngineError.h"
 #include "CJsonWriter.h"
+#include "CReplyText.h"
 #include "CServerMessage.h"
 #include "CTypeMessage.h"
 
@@ -159,6 +160,11 @@ void CEngineServerCustom::setModel(std::unique_ptr<IEngineServerModel> model)
 {
     _ownedModel = std::move(model);
     _model = _ownedModel.get();
+}
+
+QString CEngineServerCustom::serverErrorReply()
+{
+    return CReplyText::make(QJsonValue::Null, QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER);
 }
 
 std::optional<int> CEngineServerCustom::intValue(const QJsonValue &value)

@@ -34,6 +34,17 @@ public:
 
     IEngineServerModel *model() const { return _model; }
 
+    // A request that reached no operation and was not answered either. A peer keeps such
+    // a request at the head of its queue, sending it again and holding up every request
+    // behind it, so an endpoint with a queue on the other side refuses it for its frame.
+    static bool unanswered(Dispatch outcome)
+    {
+        return outcome == Dispatch::Dropped || outcome == Dispatch::Malformed;
+    }
+    // The reply text of such a refusal and of a request the server failed: a null result,
+    // "L_SERVER_ERROR" and ERROR_SERVER (402).
+    static QString serverErrorReply();
+
     // The argument of the operation a request reaches, or nothing when the request is
     // not dispatched to an operation. Exposed for the tests of the request table.
     static std::optional<QVariantMap> argumentsFor(const CMessage &message);

@@ -1,9 +1,7 @@
 #include "CEngineServerLANConnectItem.h"
 
 #include "CClientMessage.h"
-#include "CEngineError.h"
 #include "CLanObjectCodec.h"
-#include "CReplyText.h"
 #include "CTransportTimer.h"
 #include "CTypeMessage.h"
 
@@ -77,8 +75,7 @@ void CEngineServerLANConnectItem::onClientSocketProgressEvent()
         _data.remove(0, r.used);
         if (r.status == CLanObjectCodec::Status::Object) {
             const CMessage request = CLanObjectCodec::toMessage(r.object);
-            const Dispatch outcome = dispatch(request);
-            if (outcome == Dispatch::Dropped || outcome == Dispatch::Malformed)
+            if (unanswered(dispatch(request)))
                 refuse(request.frameID);
         } else if (r.skippedFrameID != 0) {
             refuse(r.skippedFrameID);
@@ -96,9 +93,8 @@ void CEngineServerLANConnectItem::refuse(int frameID)
 {
     // A request no operation takes would otherwise stay at the head of the peer's queue,
     // sent again every 10 s and holding up every request behind it.
-    postMessage(CMessage{CClientMessage::MSG_SERVER_ERROR, CTypeMessage::MSG_TYPE_JSON,
-                         CReplyText::make(QJsonValue::Null, QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER),
-                         frameID});
+    postMessage(CMessage{
+        CClientMessage::MSG_SERVER_ERROR, CTypeMessage::MSG_TYPE_JSON, serverErrorReply(), frameID });
 }
 
 void CEngineServerLANConnectItem::close()

@@ -90,8 +90,7 @@ void CEngineServerModelWebProxy::response(int msgID, const QJsonValue &result, i
 
 void CEngineServerModelWebProxy::fail(int frameID)
 {
-    response(CClientMessage::MSG_SERVER_ERROR, QJsonValue::Null, frameID, QStringLiteral("L_SERVER_ERROR"),
-             CEngineError::ERROR_SERVER);
+    postReply(CClientMessage::MSG_SERVER_ERROR, CEngineServerCustom::serverErrorReply(), frameID);
 }
 
 void CEngineServerModelWebProxy::init(const QVariantMap &data)

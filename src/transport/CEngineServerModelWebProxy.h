@@ -69,6 +69,8 @@ public:
 
     void response(int msgID, const QJsonValue &result, int frameID, const QString &errorMessage = QString(),
                   int errorID = CEngineError::ERROR_NONE);
+    // MSG_SERVER_ERROR 402 for the frame: the request failed or got no usable answer.
+    void fail(int frameID);
 
     // The avatar field as sent: the centre 75 x 100 of the picture in the text's second
     // "||" part, as Base64 JPEG on white, or the text unchanged when it has none.
@@ -86,7 +88,6 @@ private:
 
     void send(const char *operation, const QVariantMap &data, std::initializer_list<FormField> fields);
     void onReplyFinished(QNetworkReply *reply);
-    void fail(int frameID);
     void abortSilently(QNetworkReply *reply);
     QNetworkAccessManager *manager();
 
