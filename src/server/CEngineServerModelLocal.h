@@ -138,6 +138,9 @@ public:
     bool fillUserStatistics(CGameUserEntity &user);
     // The roster description (flag true and an opponent) or makeDescription of the figures.
     QString getUserDescription(int uid, bool fromRoster = true);
+    // Kind and description of a user whose figures are already read: an opponent gets
+    // PLAYER_NPC and its roster description, anyone else PLAYER_REAL and makeDescription.
+    static void describeUser(CGameUserEntity &user);
 
     // ---- the current time of this request ----
     // The request's "now" as a UTC date-time, and in the text form datetime('now') writes

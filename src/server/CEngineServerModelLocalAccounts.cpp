@@ -176,14 +176,7 @@ void CEngineServerModelLocal::answerLogin(
     if (!played.isNull())
         readRatingColumns(q, 5, auth);
     auth.timeBalanceRemained = remainedSeconds(q.value(4).toString(), played.toString());
-    const int npc = getNPCIndexByID(uid);
-    if (npc >= 0) {
-        auth.description = npcList().at(npc).description;
-        auth.type = CGamePlayer::PLAYER_NPC;
-    } else {
-        auth.makeDescription();
-        auth.type = CGamePlayer::PLAYER_REAL;
-    }
+    describeUser(auth);
     QJsonObject reply;
     reply.insert(QStringLiteral("auth"), auth.serialize());
     reply.insert(QStringLiteral("expire"), 0);

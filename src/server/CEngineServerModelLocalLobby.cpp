@@ -67,8 +67,7 @@ static CGamePlayerPtr makeSeat(CEngineServerModelLocal &model, int uid, const QS
     player->balance = balance;
     player->setStatus(status);
     model.fillUserStatistics(*player);
-    player->description = model.getUserDescription(uid);
-    player->type = CEngineServerModelLocal::isNPC(uid) ? P::PLAYER_NPC : P::PLAYER_REAL;
+    CEngineServerModelLocal::describeUser(*player);
     return player;
 }
 

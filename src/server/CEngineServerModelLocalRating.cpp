@@ -85,14 +85,7 @@ void CEngineServerModelLocal::doGetRatingList(const QVariantMap &data)
         user.balance = q.value(3).toInt();
         user.stats.clear();
         readRatingColumns(q, 4, user);
-        const int npc = getNPCIndexByID(user.id);
-        if (npc >= 0) {
-            user.type = CGamePlayer::PLAYER_NPC;
-            user.description = npcList().at(npc).description;
-        } else {
-            user.type = CGamePlayer::PLAYER_REAL;
-            user.makeDescription();
-        }
+        describeUser(user);
         texts.append(user.serialize());
     }
     request.done(texts.join(CGameTools::SEPARATOR_RATINGS));

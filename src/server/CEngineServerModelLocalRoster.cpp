@@ -77,6 +77,18 @@ bool CEngineServerModelLocal::fillUserStatistics(CGameUserEntity &user)
     return true;
 }
 
+void CEngineServerModelLocal::describeUser(CGameUserEntity &user)
+{
+    const int npc = getNPCIndexByID(user.id);
+    if (npc >= 0) {
+        user.description = npcList().at(npc).description;
+        user.type = CGamePlayer::PLAYER_NPC;
+    } else {
+        user.makeDescription();
+        user.type = CGamePlayer::PLAYER_REAL;
+    }
+}
+
 CGameUserEntity CEngineServerModelLocal::getUserStatistics(int uid)
 {
     CGameUserEntity user;
