@@ -103,13 +103,11 @@ static bool listPlayers(CEngineServerModelLocal &model, int gameID, CServerGameM
     return true;
 }
 
-// The break step: the leaver's seat becomes LEFT with its status kept, the game becomes
-// GAMEBREAK with its status kept, for a later restore. Nothing is written when the
-// snapshot has no seat of the user.
-static bool breakGame(const QString &now, int gameID, const QString &snapshot, int uid, QString &error)
+// The break step on the game's restored record: the leaver's seat becomes LEFT with its
+// status kept, the game becomes GAMEBREAK with its status kept, for a later restore.
+// Nothing is written when the record has no seat of the user.
+static bool breakGame(const QString &now, int gameID, CServerGameModel &game, int uid, QString &error)
 {
-    CServerGameModel game;
-    game.restore(snapshot);
     const int seat = game.getPlayerIndex(uid);
     if (seat < 0)
         return true;
@@ -306,8 +304,10 @@ void CEngineServerModelLocal::answerAvailableList(const Request &request, int ui
             if (!tx.isOpen())
                 continue;
             QString error;
+            CServerGameModel game;
+            game.restore(entries[i].snapshot);
             if (!leaveRow(nowText(), entries[i].id, uid, false, error)
-                || !breakGame(nowText(), entries[i].id, entries[i].snapshot, uid, error))
+                || !breakGame(nowText(), entries[i].id, game, uid, error))
                 continue;
             tx.commit();
         }
@@ -695,10 +695,9 @@ static void leaveOneGame(const QString &now, int gameID, int uid)
     q.bind(":gid", gameID);
     if (!q.exec() || !q.next())
         return;
-    const QString snapshot = q.value("snapshot").toString();
     const int rowStatus = q.value("status").toInt();
     CServerGameModel game;
-    game.restore(snapshot);
+    game.restore(q.value("snapshot").toString());
     if (game.status == G::STATUS_GAMEOVER)
         return;
     {
@@ -711,7 +710,7 @@ static void leaveOneGame(const QString &now, int gameID, int uid)
     if (game.getPlayerIndex(uid) < 0)
         return;
     CServerTransaction tx(CEngineServerModelLocal::db());
-    if (tx.isOpen() && breakGame(now, gameID, snapshot, uid, error))
+    if (tx.isOpen() && breakGame(now, gameID, game, uid, error))
         tx.commit();
 }
 
@@ -740,13 +739,12 @@ static void leaveAllGames(const QString &now, int uid)
             return;
         if (!g.next())
             continue;
-        const QString snapshot = g.value("snapshot").toString();
         CServerGameModel game;
-        game.restore(snapshot);
+        game.restore(g.value("snapshot").toString());
         if (game.status == G::STATUS_GAMEOVER)
             continue;
         if (!leaveRow(now, gid, uid, g.value("status").toInt() == G::STATUS_INVITING, error)
-            || !breakGame(now, gid, snapshot, uid, error))
+            || !breakGame(now, gid, game, uid, error))
             return;
     }
     tx.commit();
