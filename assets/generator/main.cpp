@@ -98,17 +98,13 @@ void writeContactSheet(const QString &dir, const std::vector<Job> &jobs)
         const int span = big ? 2 : 1;
         if (cell % cols + span > cols)
             cell += cols - cell % cols;
-        if (sheet.isNull() || cell + span > cols * rows + (span - 1)) {
+        if (sheet.isNull() || cell >= cols * rows) {
             flush();
             sheet = QImage(pageW, pageH, QImage::Format_RGB32);
             sheet.fill(QColor(0x50, 0x50, 0x58));
             p.begin(&sheet);
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             cell = 0;
-        }
-        if (cell / cols >= rows) {
-            flush();
-            continue;
         }
         const int cx = (cell % cols) * cellW, cy = (cell / cols) * cellH;
         const QRect box(cx + 4, cy + 4, cellW * span - 8, cellH - 24);
