@@ -70,6 +70,17 @@ void runParallel(std::vector<Job *> &jobs, const std::function<void(Job &)> &wor
         t.join();
 }
 
+// The background a book page lies on: the intro's, the help's, or the rules' for the rest.
+QString bookBackground(const CResourceNames::Entry &page)
+{
+    const QString book = page.arg(QStringLiteral("book"));
+    if (book == QLatin1String("intro"))
+        return QStringLiteral("RImageIntroBg");
+    if (book == QLatin1String("help"))
+        return QStringLiteral("RImageHelpBg");
+    return QStringLiteral("RImageRulesBg");
+}
+
 // Contact sheet: every picture with its name, on pages of 1600 x 1200, for review.
 void writeContactSheet(const QString &dir, const std::vector<Job> &jobs)
 {
@@ -115,12 +126,8 @@ void writeContactSheet(const QString &dir, const std::vector<Job> &jobs)
         QSize s = job.image.size().scaled(box.size(), Qt::KeepAspectRatio);
         const QRect target(box.center().x() - s.width() / 2, box.center().y() - s.height() / 2, s.width(), s.height());
         // A book page is shown on its book, as the screen shows it.
-        if (job.entry.recipe == QLatin1String("page")) {
-            const QString book = job.entry.arg(QStringLiteral("book"));
-            const QString bg = book == QLatin1String("intro") ? QStringLiteral("RImageIntroBg")
-                             : book == QLatin1String("help") ? QStringLiteral("RImageHelpBg") : QStringLiteral("RImageRulesBg");
-            p.drawImage(target, byName.value(bg));
-        }
+        if (job.entry.recipe == QLatin1String("page"))
+            p.drawImage(target, byName.value(bookBackground(job.entry)));
         p.drawImage(target, job.image);
         p.setPen(Qt::white);
         QFont f(QStringLiteral("DejaVu Sans"));
@@ -135,10 +142,7 @@ void writeContactSheet(const QString &dir, const std::vector<Job> &jobs)
     for (const Job &job : jobs) {
         if (job.entry.recipe != QLatin1String("page") || job.entry.parts.value(0).toInt() % 4 != 1)
             continue;
-        const QString book = job.entry.arg(QStringLiteral("book"));
-        const QString bg = book == QLatin1String("intro") ? QStringLiteral("RImageIntroBg")
-                         : book == QLatin1String("help") ? QStringLiteral("RImageHelpBg") : QStringLiteral("RImageRulesBg");
-        QImage page = byName.value(bg).convertToFormat(QImage::Format_RGB32);
+        QImage page = byName.value(bookBackground(job.entry)).convertToFormat(QImage::Format_RGB32);
         QPainter pp(&page);
         pp.drawImage(0, 0, job.image);
         pp.end();
