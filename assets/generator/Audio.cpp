@@ -577,7 +577,7 @@ QByteArray synthesizeSound(const CResourceNames::Entry &e)
     return wav(b, SFX_RATE);
 }
 
-QByteArray synthesizeSong(const CResourceNames::Entry &, int number)
+QByteArray synthesizeSong(int number)
 {
     return vorbis(song(number), SONG_RATE, 0.3f);
 }

@@ -6,4 +6,4 @@
 
 // Short sounds as 16-bit mono PCM WAV (what QSoundEffect plays), songs as Ogg Vorbis.
 QByteArray synthesizeSound(const CResourceNames::Entry &e);
-QByteArray synthesizeSong(const CResourceNames::Entry &e, int number);
+QByteArray synthesizeSong(int number);

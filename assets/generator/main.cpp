@@ -12,7 +12,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHashFunctions>
-#include <QMutex>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -210,7 +209,6 @@ int main(int argc, char **argv)
     PaintContext ctx;
     ctx.decksDir = cli.value(decksOpt);
     ctx.pictures = &firstPass;
-    QMutex songLock;
 
     auto work = [&](Job &job) {
         const auto &e = job.entry;
@@ -228,8 +226,8 @@ int main(int argc, char **argv)
                 job.error = QStringLiteral("cannot write ") + path;
         } else if (e.kind == QLatin1String("sound") || e.kind == QLatin1String("music")) {
             const QByteArray data = e.kind == QLatin1String("sound")
-                                        ? synthesizeSound(e)
-                                        : synthesizeSong(e, e.parts.value(0).toInt());
+                ? synthesizeSound(e)
+                : synthesizeSong(e.parts.value(0).toInt());
             if (data.isEmpty() || !writeFile(path, data))
                 job.error = QStringLiteral("cannot synthesise ") + e.name;
         } else if (e.kind == QLatin1String("font")) {
