@@ -616,8 +616,6 @@ void drawPicture(QPainter &p, const PaintContext &ctx, const QString &spec, cons
 
 } // namespace
 
-int bookPageCount(const QString &book, const QString &lang) { return int(pagesOf(book, lang).size()); }
-
 QImage paintBookBackground(const Entry &e, const PaintContext &)
 {
     QImage img = canvas(e.size);

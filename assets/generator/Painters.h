@@ -30,7 +30,6 @@ void drawCardBack(QPainter &p, const CResourceNames::Entry &e, const PaintContex
 void drawShuffling(QPainter &p, const CResourceNames::Entry &e, const PaintContext &ctx);
 QImage paintBookPage(const CResourceNames::Entry &e, const PaintContext &ctx);
 QImage paintBookBackground(const CResourceNames::Entry &e, const PaintContext &ctx);
-int bookPageCount(const QString &book, const QString &lang);
 
 // The eight computer opponents' avatars, painted once for the book pages and the avatar files.
 const QList<QImage> &avatars();
