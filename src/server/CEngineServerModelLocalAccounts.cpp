@@ -39,12 +39,8 @@ bool writeAll(std::initializer_list<const char *> statements, const QVariantMap 
     }
     for (const char *sql : statements) {
         CServerQuery q(CEngineServerModelLocal::db(), QLatin1String(sql));
-        for (auto it = binds.begin(); it != binds.end(); ++it)
-            q.bind(it.key(), it.value());
-        if (!q.exec()) {
-            error = q.errorText();
+        if (!q.run(binds, error))
             return false;
-        }
     }
     if (!tx.commit()) {
         error = tx.errorText();

@@ -27,30 +27,18 @@ QString joinGames(const QStringList &texts)
 
 } // namespace
 
-// Binds every value of binds and runs the statement; the database's text in error on a
-// failure.
-static bool runBound(CServerQuery &q, const QVariantMap &binds, QString &error)
-{
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q.bind(it.key(), it.value());
-    if (!q.exec()) {
-        error = q.errorText();
-        return false;
-    }
-    return true;
-}
-
+// Runs the statement with binds; the database's text in error on a failure.
 static bool execBound(const QString &sql, const QVariantMap &binds, QString &error)
 {
     CServerQuery q(CEngineServerModelLocal::db(), sql);
-    return runBound(q, binds, error);
+    return q.run(binds, error);
 }
 
 // The count a statement's first column gives; -1 on a failure.
 static int countOf(const QString &sql, const QVariantMap &binds, QString &error)
 {
     CServerQuery q(CEngineServerModelLocal::db(), sql);
-    if (!runBound(q, binds, error))
+    if (!q.run(binds, error))
         return -1;
     return q.next() ? q.value(0).toInt() : 0;
 }
@@ -80,7 +68,7 @@ static bool listPlayers(CEngineServerModelLocal &model, int gameID, CServerGameM
             "SELECT p.uid AS uid, p.status AS status, u.name AS name, u.avatar AS avatar, "
             "COALESCE(u.balance, 0) AS balance FROM gameplayers p LEFT JOIN users u ON u.id = p.uid "
             "WHERE p.gid = :gid ORDER BY p.time_invited, p.rowid"));
-    if (!runBound(q, { { ":gid", gameID } }, error))
+    if (!q.run({ { ":gid", gameID } }, error))
         return false;
     QList<int> poor;
     while (q.next()) {
@@ -144,7 +132,7 @@ static bool listInvitingGames(CEngineServerModelLocal &model, const QString &sql
     std::optional<int> viewer, QString &text, QString &error)
 {
     CServerQuery q(CEngineServerModelLocal::db(), sql);
-    if (!runBound(q, binds, error))
+    if (!q.run(binds, error))
         return false;
     QList<QPair<int, int>> games;
     while (q.next())

@@ -12,10 +12,8 @@ std::optional<CServerGameStore::Row> CServerGameStore::readGame(int gameID)
             "CAST(strftime('%s', :now) AS INTEGER) - CAST(strftime('%s', time_updated) AS INTEGER) AS age "
             "FROM games WHERE id = :id"));
     q.bind(":now", _now).bind(":id", gameID);
-    if (!q.exec()) {
-        _error = q.errorText();
+    if (!q.exec(_error))
         return std::nullopt;
-    }
     if (!q.next())
         return std::nullopt;
     Row r;
@@ -35,10 +33,8 @@ std::optional<int> CServerGameStore::playerStatus(int gameID, int uid)
 {
     CServerQuery q(_db, QStringLiteral("SELECT status FROM gameplayers WHERE gid = :gid AND uid = :uid"));
     q.bind(":gid", gameID).bind(":uid", uid);
-    if (!q.exec()) {
-        _error = q.errorText();
+    if (!q.exec(_error))
         return std::nullopt;
-    }
     if (!q.next())
         return std::nullopt;
     return q.value(0).toInt();
@@ -57,11 +53,7 @@ bool CServerGameStore::writeGame(int gameID, const CServerGameModel &game, int u
         .bind(":now", _now)
         .bind(":trigger", setTrigger ? 1 : 0)
         .bind(":id", gameID);
-    if (!q.exec()) {
-        _error = q.errorText();
-        return false;
-    }
-    return true;
+    return q.exec(_error);
 }
 
 QString CServerGameStore::columnPrefix(int seats)
@@ -82,11 +74,7 @@ bool CServerGameStore::ensureRating(int uid)
         QStringLiteral("INSERT INTO gamerating (uid, time_last_played) "
                        "SELECT :uid, :now WHERE NOT EXISTS (SELECT 1 FROM gamerating WHERE uid = :uid)"));
     q.bind(":uid", uid).bind(":now", _now);
-    if (!q.exec()) {
-        _error = q.errorText();
-        return false;
-    }
-    return true;
+    return q.exec(_error);
 }
 
 bool CServerGameStore::writeSettlement(const QList<CGameScoring::Settlement> &settlement, int seats)
@@ -108,18 +96,14 @@ bool CServerGameStore::writeSettlement(const QList<CGameScoring::Settlement> &se
         sql += QStringLiteral(" WHERE uid = :uid");
         CServerQuery q(_db, sql);
         q.bind(":now", _now).bind(":points", s.points).bind(":rating", s.rating).bind(":uid", s.uid);
-        if (!q.exec()) {
-            _error = q.errorText();
+        if (!q.exec(_error))
             return false;
-        }
         if (s.coins > 0) {
             CServerQuery b(
                 _db, QStringLiteral("UPDATE users SET balance = balance + :coins WHERE id = :uid"));
             b.bind(":coins", s.coins).bind(":uid", s.uid);
-            if (!b.exec()) {
-                _error = b.errorText();
+            if (!b.exec(_error))
                 return false;
-            }
         }
     }
     return true;
@@ -135,9 +119,5 @@ bool CServerGameStore::playerStartGame(int seats, int uid)
         QStringLiteral("UPDATE gamerating SET %1started = %1started + 1 WHERE uid = :uid")
             .arg(columnPrefix(seats)));
     q.bind(":uid", uid);
-    if (!q.exec()) {
-        _error = q.errorText();
-        return false;
-    }
-    return true;
+    return q.exec(_error);
 }

@@ -166,6 +166,21 @@ bool CServerQuery::exec()
     return false;
 }
 
+bool CServerQuery::exec(QString &error)
+{
+    if (exec())
+        return true;
+    error = _error;
+    return false;
+}
+
+bool CServerQuery::run(const QVariantMap &binds, QString &error)
+{
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        bind(it.key(), it.value());
+    return exec(error);
+}
+
 bool CServerQuery::next()
 {
     if (_firstRow) {

@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,6 +40,10 @@ public:
     CServerQuery &bind(const QString &name, const QVariant &value);
 
     bool exec();
+    // exec(), with the database's text in error on a failure.
+    bool exec(QString &error);
+    // Binds every value of binds (named as for bind()), then exec(error).
+    bool run(const QVariantMap &binds, QString &error);
     bool next();
     QVariant value(const QString &column) const;
     QVariant value(int index) const;
