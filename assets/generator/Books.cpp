@@ -623,7 +623,7 @@ QImage paintBookBackground(const Entry &e, const PaintContext &)
     beginPainter(p, img);
     const QRectF r(0, 0, 800, 450);
     // The table under the book: the baize.
-    baizeFill(p, r, 211, true);
+    baizeFill(p, r, true);
     vignette(p, r, 200);
     const QString book = e.arg(QStringLiteral("book"));
     const QColor ribbon = book == QLatin1String("intro") ? QColor(0x1d, 0x5e, 0x2a) : book == QLatin1String("help") ? QColor(0x1e, 0x4a, 0x8a) : burgundy;

@@ -241,7 +241,7 @@ void background(QPainter &p, const Entry &e, const PaintContext &)
     const QRectF r = full(e);
     const QString v = e.parts.value(0);
     if (v == QLatin1String("A")) {
-        baizeFill(p, r, 11, true);
+        baizeFill(p, r, true);
         // Warm light from above, as over a card table.
         lampLight(p, r, QPointF(r.center().x(), r.top() + 120), 420, QColor(255, 240, 180, 60));
         vignette(p, r, 200);
@@ -253,7 +253,7 @@ void background(QPainter &p, const Entry &e, const PaintContext &)
         vignette(p, r, 210);
         lampLight(p, r, QPointF(r.center().x(), r.center().y() - 40), 380, QColor(255, 220, 150, 45));
     } else if (v == QLatin1String("C")) {
-        baizeFill(p, r, 37, false);
+        baizeFill(p, r, false);
         // Wooden border all round, as the rail of a card table.
         QPainterPath outer;
         outer.addRect(r);
@@ -289,7 +289,7 @@ void desktop(QPainter &p, const Entry &e, const PaintContext &)
     const QPainterPath felt = roundedRect(cloth, 132);
     p.save();
     p.setClipPath(felt);
-    baizeFill(p, cloth, 67, false);
+    baizeFill(p, cloth, false);
     // Felt nap: very faint diagonal strokes.
     p.setPen(QPen(QColor(255, 255, 255, 6), 0.6));
     for (qreal x = cloth.left() - cloth.height(); x < cloth.right(); x += 3)

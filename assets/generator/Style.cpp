@@ -122,7 +122,7 @@ void parchmentFill(QPainter &p, const QPainterPath &shape, const QRectF &b, quin
     p.restore();
 }
 
-void baizeFill(QPainter &p, const QRectF &r, quint32 seed, bool damask)
+void baizeFill(QPainter &p, const QRectF &r, bool damask)
 {
     QRadialGradient g(r.center(), qMax(r.width(), r.height()) * 0.62);
     g.setColorAt(0, baizeLight);
@@ -144,7 +144,6 @@ void baizeFill(QPainter &p, const QRectF &r, quint32 seed, bool damask)
         }
         p.restore();
     }
-    Q_UNUSED(seed);
 }
 
 void goldStroke(QPainter &p, const QPainterPath &path, qreal width)

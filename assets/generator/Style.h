@@ -48,7 +48,7 @@ QPainterPath ellipsePath(const QRectF &r);
 void woodFill(
     QPainter &p, const QPainterPath &shape, const QRectF &bounds, quint32 seed, qreal lightness = 1.0);
 void parchmentFill(QPainter &p, const QPainterPath &shape, const QRectF &bounds, quint32 seed);
-void baizeFill(QPainter &p, const QRectF &r, quint32 seed, bool damask);
+void baizeFill(QPainter &p, const QRectF &r, bool damask);
 void goldStroke(QPainter &p, const QPainterPath &path, qreal width);
 void dropShadow(QPainter &p, const QPainterPath &shape, qreal offset, qreal blur, int alpha);
 void cornerOrnaments(QPainter &p, const QRectF &r, qreal size, const QColor &c);
