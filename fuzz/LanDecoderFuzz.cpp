@@ -1,14 +1,18 @@
-// The LAN reading rule under arbitrary bytes: the stream is cut into arrivals, each
-// appended to a receive buffer of at most 1 MiB, and every whole object is decoded and
-// dispatched, as a LAN connection does. Decoded objects must survive a round trip.
-#include "CEngineServerCustom.h"
+// A LAN connection under arbitrary bytes: the stream is cut into arrivals and fed to a
+// real connection item, which keeps its receive buffer, decodes and dispatches every whole
+// object and refuses the rest, as it does behind a socket. Its socket never connects, so
+// the replies go nowhere. Over the stream as one buffer, every decoded item must consume
+// bytes and every decoded object must survive a round trip.
 #include "CEngineServerLANConnectItem.h"
 #include "CLanObjectCodec.h"
+#include "CManualClock.h"
 
 #include <QByteArray>
+#include <QTcpSocket>
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -16,8 +20,8 @@ namespace {
 class NullModel : public IEngineServerModel
 {
 public:
-#define NULL_OP(name) \
-    void name(const QVariantMap &data) override { calls += data.size(); }
+#define NULL_OP(name)                                                                                        \
+    void name(const QVariantMap &) override { }
     NULL_OP(init)
     NULL_OP(doCheckAuth)
     NULL_OP(doRegistry)
@@ -51,22 +55,6 @@ public:
     NULL_OP(doAddMessage)
     NULL_OP(doGetMessages)
 #undef NULL_OP
-    qsizetype calls = 0;
-};
-
-class FuzzEndpoint : public CEngineServerCustom
-{
-public:
-    FuzzEndpoint() { setModel(std::make_unique<NullModel>()); }
-    void postMessage(const CMessage &message) override { answers += message.frameID != 0 ? 1 : 0; }
-    // As a LAN connection does: a request no operation takes is refused for its frame.
-    void run(const CMessage &message)
-    {
-        if (unanswered(dispatch(message)))
-            refuse(message.frameID);
-    }
-    void refuse(int frameID) { postMessage(CMessage{ 10001, 2, serverErrorReply(), frameID }); }
-    qsizetype answers = 0;
 };
 
 void checkRoundTrip(const CMessage &message)
@@ -80,6 +68,21 @@ void checkRoundTrip(const CMessage &message)
         std::abort();
 }
 
+// The codec's own promises, item by item over the whole stream.
+void checkCodec(QByteArray rest)
+{
+    while (!rest.isEmpty()) {
+        const CLanObjectCodec::Result r = CLanObjectCodec::decode(rest);
+        if (r.status == CLanObjectCodec::Status::Incomplete || r.status == CLanObjectCodec::Status::Invalid)
+            return;
+        if (r.used <= 0 || r.used > rest.size())
+            std::abort(); // a decoder that consumes nothing would loop for ever
+        if (r.status == CLanObjectCodec::Status::Object)
+            checkRoundTrip(CLanObjectCodec::toMessage(r.object));
+        rest.remove(0, r.used);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -87,33 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     // The first byte sets the arrival size, so that objects are split at every offset.
-    const size_t chunk = size_t(data[0] % 64) + 1;
-    ++data;
-    --size;
+    const qsizetype chunk = qsizetype(data[0] % 64) + 1;
+    const QByteArray stream(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 
-    static FuzzEndpoint endpoint;
-    QByteArray buffer;
-    for (size_t offset = 0; offset < size; offset += chunk) {
-        buffer.append(reinterpret_cast<const char *>(data + offset), qsizetype(std::min(chunk, size - offset)));
-        if (buffer.size() > CEngineServerLANConnectItem::MAX_RECEIVE_BUFFER)
-            return 0;
-        for (;;) {
-            const CLanObjectCodec::Result r = CLanObjectCodec::decode(buffer);
-            if (r.status == CLanObjectCodec::Status::Incomplete)
-                break;
-            if (r.status == CLanObjectCodec::Status::Invalid)
-                return 0;
-            if (r.used <= 0 || r.used > buffer.size())
-                std::abort(); // a decoder that consumes nothing would loop for ever
-            buffer.remove(0, r.used);
-            if (r.status == CLanObjectCodec::Status::Object) {
-                const CMessage message = CLanObjectCodec::toMessage(r.object);
-                checkRoundTrip(message);
-                endpoint.run(message);
-            } else if (r.skippedFrameID != 0) {
-                endpoint.refuse(r.skippedFrameID);
-            }
-        }
-    }
+    // The partial-object timeout runs on virtual time: no event loop is needed.
+    static CManualClock clock;
+    CEngineServerLANConnectItem item(new QTcpSocket,
+        [](IEngine *) -> std::unique_ptr<IEngineServerModel> { return std::make_unique<NullModel>(); });
+    for (qsizetype offset = 0; offset < stream.size() && item.isOpen(); offset += chunk)
+        item.receive(stream.mid(offset, chunk));
+
+    checkCodec(stream);
     return 0;
 }

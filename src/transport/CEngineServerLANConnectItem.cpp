@@ -54,7 +54,14 @@ void CEngineServerLANConnectItem::onClientSocketProgressEvent()
     if (_closed || !_socket || _socket->bytesAvailable() <= 0)
         return;
     // One byte past the limit is enough to know it is broken; the rest is never taken in.
-    _data += _socket->read(MAX_RECEIVE_BUFFER - _data.size() + 1);
+    receive(_socket->read(MAX_RECEIVE_BUFFER - _data.size() + 1));
+}
+
+void CEngineServerLANConnectItem::receive(const QByteArray &bytes)
+{
+    if (_closed)
+        return;
+    _data += bytes;
     if (_data.size() > MAX_RECEIVE_BUFFER) {
         qCDebug(lcLanHost) << "receive buffer over its limit; closing";
         close();

@@ -29,6 +29,10 @@ public:
     ~CEngineServerLANConnectItem() override;
 
     void postMessage(const CMessage &message) override;
+    // Takes one arrival of the socket's bytes: every whole object in the receive buffer is
+    // dispatched or refused, and the connection closes on a buffer over its limit or on
+    // bytes that are not an object. Bytes that come after the close are dropped.
+    void receive(const QByteArray &bytes);
 
     bool isOpen() const { return !_closed; }
     qsizetype pendingBytes() const { return _data.size(); }
