@@ -22,6 +22,7 @@
 #include "CSplashScreen.h"
 #include "CTimer.h"
 #include "CTypeMessage.h"
+#include "shell/support/TestWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -140,6 +141,14 @@ protected:
         return done();
     }
 
+    // Two-worker mode: the worker answers the hub's greeting on real time alone. The hub
+    // counts its wait for that answer in virtual seconds, so none pass meanwhile: a worker
+    // that starts slowly under load cannot make the hub fall back to one-thread mode.
+    bool waitForWorker() const
+    {
+        return waitFor([this] { return _main->hub()->backsideReady(); });
+    }
+
     CEngineFrontage *frontage() const { return qobject_cast<CEngineFrontage *>(_main->frontage()); }
 
     QTemporaryDir _storage;
@@ -157,6 +166,11 @@ TEST_F(StartupTest, ReachesEngineInitedInBothModes)
         start(oneThread);
         bool inited = false;
         QObject::connect(_main, &CMain::initialised, [&] { inited = true; });
+        if (!oneThread) {
+            // Virtual time up to the start of the worker, then real time for its answer.
+            ASSERT_TRUE(runUntil([&] { return _main->hub()->workerMode(); }, 2 * CMain::CREATE_DELAY));
+            ASSERT_TRUE(waitForWorker()) << "fell back " << _main->hub()->fellBack();
+        }
         ASSERT_TRUE(runUntil([&] { return frontage() && frontage()->ready(); }))
             << "start-up conditions " << _main->initCount() << ", fell back " << _main->hub()->fellBack();
         EXPECT_TRUE(inited);
@@ -349,6 +363,7 @@ TEST_F(StartupTest, PackageLoadedBeforeTheWorkerAnswersWaitsForTheAnswer)
     EXPECT_TRUE(dotsRunning);
     EXPECT_FALSE(inited);
 
+    ASSERT_TRUE(waitForWorker()) << "fell back " << _main->hub()->fellBack();
     ASSERT_TRUE(runUntil([&] { return frontage() && frontage()->ready(); }, 5000));
     EXPECT_TRUE(inited);
     EXPECT_FALSE(_main->hub()->fellBack());
