@@ -100,23 +100,18 @@ QImage paintCardFace(const Entry &e, const PaintContext &ctx)
 void drawCardBack(QPainter &p, const Entry &e, const PaintContext &ctx)
 {
     const QRectF r(QPointF(0, 0), QSizeF(e.size));
-    struct Source
-    {
-        const char *deck;
-        const char *element;
-    };
     // Backs of decks that carry no product logo, in the order the options screen offers them.
-    static const Source sources[7] = {
-        { "svg-gm-paris/paris.svgz", "back" },
-        { "svg-jolly-royal/jolly-royal.svgz", "back" },
-        { "svg-dondorf/dondorf.svgz", "back" },
-        { "svg-xskat-french/french.svgz", "back" },
-        { "svg-ancient-egyptians/Ancient_Egyptians.svgz", "back" },
-        { "svg-standard/standard.svgz", "back" },
-        { "svg-oxygen-white/oxygen-white.svgz", "back" },
+    static const char *const decks[7] = {
+        "svg-gm-paris/paris.svgz",
+        "svg-jolly-royal/jolly-royal.svgz",
+        "svg-dondorf/dondorf.svgz",
+        "svg-xskat-french/french.svgz",
+        "svg-ancient-egyptians/Ancient_Egyptians.svgz",
+        "svg-standard/standard.svgz",
+        "svg-oxygen-white/oxygen-white.svgz",
     };
     const int n = qBound(1, e.parts.value(0).toInt(), 7) - 1;
-    if (!drawFromDeck(p, r, ctx, QLatin1String(sources[n].deck), QLatin1String(sources[n].element)))
+    if (!drawFromDeck(p, r, ctx, QLatin1String(decks[n]), QStringLiteral("back")))
         drawnBack(p, r, n % 2 ? QColor(0x1c, 0x3e, 0x7a) : QColor(0x8a, 0x14, 0x1e), QColor(0xf0, 0xd8, 0x90),
             n % 2);
 }
