@@ -98,7 +98,8 @@ void CEngineServerModelLocal::runGameRequest(const QVariantMap &data, const Game
     const bool pacingAllows = row->age > 1;
     if (row->lock != SYNC_NONE || !turn.statuses.contains(row->status))
         return request.fail(turn.key);
-    if (*acting != uid && !(turn.ownerMayAct && row->owner == uid))
+    // Only a turn the owner may act in gets here with another acting user.
+    if (*acting != uid && row->owner != uid)
         return request.fail(turn.key);
     if (turn.actingIsOwner && row->owner != *acting)
         return request.fail(turn.key);

@@ -748,10 +748,10 @@ void CEngineServerModelLocal::doLeftGame(const QVariantMap &data)
     const int msgID = all ? CClientMessage::MSG_LEFT_ALL_GAMES : CClientMessage::MSG_LEFT_GAME;
     const QString key = all ? QStringLiteral("L_ERROR_LEFT_ALL_GAMES") : QStringLiteral("L_ERROR_LEFT_GAME");
     const Request request(this, data, msgID);
-    const int uid = requireSession(data, QString());
+    const int uid = actingUser(request, data, QString(), QStringLiteral("userID"), key);
     if (!uid)
         return;
-    if (!hasDatabase() || !requested || intField(data, QStringLiteral("userID")) != uid)
+    if (!requested)
         return request.fail(key);
     if (all)
         leaveAllGames(nowText(), uid);
