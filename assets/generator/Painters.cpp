@@ -347,7 +347,6 @@ void statusScroll(QPainter &p, const Entry &e, const PaintContext &)
     // The column holds the pack (y 170 on screen), the suit and its label (260, 310) and the buttons (415).
     for (qreal y : { r.top() + 210, r.top() + 342 }) {
         p.drawLine(QPointF(sheet.left() + 18, y), QPointF(sheet.right() - 18, y));
-        p.setBrush(QColor(140, 90, 30, 160));
         QPainterPath dia;
         dia.moveTo(r.center().x(), y - 3.5);
         dia.lineTo(r.center().x() + 3.5, y);
