@@ -498,7 +498,7 @@ void label(QPainter &p, const Entry &e, const PaintContext &)
         ? (Qt::AlignLeft | Qt::AlignVCenter)
         : Qt::AlignCenter;
     drawText(p, r.adjusted(2, 0, -2, 0), e.words(), laurels(r.height() * 0.8, true),
-        ink ? Engraved : GoldEmboss, align, false, ink ? ink ? Style::ink : QColor() : QColor());
+        ink ? Engraved : GoldEmboss, align, false, ink ? Style::ink : QColor());
 }
 
 void heading(QPainter &p, const Entry &e, const PaintContext &)
