@@ -26,12 +26,7 @@ void CEngineServerModelLocal::doAddMessage(const QVariantMap &data)
     if (text.isEmpty())
         return request.fail(L_ERROR_MESSAGE_ADD);
 
-    CServerQuery user(db(), QStringLiteral("SELECT id FROM users WHERE id = :uid"));
-    user.bind(":uid", uid);
-    if (!user.exec())
-        return request.fail(user.errorText());
-    if (!user.next())
-        return request.fail(L_ERROR_MESSAGE_ADD);
+    // The session check found the author's users row: it is not read again.
     int room = intField(data, QStringLiteral("gameID"), 0);
     if (room != 0) {
         CServerQuery game(db(), QStringLiteral("SELECT id FROM games WHERE id = :gid"));
