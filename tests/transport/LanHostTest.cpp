@@ -144,6 +144,7 @@ TEST_F(LanHost, ReconnectAndDisconnectKeepAcceptedConnections)
     listen();
     ASSERT_TRUE(host->isListening());
     auto second = accept();
+    const quint16 again = host->serverPort();
     host->parseMessage({CServerMessage::MSG_DISCONNECT, 0, QVariant(), 0});
     EXPECT_FALSE(host->isListening());
     host->parseMessage({CServerMessage::MSG_DISCONNECT, 0, QVariant(), 0}); // not listening: nothing
@@ -152,10 +153,13 @@ TEST_F(LanHost, ReconnectAndDisconnectKeepAcceptedConnections)
     second->send(snapshot(10));
     EXPECT_EQ(peer->receive(1).value(0).frameID, 9);
     EXPECT_EQ(second->receive(1).value(0).frameID, 10);
-    // The first listening socket is gone (unless the system gave the same port again).
-    QTcpSocket probe;
-    probe.connectToHost("127.0.0.1", first);
-    EXPECT_FALSE(probe.waitForConnected(2000) && host->clients().size() > 2);
+    // The host listens nowhere now: neither its first port nor its second takes a
+    // connection.
+    for (const quint16 port : { first, again }) {
+        QTcpSocket probe;
+        probe.connectToHost("127.0.0.1", port);
+        EXPECT_FALSE(probe.waitForConnected(2000)) << port;
+    }
 }
 
 TEST_F(LanHost, ListenFailureIsAPlainTextServerError)
