@@ -4,6 +4,7 @@
 #include "CSoftKeyboard.h"
 #include "CTimer.h"
 #include "CWidgetKit.h"
+#include "support/VirtualTime.h"
 #include "support/WidgetScene.h"
 
 #include <QClipboard>
@@ -285,7 +286,7 @@ TEST(InputView, ShowsButCannotBeTypedInto)
 
 TEST(InputViewBox, CaretSitsOnCharacterEdgesMinusTheScroll)
 {
-    CTimer::useVirtualTime(true);
+    const VirtualTime virtualTime;
     CInputViewBox box(200, 34);
     EXPECT_EQ(box.caretX(), 2);
     box.setText(QString(), 0, 0);
@@ -314,7 +315,6 @@ TEST(InputViewBox, CaretSitsOnCharacterEdgesMinusTheScroll)
     box.setVisible(false);
     CTimer::advanceVirtualTime(500);
     EXPECT_EQ(box.isCaretShown(), shown); // blinks while hidden too
-    CTimer::useVirtualTime(false);
 }
 
 TEST(InputViewBox, SizeCountsTheLabel)

@@ -1,6 +1,7 @@
 #include "CSimpleCheckBox.h"
 #include "CSimpleRadioButton.h"
 #include "CTimer.h"
+#include "support/VirtualTime.h"
 #include "support/WidgetScene.h"
 
 #include <QPainter>
@@ -55,7 +56,7 @@ struct RadioGroupOwner
 
 TEST(SimpleCheckBox, PressNeverChangesTheValue)
 {
-    CTimer::useVirtualTime(true);
+    const VirtualTime virtualTime;
     WidgetScene w;
     auto *box = new CSimpleCheckBox();
     box->setPos(100, 100);
@@ -91,12 +92,11 @@ TEST(SimpleCheckBox, PressNeverChangesTheValue)
     EXPECT_TRUE(log->isEmpty());
     box->setEnabled(true);
     EXPECT_EQ(box->state(), 4);
-    CTimer::useVirtualTime(false);
 }
 
 TEST(SimpleCheckBox, DoClickIsOnePressAndReleaseAtATime)
 {
-    CTimer::useVirtualTime(true);
+    const VirtualTime virtualTime;
     CSimpleCheckBox box;
     auto log = listen(&box);
     box.doClick();
@@ -108,7 +108,6 @@ TEST(SimpleCheckBox, DoClickIsOnePressAndReleaseAtATime)
     CTimer::advanceVirtualTime(100);
     EXPECT_EQ(*log, (QList<int>{ 1, 2, 1, 2 }));
     EXPECT_FALSE(box.checked());
-    CTimer::useVirtualTime(false);
 }
 
 TEST(SimpleToggle, SizeAndFramesFollowTheRadius)
