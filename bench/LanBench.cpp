@@ -3,6 +3,7 @@
 // against a bare QTcpSocket echo of the same bytes in the same run; p50 and p99 of each
 // and their ratio. Then the host's throughput with 4 and with 32 LAN clients, each
 // running the client engine's six polls back to back.
+#include "BenchSupport.h"
 #include "CAuthModel.h"
 #include "CClientMessage.h"
 #include "CEngineClientLAN.h"
@@ -23,7 +24,6 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sodium.h>
@@ -34,14 +34,6 @@
 #include <vector>
 
 namespace {
-
-class Capture : public IEngine
-{
-public:
-    void parseMessage(const CMessage &) override {}
-    void postMessage(const CMessage &m) override { replies.append(m); }
-    QList<CMessage> replies;
-};
 
 QString json(const QVariantMap &map)
 {
@@ -62,11 +54,8 @@ bool spinUntil(const std::function<bool()> &done, int ms = 10000)
 
 // One database with a user in a running game against a computer opponent, and a LAN
 // host listening on loopback.
-struct World
+struct World : BenchServer
 {
-    QTemporaryDir storage, appDir;
-    Capture setup;
-    std::unique_ptr<CEngineServerModelLocal> model;
     std::unique_ptr<CEngineServerLAN> host;
     QString hid;
     int userID = 0, gameID = 0;
@@ -78,11 +67,9 @@ struct World
         roster.write("<players><player><name>Nina</name><image>a.png</image><description>d</description></player>"
                      "</players>");
         roster.close();
-        CEngineServerModelLocal::setApplicationDir(appDir.path());
         CEngineServerModelLocal::setPasswordHashCost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
-        model = std::make_unique<CEngineServerModelLocal>(&setup);
-        model->init({{"pathLocalStorage", storage.path()}, {"frameID", 0}});
-        spinUntil([&] { return !setup.replies.isEmpty(); });
+        if (!start())
+            fatal("database did not open");
         const CMessage reg = call(&CEngineServerModelLocal::doRegistry,
                                   {{"login", "bench"}, {"password", "pw"}, {"fullName", "Bench"}});
         const CAuthModel auth = CAuthModel::createFromString(
@@ -106,10 +93,10 @@ struct World
 
     CMessage call(void (CEngineServerModelLocal::*op)(const QVariantMap &), QVariantMap args)
     {
-        setup.replies.clear();
+        engine.count = 0;
         args.insert("frameID", 0);
         (model.get()->*op)(args);
-        return setup.replies.value(0);
+        return engine.count > 0 ? engine.last : CMessage();
     }
 
     CMessage snapshotRequest() const
@@ -137,14 +124,6 @@ struct World
 };
 
 World *world = nullptr;
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
 
 // A bare echo server: every byte read is written back.
 struct Echo

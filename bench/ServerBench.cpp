@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -33,8 +32,8 @@ struct World : BenchServer
 {
     std::vector<int> userIDs;
     std::vector<QString> tokens;
-    // game id -> seated user ids
-    std::vector<std::pair<int, std::vector<int>>> games;
+    // game id -> the seated users' indices in userIDs and tokens
+    std::vector<std::pair<int, std::vector<size_t>>> games;
 };
 
 World *world = nullptr;
@@ -76,7 +75,7 @@ void buildWorld()
     for (int g = 0; g < GAMES; ++g) {
         CServerGameModel game;
         game.status = CGameModel::STATUS_PLAYING;
-        std::vector<int> seated;
+        std::vector<size_t> seated;
         for (int s = 0; s < PLAYERS_PER_GAME; ++s) {
             const int index = (g * PLAYERS_PER_GAME + s) % USERS;
             auto p = std::make_shared<CGamePlayer>();
@@ -87,15 +86,15 @@ void buildWorld()
                 p->putCard(game.pack.popCard());
             game.players.append(p);
             game.playersSaveStatus.append(CGamePlayer::STATUS_PLAYING);
-            seated.push_back(p->id);
+            seated.push_back(size_t(index));
         }
         exec("INSERT INTO games (owner, time_created, time_updated, status, snapshot) VALUES (:o, :now, "
              ":now, 3, :s)",
-            { { ":o", seated.front() }, { ":now", now }, { ":s", game.serialize() } });
+            { { ":o", world->userIDs[seated.front()] }, { ":now", now }, { ":s", game.serialize() } });
         const int gid = int(lastInsertId());
-        for (const int uid : seated)
+        for (const size_t u : seated)
             exec("INSERT INTO gameplayers VALUES (:u, :g, 4, :now, :now)",
-                { { ":u", uid }, { ":g", gid }, { ":now", now } });
+                { { ":u", world->userIDs[u] }, { ":g", gid }, { ":now", now } });
         world->games.push_back({ gid, seated });
     }
     // The chat history comes from earlier runs of the server: stamped before this one started.
@@ -138,11 +137,9 @@ void BM_GameSnapshot(benchmark::State &state)
 {
     measure(state, "doGetGameSnapshot", [&](int i) {
         const auto &[gid, seated] = world->games[size_t((i * 7919) % GAMES)];
-        const int uid = seated[size_t(i % PLAYERS_PER_GAME)];
-        const size_t u
-            = size_t(std::find(world->userIDs.begin(), world->userIDs.end(), uid) - world->userIDs.begin());
-        world->model->doGetGameSnapshot(
-            { { "hid", world->tokens[u] }, { "userID", uid }, { "gameID", gid }, { "frameID", i } });
+        const size_t u = seated[size_t(i % PLAYERS_PER_GAME)];
+        world->model->doGetGameSnapshot({ { "hid", world->tokens[u] }, { "userID", world->userIDs[u] },
+            { "gameID", gid }, { "frameID", i } });
     });
 }
 
@@ -206,10 +203,8 @@ void BM_GetMessagesSteady(benchmark::State &state)
     constexpr int READERS = 200;
     const auto reader = [](int r) {
         const auto &[gid, seated] = world->games[size_t(r * 37 % GAMES)];
-        const int uid = seated[0];
-        const size_t u
-            = size_t(std::find(world->userIDs.begin(), world->userIDs.end(), uid) - world->userIDs.begin());
-        return std::tuple<int, int, size_t>(gid, uid, u);
+        const size_t u = seated[0];
+        return std::tuple<int, int, size_t>(gid, world->userIDs[u], u);
     };
     for (int r = 0; r < READERS; ++r) {
         const auto [gid, uid, u] = reader(r);
