@@ -367,8 +367,7 @@ void CEngineServerModelLocal::doCreateGame(const QVariantMap &data)
                 error))
             return request.fail(error);
     }
-    CServerGameModel listed = record;
-    if (!listPlayers(*this, gameID, listed, error))
+    if (!listPlayers(*this, gameID, record, error))
         return request.fail(error);
     if (!execBound(QStringLiteral("DELETE FROM games WHERE owner = :owner AND status = 1 AND id <> :gid"),
             { { ":owner", uid }, { ":gid", gameID } }, error)
@@ -377,7 +376,7 @@ void CEngineServerModelLocal::doCreateGame(const QVariantMap &data)
         return request.fail(error);
     if (!tx.commit())
         return request.fail(tx.errorText());
-    request.done(listed.toGameModel(gameID, uid, uid).serialize());
+    request.done(record.toGameModel(gameID, uid, uid).serialize());
 }
 
 void CEngineServerModelLocal::doRemoveGame(const QVariantMap &data)
@@ -661,7 +660,7 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
                     { ":gid", *gameID } },
                 error))
             return request.fail(error);
-        game = started;
+        game = std::move(started);
     }
     if (!tx.commit())
         return request.fail(tx.errorText());

@@ -19,8 +19,11 @@ class CServerGameModel : public ISerializedObject
 {
 public:
     CServerGameModel();
+    // Copies own their seats (and those their cards); a move hands them over.
     CServerGameModel(const CServerGameModel &other);
     CServerGameModel &operator=(const CServerGameModel &other);
+    CServerGameModel(CServerGameModel &&) = default;
+    CServerGameModel &operator=(CServerGameModel &&) = default;
 
     QString serialize() const override;
     // A text that is not JSON leaves the record as it was; a failure part-way keeps what
