@@ -5,11 +5,6 @@
 #include <QRegularExpression>
 
 namespace {
-QVariant textOrNone(const QString &text)
-{
-    return text.isNull() ? QVariant() : QVariant(text);
-}
-
 // The codes whose notice passes its level text on as the event's data.
 bool carriesLevel(const QString &code)
 {
@@ -57,7 +52,7 @@ AdMob::Result AdMob::call(const QString &name, const QVariantList &args)
 
 void AdMob::init(const QString &idApp)
 {
-    const Result result = call(QStringLiteral("init"), { textOrNone(idApp) });
+    const Result result = call(QStringLiteral("init"), { CExtensionContext::textOrNone(idApp) });
     if (result.ok())
         return;
     const QString text
@@ -68,8 +63,9 @@ void AdMob::init(const QString &idApp)
 AdMob::Result AdMob::showBanner(
     const QString &id, int size, int halign, int valign, const QString &testDevice)
 {
-    return call(
-        QStringLiteral("showBanner"), { textOrNone(id), size, halign, valign, textOrNone(testDevice) });
+    return call(QStringLiteral("showBanner"),
+        { CExtensionContext::textOrNone(id), size, halign, valign,
+            CExtensionContext::textOrNone(testDevice) });
 }
 
 AdMob::Result AdMob::hideBanner()
@@ -79,12 +75,12 @@ AdMob::Result AdMob::hideBanner()
 
 AdMob::Result AdMob::initInterstitial(const QString &id)
 {
-    return call(QStringLiteral("initInterstitial"), { textOrNone(id) });
+    return call(QStringLiteral("initInterstitial"), { CExtensionContext::textOrNone(id) });
 }
 
 AdMob::Result AdMob::loadInterstitial(const QString &testDevice)
 {
-    return call(QStringLiteral("loadInterstitial"), { textOrNone(testDevice) });
+    return call(QStringLiteral("loadInterstitial"), { CExtensionContext::textOrNone(testDevice) });
 }
 
 AdMob::Result AdMob::showInterstitial()
@@ -99,7 +95,8 @@ AdMob::Result AdMob::initRewardedVideo()
 
 AdMob::Result AdMob::loadRewardedVideo(const QString &id, const QString &testDevice)
 {
-    return call(QStringLiteral("loadRewardedVideo"), { textOrNone(id), textOrNone(testDevice) });
+    return call(QStringLiteral("loadRewardedVideo"),
+        { CExtensionContext::textOrNone(id), CExtensionContext::textOrNone(testDevice) });
 }
 
 AdMob::Result AdMob::showRewardedVideo()

@@ -55,8 +55,8 @@ bool AndroidPermissions::shouldShowRequestPermissionRationale(const QString &per
 
 bool AndroidPermissions::showPermissionAlertDialog(const QString &message, const QString &buttonText)
 {
-    return call(QStringLiteral("showPermissionAlertDialog"),
-        { message, buttonText.isNull() ? QVariant() : QVariant(buttonText) });
+    return call(
+        QStringLiteral("showPermissionAlertDialog"), { message, CExtensionContext::textOrNone(buttonText) });
 }
 
 void AndroidPermissions::dispose()

@@ -7,13 +7,6 @@ bool given(const QString &id)
 {
     return !id.isEmpty();
 }
-
-void clearProgress(bool &left_app, bool &opened, bool &closed)
-{
-    left_app = false;
-    opened = false;
-    closed = false;
-}
 } // namespace
 
 CAdMob::CAdMob(const QString &idApp, QObject *parent)
@@ -58,7 +51,6 @@ QVariantMap CAdMob::statusRewardedVideo() const
 
 void CAdMob::report(int eventID, const QVariant &payload)
 {
-    data = QVariant();
     data = payload;
     _eventID = eventID;
     emit changed();
@@ -130,7 +122,7 @@ void CAdMob::hideBanner()
     if (!_admob || !_admob->hideBanner().ok())
         return;
     _banner.showed = false;
-    clearProgress(_banner.left_app, _banner.opened, _banner.closed);
+    _banner.clearProgress();
 }
 
 void CAdMob::onBannerEvent(int code, const AdEvent &event)
@@ -171,7 +163,7 @@ void CAdMob::initInterstitial(const QString &id)
     if (_interstitial.inited)
         return;
     _interstitial.loaded = false;
-    clearProgress(_interstitial.left_app, _interstitial.opened, _interstitial.closed);
+    _interstitial.clearProgress();
     if (!_admob->initInterstitial(_interstitial.id).ok())
         report(EVENT_INTERSTITIAL_INIT_FAIL);
 }
@@ -192,7 +184,7 @@ void CAdMob::loadInterstitial(const QString &id)
     } else if (!a.load) {
         a.load = true;
         a.loaded = false;
-        clearProgress(a.left_app, a.opened, a.closed);
+        a.clearProgress();
         askLoadInterstitial();
     }
 }
@@ -216,7 +208,7 @@ void CAdMob::showInterstitial(const QString &id)
         loadInterstitial();
     } else {
         a.show = true;
-        clearProgress(a.left_app, a.opened, a.closed);
+        a.clearProgress();
         askShowInterstitial();
     }
 }
@@ -294,9 +286,7 @@ void CAdMob::initRewardedVideo(const QString &id)
     if (v.inited)
         return;
     v.loaded = false;
-    clearProgress(v.left_app, v.opened, v.closed);
-    v.started = false;
-    v.completed = false;
+    v.clearProgress();
     if (!_admob->initRewardedVideo().ok())
         report(EVENT_REWARDEDVIDEO_INIT_FAIL);
 }
@@ -314,9 +304,7 @@ void CAdMob::loadRewardedVideo(const QString &id)
     } else if (!v.load) {
         v.load = true;
         v.loaded = false;
-        clearProgress(v.left_app, v.opened, v.closed);
-        v.started = false;
-        v.completed = false;
+        v.clearProgress();
         askLoadRewardedVideo();
     }
 }
@@ -335,9 +323,7 @@ void CAdMob::showRewardedVideo(const QString &id)
         loadRewardedVideo(id);
     } else {
         v.show = true;
-        clearProgress(v.left_app, v.opened, v.closed);
-        v.started = false;
-        v.completed = false;
+        v.clearProgress();
         askShowRewardedVideo();
     }
 }

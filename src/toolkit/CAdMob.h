@@ -94,17 +94,25 @@ signals:
     void changed();
 
 private:
-    struct Banner
+    // What the person did with an ad on screen; cleared before it is loaded or shown anew.
+    struct Progress
+    {
+        bool left_app = false, opened = false, closed = false;
+        // A rewarded video's own steps: the banner and an interstitial never set them.
+        bool started = false, completed = false;
+
+        void clearProgress() { left_app = opened = closed = started = completed = false; }
+    };
+    struct Banner : Progress
     {
         QString id;
-        bool showed = false, left_app = false, opened = false, closed = false;
+        bool showed = false;
         int size = BANNER_SIZE_SMART_BANNER, halign = BANNER_HALIGN_CENTER, valign = BANNER_VALIGN_BOTTOM;
     };
-    struct Ad
+    struct Ad : Progress
     {
         QString id;
         bool inited = false, load = false, loaded = false, show = false;
-        bool left_app = false, opened = false, closed = false, started = false, completed = false;
     };
 
     void report(int eventID, const QVariant &payload = QVariant());

@@ -28,6 +28,9 @@ public:
 
     using QObject::QObject;
 
+    // A text argument as the calls take it: a null text goes as no value.
+    static QVariant textOrNone(const QString &text) { return text.isNull() ? QVariant() : QVariant(text); }
+
     virtual Result call(const QString &name, const QVariantList &args = {}) = 0;
     // Releases the native side; calls afterwards fail.
     virtual void dispose() = 0;

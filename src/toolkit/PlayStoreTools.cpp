@@ -26,7 +26,7 @@ bool PlayStoreTools::isSupported()
 void PlayStoreTools::call(const QString &name, const QString &text)
 {
     if (const auto &context = sharedContext())
-        context->call(name, { text.isNull() ? QVariant() : QVariant(text) });
+        context->call(name, { CExtensionContext::textOrNone(text) });
 }
 
 void PlayStoreTools::doRateApp(const QString &text)
