@@ -231,6 +231,4 @@ QVariant CServerQuery::value(const QString &column) const
     return QVariant();
 }
 
-int CServerQuery::numRowsAffected() const { return _handle ? sqlite3_changes(_handle) : -1; }
-
 qint64 CServerQuery::lastInsertId() const { return _handle ? sqlite3_last_insert_rowid(_handle) : 0; }

@@ -47,8 +47,7 @@ public:
     bool next();
     QVariant value(const QString &column) const;
     QVariant value(int index) const;
-    // Rows changed by the last write; the new row id of the last insert.
-    int numRowsAffected() const;
+    // The new row id of the last insert.
     qint64 lastInsertId() const;
 
     // The database's detail text of the failure (prepare or exec).
