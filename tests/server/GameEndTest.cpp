@@ -156,9 +156,6 @@ TEST_F(GameEndTest, GameOverSettlesStatisticsRatingAndCoins)
     EXPECT_EQ(g.seat(1)->status(), P::STATUS_LOSE);
     EXPECT_EQ(g.seat(2)->status(), P::STATUS_NEUTRAL);
     // One loser's fee shared by one neutral: 20 to the winner and to the neutral.
-    auto balance = [&](const QString &who) {
-        return scalar("SELECT balance FROM users WHERE id = :id", { { ":id", id(who) } }).toInt();
-    };
     EXPECT_EQ(balance("A"), 120);
     EXPECT_EQ(balance("B"), 100);
     EXPECT_EQ(balance("C"), 120);

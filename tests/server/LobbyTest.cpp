@@ -70,10 +70,6 @@ protected:
             { { ":g", game }, { ":u", id(who) } });
         return v.isValid() ? v.toInt() : -1;
     }
-    int balance(const QString &who)
-    {
-        return scalar("SELECT balance FROM users WHERE id = :id", { { ":id", id(who) } }).toInt();
-    }
 };
 
 TEST_F(LobbyTest, CreateOffersAffordableOpponentsAndReplacesTheOlderGame)

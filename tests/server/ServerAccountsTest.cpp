@@ -34,7 +34,6 @@ protected:
     {
         return CAuthModel::createFromString(loginOf(reply).value("auth").toString());
     }
-    int balance(int uid) { return scalar("SELECT balance FROM users WHERE id = :id", {{":id", uid}}).toInt(); }
 };
 
 TEST_F(ServerAccountsTest, RegistrationCreatesASignedInAccountWithHundredCoins)

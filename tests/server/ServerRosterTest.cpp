@@ -167,7 +167,6 @@ TEST_F(ServerRosterTest, OpponentsAreToppedUpLikePeople)
     advance(5);
     Probe probe(&_engine);
     probe.updateBalanceNPC();
-    const auto balance = [&](int uid) { return scalar("SELECT balance FROM users WHERE id = :u", {{":u", uid}}).toInt(); };
     EXPECT_EQ(balance(npc[0].id), 10100);
     EXPECT_EQ(balance(npc[1].id), 10000);
     EXPECT_EQ(CEngineServerModelLocal::npcList()[0].balance, 10000) << "the roster keeps the balance it loaded";

@@ -28,11 +28,6 @@ protected:
         return reply;
     }
 
-    int balance(const QString &who)
-    {
-        return scalar("SELECT balance FROM users WHERE id = :id", { { ":id", id(who) } }).toInt();
-    }
-
     // Lobby: A creates, the other people join, A invites the rest in order and starts.
     int gather(const QStringList &others)
     {

@@ -29,6 +29,8 @@ protected:
     int id(const QString &name) const { return _ids.value(name); }
     QString hid(const QString &name) const { return _hids.value(name); }
     QString nameOf(int uid) const { return _ids.key(uid); }
+    using CServerFixture::balance;
+    int balance(const QString &who) { return balance(id(who)); }
 
     // Writes the games row, its snapshot and a playing gameplayers row per seat.
     int table(const QString &lines);

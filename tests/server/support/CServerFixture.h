@@ -47,6 +47,11 @@ protected:
     // A direct statement on the shared connection (setup and checks only).
     QVariant scalar(const QString &sql, const QVariantMap &binds = {});
     void exec(const QString &sql, const QVariantMap &binds = {});
+    // The coins the users row of uid holds.
+    int balance(int uid)
+    {
+        return scalar("SELECT balance FROM users WHERE id = :id", { { ":id", uid } }).toInt();
+    }
 
     void advance(qint64 seconds) { _now = _now.addSecs(seconds); }
     QString sqlTime(qint64 offsetSeconds = 0) const
