@@ -13,6 +13,15 @@ double CDisplayRate::nominal(const QGraphicsScene *scene)
     return value.isValid() ? value.toDouble() : double(CFrameClock::NOMINAL_FPS);
 }
 
+void CDisplayRate::takeTempoOnFirstScene(
+    QGraphicsItem::GraphicsItemChange change, const QGraphicsScene *scene, bool &placed, int &speed)
+{
+    if (change != QGraphicsItem::ItemSceneHasChanged || placed || !scene)
+        return;
+    placed = true;
+    speed = tempo(scene);
+}
+
 int CDisplayRate::tempo(const QGraphicsScene *scene)
 {
     const double rate = nominal(scene);

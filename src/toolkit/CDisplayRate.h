@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QGraphicsItem>
+
 class QGraphicsScene;
 
 // The nominal frame rate of the display a toolkit item is placed on: the frame clock's
@@ -16,4 +18,8 @@ public:
     static double nominal(const QGraphicsScene *scene);
     // The step tempo of the spinner and the lights: int(120 / rate), 2 without a rate, at least 1.
     static int tempo(const QGraphicsScene *scene);
+    // For an item's itemChange: the change that first puts the item on a scene replaces
+    // its speed with that display's tempo and sets placed; a speed set afterwards stays.
+    static void takeTempoOnFirstScene(
+        QGraphicsItem::GraphicsItemChange change, const QGraphicsScene *scene, bool &placed, int &speed);
 };

@@ -110,9 +110,6 @@ void CFlashLight::onFrame()
 QVariant CFlashLight::itemChange(GraphicsItemChange change, const QVariant &value)
 {
     // The display's rate replaces any tempo set before the first placement.
-    if (change == ItemSceneHasChanged && !_placed && scene()) {
-        _placed = true;
-        _speed = CDisplayRate::tempo(scene());
-    }
+    CDisplayRate::takeTempoOnFirstScene(change, scene(), _placed, _speed);
     return QGraphicsObject::itemChange(change, value);
 }

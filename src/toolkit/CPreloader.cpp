@@ -165,10 +165,7 @@ void CPreloader::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
 
 QVariant CPreloader::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    if (change == ItemSceneHasChanged && !_placed && scene()) {
-        _placed = true;
-        _speed = CDisplayRate::tempo(scene());
-    }
+    CDisplayRate::takeTempoOnFirstScene(change, scene(), _placed, _speed);
     return QGraphicsObject::itemChange(change, value);
 }
 
