@@ -2,7 +2,6 @@
 #include "CSimpleEdit.h"
 #include "support/WidgetScene.h"
 
-#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,11 +82,7 @@ TEST_F(SimpleComboBoxTest, EmptyBoxIsDisabledButItsButtonStillOpens)
     w.click(button());
     EXPECT_TRUE(box->dropdown());
     EXPECT_EQ(*log, (QList<int>{ CSimpleComboBox::EVENT_DROPDOWN }));
-    QImage image(800, 450, QImage::Format_ARGB32);
-    QPainter painter(&image);
-    w.scene.render(&painter);
-    painter.end();
-    EXPECT_EQ(image.pixelColor(int(X + 20), int(Y + 3)), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(w.pixelAt({ X + 20, Y + 3 }), QColor(0xC0, 0xC0, 0xC0));
 }
 
 TEST_F(SimpleComboBoxTest, TwoClicksChooseARowOneWhenItIsHighlighted)

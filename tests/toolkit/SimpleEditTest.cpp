@@ -11,21 +11,10 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
-QColor pixelAt(QGraphicsScene &scene, QPointF p)
-{
-    QImage image(800, 450, QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    scene.render(&painter, QRectF(0, 0, 800, 450), QRectF(0, 0, 800, 450));
-    painter.end();
-    return image.pixelColor(p.toPoint());
-}
-
 class SimpleEditTest : public ::testing::Test
 {
 protected:
@@ -129,13 +118,13 @@ TEST_F(SimpleEditTest, DisabledLookIsOwnAndTypingStillWorks)
 {
     const QPointF inside(290, 103);
     edit->setStyle({ { "colorBackground", 0x806040 } });
-    EXPECT_EQ(pixelAt(w.scene, inside), QColor(0x80, 0x60, 0x40));
+    EXPECT_EQ(w.pixelAt(inside), QColor(0x80, 0x60, 0x40));
     w.move({ 290, 110 });
     EXPECT_TRUE(edit->isBrightened());
-    EXPECT_EQ(pixelAt(w.scene, inside), QColor(0xA6, 0x7D, 0x53));
+    EXPECT_EQ(w.pixelAt(inside), QColor(0xA6, 0x7D, 0x53));
     edit->setEnabled(false);
     EXPECT_FALSE(edit->isBrightened());
-    EXPECT_EQ(pixelAt(w.scene, inside), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(w.pixelAt(inside), QColor(0xC0, 0xC0, 0xC0));
     focusAndType(QStringLiteral("ok"));
     EXPECT_EQ(edit->text(), "ok");
     EXPECT_EQ(log->size(), 2);
@@ -157,7 +146,7 @@ TEST_F(SimpleEditTest, StyleTakesOnlySetKeys)
     EXPECT_EQ(s.fontFamily, expected.fontFamily);
     EXPECT_EQ(s.colorHint, expected.colorHint);
     EXPECT_FALSE(s.transparentBackground);
-    EXPECT_EQ(pixelAt(w.scene, { 100, 100 }), QColor(0x66, 0x33, 0x00));
+    EXPECT_EQ(w.pixelAt({ 100, 100 }), QColor(0x66, 0x33, 0x00));
 }
 
 TEST(SimpleEditSize, WidthAtLeastHeightAndNoNegatives)

@@ -1,7 +1,9 @@
 #include "WidgetScene.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -80,4 +82,14 @@ void WidgetScene::type(const QString &text)
 {
     for (const QChar c : text)
         key(0, QString(c));
+}
+
+QColor WidgetScene::pixelAt(const QPointF &scenePos)
+{
+    QImage image(800, 450, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(0, 0, 800, 450), QRectF(0, 0, 800, 450));
+    painter.end();
+    return image.pixelColor(scenePos.toPoint());
 }

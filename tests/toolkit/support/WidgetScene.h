@@ -26,6 +26,8 @@ public:
     void touchTap(const QPointF &scenePos);
     void key(int key, const QString &text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void type(const QString &text);
+    // The colour the scene shows at a point, drawn over black.
+    QColor pixelAt(const QPointF &scenePos);
 
 private:
     std::unique_ptr<QPointingDevice> _touch;
