@@ -268,11 +268,11 @@ std::optional<int> CEngineServerModelLocal::intField(const QVariantMap &data, co
     }
 }
 
-QString CEngineServerModelLocal::textField(const QVariantMap &data, const QString &key)
+std::optional<QString> CEngineServerModelLocal::optionalText(const QVariantMap &data, const QString &key)
 {
     const auto it = data.constFind(key);
     if (it == data.constEnd() || it.value().metaType().id() != QMetaType::QString)
-        return QString();
+        return std::nullopt;
     return it.value().toString();
 }
 

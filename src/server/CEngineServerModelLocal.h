@@ -225,7 +225,12 @@ protected:
     {
         return intField(data, key).value_or(fallback);
     }
-    static QString textField(const QVariantMap &data, const QString &key); // "" when absent / not text
+    // A text field: a QString value; anything else counts as absent.
+    static std::optional<QString> optionalText(const QVariantMap &data, const QString &key);
+    static QString textField(const QVariantMap &data, const QString &key) // "" when absent / not text
+    {
+        return optionalText(data, key).value_or(QString());
+    }
     static bool boolField(const QVariantMap &data, const QString &key, bool fallback = false);
     static int frameIDOf(const QVariantMap &data) { return intField(data, QStringLiteral("frameID"), 0); }
 

@@ -19,14 +19,6 @@ namespace {
 const QString L_SERVER_ERROR = QStringLiteral("L_SERVER_ERROR");
 const QString L_NOT_AUTHORIZED = QStringLiteral("L_ERROR_USER_NOT_AUTHORIZATED");
 
-// A field that the request carries as a text. Our own client always sends every text of
-// these requests; one that is missing or of another kind is a malformed request.
-bool isText(const QVariantMap &data, const QString &key)
-{
-    const auto it = data.constFind(key);
-    return it != data.constEnd() && it.value().metaType().id() == QMetaType::QString;
-}
-
 // Runs the statements in one transaction, each with the same bound values. False with the
 // database's text in error when the begin, a statement or the commit fails; the guard
 // then rolls back whatever ran.
@@ -241,17 +233,18 @@ void CEngineServerModelLocal::doRegistry(const QVariantMap &data)
     if (!hasDatabase())
         return request.fail(L_SERVER_ERROR, CEngineError::ERROR_AUTH_DATA_CORRUPT);
     const int code = CEngineError::ERROR_USER_REGISTRATION;
-    // A missing name stays the empty name; a login, a password or a name of another kind
-    // is no registration.
-    const bool wellFormed = isText(data, QStringLiteral("login")) && isText(data, QStringLiteral("password"))
-        && (!data.contains(QStringLiteral("fullName")) || isText(data, QStringLiteral("fullName")));
+    // Our own client always sends these texts. A missing name stays the empty name; a
+    // login, a password or a name of another kind is a malformed request, no registration.
+    const std::optional<QString> login = optionalText(data, QStringLiteral("login"));
+    const std::optional<QString> plain = optionalText(data, QStringLiteral("password"));
+    const bool wellFormed = login && plain
+        && (!data.contains(QStringLiteral("fullName")) || optionalText(data, QStringLiteral("fullName")));
     if (!wellFormed)
         return request.fail(QStringLiteral("L_ERROR_REGISTRY"), code);
-    const QString login = textField(data, QStringLiteral("login"));
     const QString fullName = textField(data, QStringLiteral("fullName"));
 
     CServerQuery count(db(), QStringLiteral("SELECT COUNT(*) FROM users WHERE login = :login"));
-    count.bind(":login", login);
+    count.bind(":login", *login);
     if (!count.exec() || !count.next())
         return request.fail(count.errorText(), code);
     if (count.value(0).toInt() > 0)
@@ -259,8 +252,7 @@ void CEngineServerModelLocal::doRegistry(const QVariantMap &data)
             QStringLiteral("L_USER_ALREADY_REGISTERED"), CEngineError::ERROR_USER_ALREADY_REGISTERED);
 
     const CServerShared &shared = CServerShared::get();
-    const QString password = CServerPassword::hash(
-        textField(data, QStringLiteral("password")), shared.pwOpsLimit, shared.pwMemLimit);
+    const QString password = CServerPassword::hash(*plain, shared.pwOpsLimit, shared.pwMemLimit);
     const QString hid = CServerPassword::newToken();
     if (password.isEmpty() || hid.isEmpty())
         return request.fail(QStringLiteral("L_ERROR_REGISTRY"), code);
@@ -273,7 +265,7 @@ void CEngineServerModelLocal::doRegistry(const QVariantMap &data)
         QStringLiteral("INSERT INTO users (login, password, name, balance, avatar, hid, regtime, "
                        "last_visited) VALUES (:login, :password, :name, :balance, '', :hid, "
                        ":now, :now)"));
-    user.bind(":login", login).bind(":password", password).bind(":name", fullName);
+    user.bind(":login", *login).bind(":password", password).bind(":name", fullName);
     user.bind(":balance", BALANCE_NEW_USER).bind(":hid", hid).bind(":now", now);
     if (!user.exec())
         return request.fail(user.errorText(), code);
@@ -301,22 +293,24 @@ void CEngineServerModelLocal::doSignUp(const QVariantMap &data)
         return request.fail(L_SERVER_ERROR, CEngineError::ERROR_AUTH_DATA_CORRUPT);
     const QString key = QStringLiteral("L_ERROR_SINGUP");
     const int code = CEngineError::ERROR_SIGNUP;
-    if (!isText(data, QStringLiteral("login")) || !isText(data, QStringLiteral("password")))
+    // Our own client always sends both texts: without them the request is malformed.
+    const std::optional<QString> login = optionalText(data, QStringLiteral("login"));
+    const std::optional<QString> password = optionalText(data, QStringLiteral("password"));
+    if (!login || !password)
         return request.fail(key, code);
-    const QString password = textField(data, QStringLiteral("password"));
     const CServerShared &shared = CServerShared::get();
 
     // Computer opponents never sign in: their rows are left out before any password test.
     CServerQuery q(db(),
         QStringLiteral("SELECT id, password FROM users WHERE login = :login "
                        "AND id NOT IN (SELECT uid FROM npc) ORDER BY id"));
-    q.bind(":login", textField(data, QStringLiteral("login")));
+    q.bind(":login", *login);
     if (!q.exec())
         return request.fail(q.errorText(), code);
     int uid = 0;
     bool legacy = false;
     while (!uid && q.next()) {
-        if (CServerPassword::verify(password, q.value(1).toString(), shared.salt(), &legacy))
+        if (CServerPassword::verify(*password, q.value(1).toString(), shared.salt(), &legacy))
             uid = q.value(0).toInt();
     }
     if (!uid)
@@ -325,7 +319,7 @@ void CEngineServerModelLocal::doSignUp(const QVariantMap &data)
     if (legacy) {
         // The old salted MD5 digest is replaced by an Argon2id string now that the
         // password is known; a failure keeps the old digest, which still verifies.
-        const QString upgraded = CServerPassword::hash(password, shared.pwOpsLimit, shared.pwMemLimit);
+        const QString upgraded = CServerPassword::hash(*password, shared.pwOpsLimit, shared.pwMemLimit);
         if (!upgraded.isEmpty()) {
             CServerTransaction tx(db());
             CServerQuery store(db(), QStringLiteral("UPDATE users SET password = :password WHERE id = :uid"));
@@ -367,11 +361,10 @@ void CEngineServerModelLocal::doSaveProfile(const QVariantMap &data)
     const int uid = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("userID"), L_SERVER_ERROR);
     if (!uid)
         return;
-    const QString name = textField(data, QStringLiteral("userName"));
-    const QString avatar = textField(data, QStringLiteral("avatar"));
+    const std::optional<QString> name = optionalText(data, QStringLiteral("userName"));
+    const std::optional<QString> avatar = optionalText(data, QStringLiteral("avatar"));
     // Without both texts the save would blank the name or the avatar everywhere.
-    const bool complete = isText(data, QStringLiteral("userName")) && isText(data, QStringLiteral("avatar"));
-    if (!complete || avatar.size() > AVATAR_MAX)
+    if (!name || !avatar || avatar->size() > AVATAR_MAX)
         return request.fail(L_SERVER_ERROR);
 
     CServerQuery current(db(), QStringLiteral("SELECT name, avatar FROM users WHERE id = :uid"));
@@ -380,7 +373,7 @@ void CEngineServerModelLocal::doSaveProfile(const QVariantMap &data)
         return request.fail(current.errorText());
     if (!current.next())
         return request.fail(QStringLiteral("L_USER_NOT_FOUND"), CEngineError::ERROR_USER_NOT_FOUND);
-    if (current.value(0).toString() == name && current.value(1).toString() == avatar)
+    if (current.value(0).toString() == *name && current.value(1).toString() == *avatar)
         return request.done(true);
 
     CServerTransaction tx(db());
@@ -389,11 +382,11 @@ void CEngineServerModelLocal::doSaveProfile(const QVariantMap &data)
     CServerQuery user(db(),
         QStringLiteral("UPDATE users SET avatar = :avatar, name = :name, last_visited = :now "
                        "WHERE id = :uid"));
-    user.bind(":avatar", avatar).bind(":name", name).bind(":now", nowText()).bind(":uid", uid);
+    user.bind(":avatar", *avatar).bind(":name", *name).bind(":now", nowText()).bind(":uid", uid);
     if (!user.exec())
         return request.fail(user.errorText());
     QString error;
-    if (!renameInSnapshots(uid, name, avatar, &error))
+    if (!renameInSnapshots(uid, *name, *avatar, &error))
         return request.fail(error);
     if (!tx.commit())
         return request.fail(tx.errorText());
