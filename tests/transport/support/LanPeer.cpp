@@ -24,14 +24,7 @@ void LanPeer::write(const QByteArray &bytes)
 void LanPeer::pump()
 {
     _data += _socket.readAll();
-    for (;;) {
-        const auto r = CLanObjectCodec::decode(_data);
-        if (r.status != CLanObjectCodec::Status::Object && r.status != CLanObjectCodec::Status::Skipped)
-            return;
-        _data.remove(0, r.used);
-        if (r.status == CLanObjectCodec::Status::Object)
-            _received.append(CLanObjectCodec::toMessage(r.object));
-    }
+    takeObjects(_data, _received, SkippedValues::StepOver);
 }
 
 QList<CMessage> LanPeer::receive(int n, int ms)

@@ -24,13 +24,7 @@ void RogueHost::pump()
 {
     if (_peer)
         _data += _peer->readAll();
-    for (;;) {
-        const auto r = CLanObjectCodec::decode(_data);
-        if (r.status != CLanObjectCodec::Status::Object)
-            return;
-        _data.remove(0, r.used);
-        _frames.append(CLanObjectCodec::toMessage(r.object));
-    }
+    takeObjects(_data, _frames, SkippedValues::Stop);
 }
 
 QList<CMessage> RogueHost::frames(int n, int ms)

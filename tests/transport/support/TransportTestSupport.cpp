@@ -1,5 +1,6 @@
 #include "TransportTestSupport.h"
 
+#include "CLanObjectCodec.h"
 #include "FakeServerModel.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,20 @@ std::function<std::unique_ptr<IEngineServerModel>(IEngine *)> FakeModels::factor
             configure(*model);
         return model;
     };
+}
+
+void takeObjects(QByteArray &data, QList<CMessage> &into, SkippedValues skipped)
+{
+    for (;;) {
+        const auto r = CLanObjectCodec::decode(data);
+        const bool stepOver
+            = r.status == CLanObjectCodec::Status::Skipped && skipped == SkippedValues::StepOver;
+        if (r.status != CLanObjectCodec::Status::Object && !stepOver)
+            return;
+        data.remove(0, r.used);
+        if (r.status == CLanObjectCodec::Status::Object)
+            into.append(CLanObjectCodec::toMessage(r.object));
+    }
 }
 
 QString json(std::initializer_list<std::pair<QString, QVariant>> fields)

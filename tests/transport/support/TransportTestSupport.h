@@ -55,5 +55,16 @@ struct FakeModels
 // generous bound. Returns as soon as the condition holds, never sleeps.
 bool waitFor(const std::function<bool()> &condition, int ms = 5000);
 
+// What a test peer does with a whole value on the stream that is no protocol object.
+enum class SkippedValues
+{
+    StepOver,
+    Stop
+};
+
+// Moves every whole protocol object at the front of data into the list, in order, and
+// drops their bytes; stops at bytes that are not whole yet or cannot be read.
+void takeObjects(QByteArray &data, QList<CMessage> &into, SkippedValues skipped);
+
 // A JSON request text.
 QString json(std::initializer_list<std::pair<QString, QVariant>> fields);
