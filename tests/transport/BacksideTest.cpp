@@ -23,12 +23,6 @@ protected:
     {
         backside.parseMessage({CServerMessage::MSG_SET_ENGINE, kind, json(fields), 0});
     }
-    static CMessage snapshot(int gameID)
-    {
-        return {CServerMessage::MSG_GAME_SNAPSHOT, CTypeMessage::MSG_TYPE_JSON,
-                json({{"hid", "h"}, {"userID", 1}, {"gameID", gameID}}), 0};
-    }
-
     CManualClock clock;
     MessageLog log;
     FakeModels models;

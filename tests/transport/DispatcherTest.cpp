@@ -33,11 +33,6 @@ public:
     QList<CMessage> answers;
 };
 
-CMessage request(int id, const QString &payload, int frameID = 0, int kind = CTypeMessage::MSG_TYPE_JSON)
-{
-    return CMessage{id, kind, payload, frameID};
-}
-
 struct Case
 {
     int msgID;

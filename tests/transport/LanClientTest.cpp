@@ -20,12 +20,6 @@
 
 namespace {
 
-CMessage snapshot(int gameID)
-{
-    return {CServerMessage::MSG_GAME_SNAPSHOT, CTypeMessage::MSG_TYPE_JSON,
-            json({{"hid", "h"}, {"userID", 2}, {"gameID", gameID}}), 0};
-}
-
 CMessage control(int msgID, const QString &payload = QString())
 {
     return {msgID, payload.isEmpty() ? CTypeMessage::MSG_TYPE_STRING : CTypeMessage::MSG_TYPE_JSON, payload, 0};

@@ -44,12 +44,6 @@ protected:
         return peer;
     }
 
-    static CMessage snapshot(int frameID, int gameID = 1)
-    {
-        return {CServerMessage::MSG_GAME_SNAPSHOT, CTypeMessage::MSG_TYPE_JSON,
-                json({{"hid", "h"}, {"userID", 2}, {"gameID", gameID}}), frameID};
-    }
-
     CManualClock clock;
     MessageLog log;
     FakeModels models;
@@ -60,7 +54,7 @@ protected:
 
 TEST_F(LanHost, OwnClientIsServedThroughTheSinkWithoutFrame)
 {
-    host->parseMessage(snapshot(0));
+    host->parseMessage(snapshot(1));
     host->parseMessage({CServerMessage::MSG_ENGINE_CLEANUP, CTypeMessage::MSG_TYPE_STRING, QString(), 0});
     ASSERT_EQ(log.messages.size(), 2);
     EXPECT_EQ(log.messages[0].msgID, CClientMessage::MSG_GAME_SNAPSHOT);
@@ -74,7 +68,7 @@ TEST_F(LanHost, OwnClientIsServedThroughTheSinkWithoutFrame)
 TEST_F(LanHost, AnObjectSplitAtAnyOffsetIsDispatchedOnceWhenWhole)
 {
     auto peer = accept();
-    const QByteArray bytes = CLanObjectCodec::encode(snapshot(5));
+    const QByteArray bytes = CLanObjectCodec::encode(snapshot(1, 5));
     for (qsizetype cut = 1; cut < bytes.size(); ++cut) {
         peer->write(bytes.left(cut));
         ASSERT_TRUE(waitFor([&] { return item()->pendingBytes() == cut; })) << cut;
@@ -92,7 +86,7 @@ TEST_F(LanHost, EveryObjectOfOneArrivalIsAnsweredInOrder)
 {
     auto peer = accept();
     QByteArray bytes;
-    bytes += CLanObjectCodec::encode(snapshot(1));
+    bytes += CLanObjectCodec::encode(snapshot(1, 1));
     bytes += CLanObjectCodec::encode({CServerMessage::MSG_GAME_SNAPSHOT, 2, "{broken", 2}); // refused
     bytes += CLanObjectCodec::encode({CServerMessage::MSG_CONNECT, 2, "{}", 3});            // not in the table
     bytes += QCborValue(QCborValue::Undefined).toCbor();                                    // not an object
@@ -149,8 +143,8 @@ TEST_F(LanHost, ReconnectAndDisconnectKeepAcceptedConnections)
     EXPECT_FALSE(host->isListening());
     host->parseMessage({CServerMessage::MSG_DISCONNECT, 0, QVariant(), 0}); // not listening: nothing
     EXPECT_TRUE(log.messages.isEmpty());
-    peer->send(snapshot(9));
-    second->send(snapshot(10));
+    peer->send(snapshot(1, 9));
+    second->send(snapshot(1, 10));
     EXPECT_EQ(peer->receive(1).value(0).frameID, 9);
     EXPECT_EQ(second->receive(1).value(0).frameID, 10);
     // The host listens nowhere now: neither its first port nor its second takes a
@@ -177,7 +171,7 @@ TEST_F(LanHost, ListenFailureIsAPlainTextServerError)
         EXPECT_FALSE(host->isListening());
     }
     // The device's own game server goes on answering.
-    host->parseMessage(snapshot(0));
+    host->parseMessage(snapshot(1));
     EXPECT_EQ(log.messages.last().msgID, CClientMessage::MSG_GAME_SNAPSHOT);
 }
 
@@ -193,7 +187,7 @@ TEST_F(LanHost, AcceptsAtMost32Connections)
     peers.front()->socket().disconnectFromHost();
     ASSERT_TRUE(waitFor([&] { return host->clients().size() < CEngineServerLAN::MAX_CONNECTIONS; }));
     peers.push_back(accept());
-    peers.back()->send(snapshot(3));
+    peers.back()->send(snapshot(1, 3));
     EXPECT_EQ(peers.back()->receive(1).size(), 1);
 }
 
@@ -201,7 +195,7 @@ TEST_F(LanHost, PeersThatBreakTheLimitsAreDisconnected)
 {
     {   // A partial object left unfinished for 30 s.
         auto peer = accept();
-        peer->write(CLanObjectCodec::encode(snapshot(1)).left(10));
+        peer->write(CLanObjectCodec::encode(snapshot(1, 1)).left(10));
         ASSERT_TRUE(waitFor([&] { return item()->pendingBytes() == 10; }));
         clock.advance(CEngineServerLANConnectItem::PARTIAL_OBJECT_TIMEOUT_MS - 1);
         EXPECT_TRUE(item()->isOpen());
@@ -213,7 +207,7 @@ TEST_F(LanHost, PeersThatBreakTheLimitsAreDisconnected)
     }
     {   // A partial object that is finished in time stops the count.
         auto peer = accept();
-        const QByteArray bytes = CLanObjectCodec::encode(snapshot(2));
+        const QByteArray bytes = CLanObjectCodec::encode(snapshot(1, 2));
         peer->write(bytes.left(5));
         ASSERT_TRUE(waitFor([&] { return item()->pendingBytes() == 5; }));
         peer->write(bytes.mid(5));
@@ -256,7 +250,7 @@ TEST_F(LanHost, PeersThatBreakTheLimitsAreDisconnected)
         peer->socket().setReadBufferSize(1); // reads (almost) nothing
         QByteArray bytes;
         for (int i = 0; i < 48; ++i)
-            bytes += CLanObjectCodec::encode(snapshot(100 + i, i));
+            bytes += CLanObjectCodec::encode(snapshot(i, 100 + i));
         peer->write(bytes);
         EXPECT_TRUE(waitFor([&] { return host->clients().isEmpty(); }, 20000));
         EXPECT_LT(connectionModel(4)->calls.size(), 48);

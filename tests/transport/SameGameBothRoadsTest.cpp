@@ -34,11 +34,6 @@ const char *kRoster = "<players>"
 
 using RoundTrip = std::function<CMessage(const CMessage &)>;
 
-CMessage jsonRequest(int msgID, std::initializer_list<std::pair<QString, QVariant>> fields)
-{
-    return {msgID, CTypeMessage::MSG_TYPE_JSON, json(fields), 0};
-}
-
 // The client side of the game: the requests a client engine would send, each waiting
 // for its reply. Returns every reply, with the session token masked.
 QList<CMessage> playShortGame(const RoundTrip &send, int &accepted)
@@ -55,24 +50,26 @@ QList<CMessage> playShortGame(const RoundTrip &send, int &accepted)
         return reply;
     };
 
-    const CMessage registered = send(jsonRequest(S::MSG_REGISTRATION, {{"login", "ann"}, {"password", "s3cret&+= x"},
-                                                                       {"fullName", "Ann | B"}}));
+    const CMessage registered = send(request(S::MSG_REGISTRATION,
+        json({ { "login", "ann" }, { "password", "s3cret&+= x" }, { "fullName", "Ann | B" } })));
     const QJsonObject result = CReplyText::read(registered.msg).result().toObject();
     const CAuthModel auth = CAuthModel::createFromString(result.value("auth").toString());
     hid = auth.hid;
     keep(registered);
     const int me = auth.id;
     keep(send(CMessage{S::MSG_COST_GAMES, CTypeMessage::MSG_TYPE_STRING, QString(), 0}));
-    keep(send(jsonRequest(S::MSG_CHECK_AUTH, {{"auth", auth.serialize()}})));
+    keep(send(request(S::MSG_CHECK_AUTH, json({ { "auth", auth.serialize() } }))));
 
-    const CMessage created = keep(send(jsonRequest(S::MSG_CREATE_GAME, {{"hid", hid}, {"ownerID", me}})));
+    const CMessage created
+        = keep(send(request(S::MSG_CREATE_GAME, json({ { "hid", hid }, { "ownerID", me } }))));
     CGameModel game;
     game.restore(CReplyText::read(created.msg).result().toString());
     const int gameID = game.gameID();
     const int npc = CEngineServerModelLocal::npcList().value(0).id;
-    keep(send(jsonRequest(S::MSG_INVITE_PLAYER, {{"hid", hid}, {"ownerID", me}, {"gameID", gameID}, {"userID", npc}})));
-    keep(send(jsonRequest(S::MSG_LIST_INVITING_GAMES, {{"hid", hid}, {"ownerID", me}})));
-    keep(send(jsonRequest(S::MSG_START_GAME, {{"hid", hid}, {"ownerID", me}, {"gameID", gameID}})));
+    keep(send(request(S::MSG_INVITE_PLAYER,
+        json({ { "hid", hid }, { "ownerID", me }, { "gameID", gameID }, { "userID", npc } }))));
+    keep(send(request(S::MSG_LIST_INVITING_GAMES, json({ { "hid", hid }, { "ownerID", me } }))));
+    keep(send(request(S::MSG_START_GAME, json({ { "hid", hid }, { "ownerID", me }, { "gameID", gameID } }))));
 
     // Each round of the loop sends every turn request of both seats; the server takes
     // those that fit the state of the game and refuses the others.
@@ -102,10 +99,10 @@ QList<CMessage> playShortGame(const RoundTrip &send, int &accepted)
         keep(send(CMessage{S::MSG_CHAT_MESSAGE, 2, with({{"userID", me}, {"msg", QString("move %1 & more").arg(round)}}).msg, 0}));
         keep(send(CMessage{S::MSG_CHAT_MESSAGES, 2, with({}).msg, 0}));
     }
-    keep(send(jsonRequest(S::MSG_RATING_LIST, {{"hid", hid}, {"limit", 10}})));
-    keep(send(jsonRequest(S::MSG_LEFT_GAME, {{"hid", hid}, {"gameID", 0}, {"userID", me}})));
-    keep(send(jsonRequest(S::MSG_LIST_SAVED_GAMES, {{"hid", hid}, {"ownerID", me}})));
-    keep(send(jsonRequest(S::MSG_LOGOUT, {{"hid", hid}, {"userID", me}})));
+    keep(send(request(S::MSG_RATING_LIST, json({ { "hid", hid }, { "limit", 10 } }))));
+    keep(send(request(S::MSG_LEFT_GAME, json({ { "hid", hid }, { "gameID", 0 }, { "userID", me } }))));
+    keep(send(request(S::MSG_LIST_SAVED_GAMES, json({ { "hid", hid }, { "ownerID", me } }))));
+    keep(send(request(S::MSG_LOGOUT, json({ { "hid", hid }, { "userID", me } }))));
     return replies;
 }
 
@@ -167,12 +164,13 @@ TEST_F(SameGameBothRoads, LanAndWebGiveTheSameReplies)
         CEngineBackside host(hostLog.sink());
         host.parseMessage({CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, lanStorage.path(), 0});
         ASSERT_TRUE(waitFor([&] { return hostLog.count(CClientMessage::MSG_ENGINE_INITED) == 1; }));
-        host.parseMessage(jsonRequest(CServerMessage::MSG_SET_ENGINE, {{"type", 0}, {"host", "127.0.0.1"}, {"port", 0}}));
+        host.parseMessage(request(
+            CServerMessage::MSG_SET_ENGINE, json({ { "type", 0 }, { "host", "127.0.0.1" }, { "port", 0 } })));
         ASSERT_TRUE(host.lanHost()->isListening());
 
         CEngineBackside device(clientLog.sink());
-        device.parseMessage(jsonRequest(CServerMessage::MSG_SET_ENGINE,
-                                        {{"type", 1}, {"host", "127.0.0.1"}, {"port", host.lanHost()->serverPort()}}));
+        device.parseMessage(request(CServerMessage::MSG_SET_ENGINE,
+            json({ { "type", 1 }, { "host", "127.0.0.1" }, { "port", host.lanHost()->serverPort() } })));
         overLan = playShortGame(through(device, clientLog), playedLan);
         EXPECT_EQ(host.lanHost()->clients().size(), 1);
     }
@@ -185,7 +183,8 @@ TEST_F(SameGameBothRoads, LanAndWebGiveTheSameReplies)
         ASSERT_TRUE(waitFor([&] { return web.modelReplies() == 1; }));
         MessageLog clientLog;
         CEngineBackside device(clientLog.sink());
-        device.parseMessage(jsonRequest(CServerMessage::MSG_SET_ENGINE, {{"type", 2}, {"host", web.baseUrl()}}));
+        device.parseMessage(
+            request(CServerMessage::MSG_SET_ENGINE, json({ { "type", 2 }, { "host", web.baseUrl() } })));
         overWeb = playShortGame(through(device, clientLog), playedWeb);
     }
 

@@ -20,16 +20,6 @@ using Fault = TestHttpServer::Fault;
 
 namespace {
 
-CMessage request(int msgID, const QString &payload)
-{
-    return {msgID, CTypeMessage::MSG_TYPE_JSON, payload, 0};
-}
-
-CMessage snapshot(int gameID)
-{
-    return request(CServerMessage::MSG_GAME_SNAPSHOT, json({{"hid", "h"}, {"userID", 2}, {"gameID", gameID}}));
-}
-
 class WebClient : public ::testing::Test
 {
 protected:

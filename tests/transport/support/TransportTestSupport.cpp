@@ -1,6 +1,7 @@
 #include "TransportTestSupport.h"
 
 #include "CLanObjectCodec.h"
+#include "CServerMessage.h"
 #include "FakeServerModel.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,17 @@ QString json(std::initializer_list<std::pair<QString, QVariant>> fields)
     for (const auto &[key, value] : fields)
         o.insert(key, QJsonValue::fromVariant(value));
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+CMessage request(int msgID, const QString &payload, int frameID, int msgType)
+{
+    return { msgID, msgType, payload, frameID };
+}
+
+CMessage snapshot(int gameID, int frameID)
+{
+    return request(CServerMessage::MSG_GAME_SNAPSHOT,
+        json({ { "hid", "h" }, { "userID", 2 }, { "gameID", gameID } }), frameID);
 }
 
 bool waitFor(const std::function<bool()> &condition, int ms)

@@ -2,6 +2,7 @@
 
 #include "CMessage.h"
 #include "CTransportSink.h"
+#include "CTypeMessage.h"
 
 #include <QList>
 #include <QTest>
@@ -68,3 +69,9 @@ void takeObjects(QByteArray &data, QList<CMessage> &into, SkippedValues skipped)
 
 // A JSON request text.
 QString json(std::initializer_list<std::pair<QString, QVariant>> fields);
+
+// A request as the client engine posts it, a JSON text unless told otherwise.
+CMessage request(
+    int msgID, const QString &payload, int frameID = 0, int msgType = CTypeMessage::MSG_TYPE_JSON);
+// User 2's game snapshot request for the game.
+CMessage snapshot(int gameID, int frameID = 0);
