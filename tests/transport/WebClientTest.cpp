@@ -7,6 +7,7 @@
 #include "CManualClock.h"
 #include "CServerMessage.h"
 #include "CTypeMessage.h"
+#include "server/support/CCapturingEngine.h"
 #include "support/FakeServerModel.h"
 #include "support/TestHttpServer.h"
 #include "support/TransportTestSupport.h"
@@ -261,22 +262,17 @@ TEST(WebProxy, ARequestThatNeverCompletesFailsAfter30s)
     CManualClock clock;
     TestHttpServer server(nullptr);
     server.queueFault(Fault::NoAnswer);
-    struct Capture : IEngine
-    {
-        void parseMessage(const CMessage &) override {}
-        void postMessage(const CMessage &m) override { replies.append(m); }
-        QList<CMessage> replies;
-    } capture;
+    CCapturingEngine capture;
     CEngineServerModelWebProxy proxy(&capture);
     proxy.init({{"urlAPI", server.baseUrl()}});
     proxy.doGetGameSnapshot({{"frameID", 5}, {"hid", "h"}});
     ASSERT_TRUE(waitFor([&] { return server.requests.size() == 1; }));
     clock.advance(CEngineServerModelWebProxy::REQUEST_TIMEOUT_MS - 1);
-    EXPECT_TRUE(capture.replies.isEmpty());
+    EXPECT_TRUE(capture.isEmpty());
     clock.advance(1);
-    ASSERT_TRUE(waitFor([&] { return capture.replies.size() == 1; }));
-    EXPECT_EQ(capture.replies[0].msgID, CClientMessage::MSG_SERVER_ERROR);
-    EXPECT_EQ(capture.replies[0].frameID, 5);
+    ASSERT_TRUE(waitFor([&] { return capture.count() == 1; }));
+    EXPECT_EQ(capture.messages()[0].msgID, CClientMessage::MSG_SERVER_ERROR);
+    EXPECT_EQ(capture.messages()[0].frameID, 5);
 }
 
 TEST(WebProxy, AvatarsAreSentAsTheCentreBlockInJpeg)

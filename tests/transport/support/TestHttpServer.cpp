@@ -1,17 +1,11 @@
 #include "TestHttpServer.h"
 
+#include "server/support/CCapturingEngine.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 #include <QUrl>
-
-class TestHttpServer::Capture : public IEngine
-{
-public:
-    void parseMessage(const CMessage &) override {}
-    void postMessage(const CMessage &m) override { replies.append(m); }
-    QList<CMessage> replies;
-};
 
 namespace {
 
@@ -100,7 +94,8 @@ QMap<QString, QString> parseForm(const QByteArray &body)
 } // namespace
 
 TestHttpServer::TestHttpServer(ModelFactory factory, QObject *parent)
-    : QObject(parent), _capture(std::make_unique<Capture>())
+    : QObject(parent)
+    , _capture(std::make_unique<CCapturingEngine>())
 {
     if (factory)
         _model = factory(_capture.get());
@@ -162,11 +157,11 @@ QByteArray TestHttpServer::modelAnswer(const Request &request)
     const WebOp *web = findOp(request.operation);
     if (!_model || !web || !toModelCall(request, op, args))
         return R"({"msgID":10001,"result":null,"errorMessage":"unknown operation","errorID":402})";
-    _capture->replies.clear();
+    _capture->clear();
     (_model.get()->*(web->op))(args);
-    if (_capture->replies.isEmpty())
+    if (_capture->isEmpty())
         return R"({"msgID":10001,"result":null,"errorMessage":"no answer","errorID":402})";
-    const CMessage reply = _capture->replies.first();
+    const CMessage reply = _capture->messages().first();
     QJsonObject o = QJsonDocument::fromJson(reply.msg.toString().toUtf8()).object();
     o.insert(QStringLiteral("msgID"), reply.msgID);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
@@ -302,4 +297,7 @@ int TestHttpServer::distinctRequests() const
     return int(targets.size());
 }
 
-int TestHttpServer::modelReplies() const { return int(_capture->replies.size()); }
+int TestHttpServer::modelReplies() const
+{
+    return _capture->count();
+}

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+class CCapturingEngine;
+
 // A small HTTP/1.1 web server for the tests: it takes the web API's form-encoded POSTs,
 // maps each operation name and its form fields back onto the game server model it was
 // given, and answers with the model's reply as {msgID, result, errorMessage, errorID}.
@@ -78,7 +80,6 @@ public:
     static bool toModelCall(const Request &request, QString &op, QVariantMap &args);
 
 private:
-    class Capture;
     void onData(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request, Fault fault);
     static void writeResponse(QTcpSocket *socket, int status, const QByteArray &body,
@@ -86,7 +87,7 @@ private:
     QByteArray modelAnswer(const Request &request);
 
     QTcpServer _server;
-    std::unique_ptr<Capture> _capture;
+    std::unique_ptr<CCapturingEngine> _capture;
     std::unique_ptr<IEngineServerModel> _model;
     QList<Fault> _faults;
     QHash<QByteArray, Fault> _faultByTarget;
