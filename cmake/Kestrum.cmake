@@ -5,6 +5,11 @@ function(kestrum_add_library sub)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(NOT sources MATCHES "\\.cpp")
+        # A library that holds only headers so far still carries its include folder and
+        # dependencies, so the libraries above it build.
+        add_library(kestrum_${sub} INTERFACE)
+        target_include_directories(kestrum_${sub} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+        target_link_libraries(kestrum_${sub} INTERFACE ${ARG_DEPS})
         return()
     endif()
     add_library(kestrum_${sub} STATIC ${sources})
