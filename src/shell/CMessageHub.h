@@ -43,7 +43,11 @@ public:
     static constexpr int WATCHDOG_INTERVAL = 1000;
     static constexpr int WATCHDOG_TICKS = 10;
 
-    enum class Target { Frontage, Backside };
+    enum class Target
+    {
+        Frontage,
+        Backside
+    };
     // Where delivered messages go. The default hands them to the engines: in one-thread
     // mode to the engine of the target, from a channel to CEngine::instance() of this thread.
     using Sink = std::function<void(Target target, const CMessage &message)>;
@@ -58,7 +62,7 @@ public:
 
     // Routes by id; the frame identifier is dropped.
     void post(const CMessage &message);
-    void post(int msgID, int msgType, const QVariant &msg) { post(CMessage{msgID, msgType, msg, 0}); }
+    void post(int msgID, int msgType, const QVariant &msg) { post(CMessage{ msgID, msgType, msg, 0 }); }
 
     // One-thread mode: the engines the hub calls (not owned).
     void setEngines(CEngine *frontage, CEngine *backside);
@@ -67,6 +71,11 @@ public:
     bool standalone() const { return _standalone; }
 
     void setSink(Sink sink) { _sink = std::move(sink); }
+
+    // Sees every message this side posts and every message that reaches it from the
+    // other side's channel, before it is delivered (a test's record of the traffic).
+    using Tap = std::function<void(const CMessage &message)>;
+    void setTap(Tap tap) { _tap = std::move(tap); }
 
     // Two-worker mode, main side: starts the worker, whose backside engine the factory
     // makes in the worker thread. The factory also serves the fallback.
@@ -95,7 +104,8 @@ private:
     void onWatchdog();
     void fallBack();
     void markBacksideReady();
-    void attachWorkerSide(const std::shared_ptr<Channel> &front2back, const std::shared_ptr<Channel> &back2front);
+    void attachWorkerSide(
+        const std::shared_ptr<Channel> &front2back, const std::shared_ptr<Channel> &back2front);
 
     bool _standalone = true;
     bool _mainSide = true;
@@ -103,6 +113,7 @@ private:
     CEngine *_engineBackside = nullptr;
     std::unique_ptr<CEngine> _ownedBackside;
     Sink _sink;
+    Tap _tap;
 
     QQueue<CMessage> _queue;
     bool _delivering = false;
