@@ -1,5 +1,7 @@
 #include "PackageStage.h"
 
+#include "ScreenStage.h"
+
 #include "CCookie.h"
 #include "CFrameClock.h"
 #include "CMain.h"
@@ -21,51 +23,12 @@ QString packagePath()
     return QStringLiteral(KESTRUM_OUTPUT_DIR) + QStringLiteral("/resources.bin");
 }
 
-// The main object lives for the whole test program in a scene of its own, so nothing it
-// draws stands on the stages.
-struct MainHolder
-{
-    QTemporaryDir storage;
-    QGraphicsScene scene{ 0, 0, CMain::WIDTH, CMain::HEIGHT };
-    CMain *main = nullptr;
-
-    MainHolder()
-    {
-        CCookie::setDirectory(storage.path());
-        CCookie::cookie().setValue(CMain::KEY_ONE_THREAD, true);
-        CMain::Services services;
-        services.resourcePath = packagePath();
-        services.storagePath = storage.path() + QStringLiteral("/storage");
-        CMain::setServices(services);
-        CMain::setExitHook([](int) {});
-
-        const bool wasVirtual = CTimer::virtualTime();
-        CTimer::useVirtualTime(true);
-        main = new CMain();
-        scene.addItem(main);
-        QElapsedTimer real;
-        real.start();
-        // Placement, then the creation a second later, then the package from the event loop.
-        while (!(main->initCount() & CMain::INIT_RESOURCES) && real.elapsed() < 20000) {
-            QCoreApplication::processEvents();
-            CTimer::advanceVirtualTime(50);
-        }
-        CTimer::useVirtualTime(wasVirtual);
-    }
-};
-
-MainHolder &holder()
-{
-    static MainHolder *instance = new MainHolder(); // lives until the program ends
-    return *instance;
-}
-
 } // namespace
 
 PackageStage::PackageStage(const QString &langID)
     : scene(0, 0, CMain::WIDTH, CMain::HEIGHT)
 {
-    holder();
+    ScreenPackage::boot();
     CTimer::useVirtualTime(true);
     CMain::setSoundMute(false);
     useLanguage(langID);
@@ -88,15 +51,15 @@ PackageStage::~PackageStage()
 
 bool PackageStage::available()
 {
-    return QFile::exists(packagePath()) && (holder().main->initCount() & CMain::INIT_RESOURCES);
+    if (!QFile::exists(packagePath()))
+        return false;
+    ScreenPackage::boot();
+    return CResourcePackage::isLoaded();
 }
 
 void PackageStage::useLanguage(const QString &langID)
 {
-    LANG::clear();
-    LANG::setLangID(langID);
-    LANG::storeSplashTexts();
-    LANG::storeBuiltInTexts();
+    ScreenPackage::useLanguage(langID);
 }
 
 void PackageStage::press(QPointF scenePos)

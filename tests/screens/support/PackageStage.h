@@ -14,8 +14,8 @@ class QGraphicsItem;
 
 // The real resource package behind CMain::resourceClass, a display of 800 x 450 design
 // units shown at 1:1 in a view, virtual time and a fake audio backend, for screens and
-// dialogs driven the way a person drives them. The main object that holds the package is
-// started once per test program, in one-thread mode without engines.
+// dialogs driven the way a person drives them. The package comes from the main object
+// that ScreenPackage starts once per test program.
 class PackageStage
 {
 public:
