@@ -4,111 +4,43 @@
 #include "CGameScreenManager.h"
 #include "CGameScreenObject.h"
 #include "CMain.h"
+#include "CPaintedItem.h"
 #include "CPlaceholderScreen.h"
 #include "CPullMenu.h"
 #include "CScreenNames.h"
 #include "CSimpleButton.h"
 #include "ZOrder.h"
 
+#include <QCursor>
 #include <QGraphicsSceneMouseEvent>
 
 #include <functional>
 
 // Screens and dialogs of the other libraries. Until one is part of the build its slot
 // holds a placeholder, and the members that would reach it do nothing.
-#if __has_include("CGameScreenWelcome.h")
 #include "CGameScreenWelcome.h"
 #define HAS_WELCOME 1
-#endif
-#if __has_include("CGameScreenIntro.h")
-#include "CGameScreenIntro.h"
-#define HAS_INTRO 1
-#endif
-#if __has_include("CGameScreenSignUp.h")
 #include "CGameScreenSignUp.h"
 #define HAS_SIGNUP 1
-#endif
-#if __has_include("CGameScreenMainMenu.h")
 #include "CGameScreenMainMenu.h"
 #define HAS_MAIN_MENU 1
-#endif
-#if __has_include("CGameScreenRegistration.h")
 #include "CGameScreenRegistration.h"
 #define HAS_REGISTRATION 1
-#endif
-#if __has_include("CGameScreenSelectGame.h")
 #include "CGameScreenSelectGame.h"
 #define HAS_SELECT_GAME 1
-#endif
-#if __has_include("CGameScreenRecruit.h")
-#include "CGameScreenRecruit.h"
-#define HAS_RECRUIT 1
-#endif
-#if __has_include("CGameScreenGame.h")
-#include "CGameScreenGame.h"
-#define HAS_GAME 1
-#endif
-#if __has_include("CGameScreenRating.h")
 #include "CGameScreenRating.h"
 #define HAS_RATING 1
-#endif
-#if __has_include("CGameScreenInfo.h")
-#include "CGameScreenInfo.h"
-#define HAS_INFO 1
-#endif
-#if __has_include("CGameScreenRules.h")
-#include "CGameScreenRules.h"
-#define HAS_RULES 1
-#endif
-#if __has_include("CGameScreenJoinGame.h")
-#include "CGameScreenJoinGame.h"
-#define HAS_JOIN_GAME 1
-#endif
-#if __has_include("CGameScreenLoadGame.h")
-#include "CGameScreenLoadGame.h"
-#define HAS_LOAD_GAME 1
-#endif
-#if __has_include("CGameScreenNetwork.h")
-#include "CGameScreenNetwork.h"
-#define HAS_NETWORK 1
-#endif
-#if __has_include("CGameScreenProfile.h")
-#include "CGameScreenProfile.h"
-#define HAS_PROFILE 1
-#endif
-#if __has_include("CGameScreenPreference.h")
-#include "CGameScreenPreference.h"
-#define HAS_PREFERENCE 1
-#endif
-#if __has_include("CGameScreenHelp.h")
-#include "CGameScreenHelp.h"
-#define HAS_HELP 1
-#endif
-#if __has_include("CGameScreenCredits.h")
-#include "CGameScreenCredits.h"
-#define HAS_CREDITS 1
-#endif
-#if __has_include("CGameMessageBox.h")
 #include "CGameMessageBox.h"
 #define HAS_MESSAGE_BOX 1
-#endif
-#if __has_include("CGameDialogConfirm.h")
 #include "CGameDialogConfirm.h"
 #define HAS_CONFIRM 1
-#endif
-#if __has_include("CGameDialogPaymentWarning.h")
 #include "CGameDialogPaymentWarning.h"
 #define HAS_PAYMENT 1
-#endif
-#if __has_include("CAdsOffer.h")
 #include "CAdsOffer.h"
 #define HAS_ADS_OFFER 1
-#endif
-#if __has_include("CGameChatBox.h")
 #include "CGameChatBox.h"
 #include "CNoticeView.h"
 #define HAS_CHAT 1
-#endif
 
 namespace {
 
@@ -226,6 +158,14 @@ constexpr QPointF DIALOG_CENTRE(CMain::WIDTH / 2.0, CMain::HEIGHT / 2.0);
 // The unread badge stands 40 units from the right edge and 40 from the top.
 constexpr QPointF NOTICE_PLACE(CMain::WIDTH - 40, 40);
 
+// Built away from the scene, then placed: some widgets ask the scene's views about the
+// pointer while they are still being constructed.
+template <class T> T *adopt(T *item, QGraphicsItem *container)
+{
+    item->setParentItem(container);
+    return item;
+}
+
 } // namespace
 
 CClientDisplay::CClientDisplay(QObject *parent)
@@ -256,7 +196,7 @@ void CClientDisplay::buildScreens(QGraphicsItem *container)
 void CClientDisplay::buildMessageBox(QGraphicsItem *container)
 {
 #ifdef HAS_MESSAGE_BOX
-    auto *box = new CGameMessageBox(container);
+    auto *box = adopt(new CGameMessageBox(), container);
     box->setPos(0, 0);
     box->hide();
     connect(box, &CGameMessageBox::changed, this, &CClientDisplay::messageBoxReport);
@@ -269,16 +209,20 @@ void CClientDisplay::buildMessageBox(QGraphicsItem *container)
 void CClientDisplay::buildChat(QGraphicsItem *container)
 {
 #ifdef HAS_CHAT
-    auto *chat = new CGameChatBox(container);
+    auto *chat = adopt(new CGameChatBox(), container);
     chat->setPos(0, CMain::HEIGHT);
     chat->setVisible(false);
     connect(chat, &CGameChatBox::changed, this, &CClientDisplay::chatReport);
     _chat = chat;
-    auto *notice = new CNoticeView(container);
+    auto *notice = adopt(new CNoticeView(), container);
     notice->setPos(NOTICE_PLACE);
     notice->setNotice(0);
-    notice->setCursor(Qt::PointingHandCursor);
-    connect(notice, &CNoticeView::clicked, this, &CClientDisplay::badgeClicked);
+    // A click on the badge opens the chat; the badge itself reports nothing.
+    auto *catcher = new CPaintedItem(notice);
+    catcher->setRect(notice->boundingRect());
+    catcher->setCursor(QCursor(Qt::PointingHandCursor));
+    catcher->onClick = [this](QGraphicsSceneMouseEvent *) { emit badgeClicked(); };
+    catcher->updateInput();
     _notice = notice;
 #else
     Q_UNUSED(container);
@@ -306,21 +250,21 @@ void CClientDisplay::buildTopMenu(QGraphicsItem *container)
 void CClientDisplay::buildDialogs(QGraphicsItem *container)
 {
 #ifdef HAS_CONFIRM
-    auto *exitDialog = new CGameDialogConfirm(container);
+    auto *exitDialog = adopt(new CGameDialogConfirm(), container);
     exitDialog->setPos(DIALOG_CENTRE);
     exitDialog->hide();
     connect(exitDialog, &CGameDialogConfirm::changed, this, &CClientDisplay::exitDialogReport);
     _exitDialog = exitDialog;
 #endif
 #ifdef HAS_ADS_OFFER
-    auto *offer = new CAdsOffer(container);
+    auto *offer = adopt(new CAdsOffer(), container);
     offer->setPos(DIALOG_CENTRE);
     offer->hide();
     connect(offer, &CAdsOffer::changed, this, &CClientDisplay::adsOfferReport);
     _adsOffer = offer;
 #endif
 #ifdef HAS_PAYMENT
-    auto *payment = new CGameDialogPaymentWarning(container);
+    auto *payment = adopt(new CGameDialogPaymentWarning(), container);
     payment->setPos(DIALOG_CENTRE);
     payment->hide();
     connect(payment, &CGameDialogPaymentWarning::changed, this, &CClientDisplay::paymentReport);

@@ -17,6 +17,7 @@
 #include "CGameEvent.h"
 #include "CGameScreenManager.h"
 #include "CGameScreenObject.h"
+#include "CGameScreenRegistration.h"
 #include "CGameTools.h"
 #include "CLobbyCourse.h"
 #include "CMain.h"
@@ -42,10 +43,7 @@
 #include <QJsonObject>
 #include <QWidget>
 
-#if __has_include("CGamePlayingCardView.h")
 #include "CGamePlayingCardView.h"
-#define HAS_CARD_VIEW 1
-#endif
 
 namespace {
 using N = CScreenNames;
@@ -63,9 +61,7 @@ CEngineFrontage::CEngineFrontage(QGraphicsItem *container)
     QObject::connect(_ctx.admob, &CAdMob::changed, _ads, &CAdsArea::onAdMobChangeEvent);
     _ctx.admob->init();
     _settings.read();
-#ifdef HAS_CARD_VIEW
     CGamePlayingCardView::setBacksideIndex(_settings.backsideIndex);
-#endif
     _ctx.setTitle = [this] { setApplicationTitle(); };
     fillReplyTable();
 }
@@ -238,6 +234,8 @@ void CEngineFrontage::init()
     for (QGraphicsItem *child : children)
         delete child;
 
+    // The registration screen reads at its build whether the device has an identifier.
+    CGameScreenRegistration::setDeviceIDProvider([] { return CAuthManager::deviceID(); });
     auto *display = new CClientDisplay(this);
     _ctx.display = display;
     display->buildScreens(_container);

@@ -13,10 +13,7 @@
 #include "CUtils.h"
 #include "ClientTimings.h"
 
-#if __has_include("CGamePlayingCardView.h")
 #include "CGamePlayingCardView.h"
-#define HAS_CARD_VIEW 1
-#endif
 
 COptionsMusic::COptionsMusic(CClientContext &context, CClientSettings &settings, QObject *parent)
     : QObject(parent)
@@ -46,9 +43,7 @@ void COptionsMusic::doGameScreenOptions()
 void COptionsMusic::onPreference()
 {
     _settings.backsideIndex = _ctx.display->preferenceBacksideIndex();
-#ifdef HAS_CARD_VIEW
     CGamePlayingCardView::setBacksideIndex(_settings.backsideIndex);
-#endif
     CCookie::cookie().setValue(CCookie::KEY_SHIRT, _settings.backsideIndex);
     CCookie::cookie().flush();
     _ctx.display->updateTableCards();

@@ -43,11 +43,7 @@ public:
     static constexpr int WATCHDOG_INTERVAL = 1000;
     static constexpr int WATCHDOG_TICKS = 10;
 
-    enum class Target
-    {
-        Frontage,
-        Backside
-    };
+    enum class Target { Frontage, Backside };
     // Where delivered messages go. The default hands them to the engines: in one-thread
     // mode to the engine of the target, from a channel to CEngine::instance() of this thread.
     using Sink = std::function<void(Target target, const CMessage &message)>;
@@ -62,7 +58,7 @@ public:
 
     // Routes by id; the frame identifier is dropped.
     void post(const CMessage &message);
-    void post(int msgID, int msgType, const QVariant &msg) { post(CMessage{ msgID, msgType, msg, 0 }); }
+    void post(int msgID, int msgType, const QVariant &msg) { post(CMessage{msgID, msgType, msg, 0}); }
 
     // One-thread mode: the engines the hub calls (not owned).
     void setEngines(CEngine *frontage, CEngine *backside);
@@ -104,8 +100,7 @@ private:
     void onWatchdog();
     void fallBack();
     void markBacksideReady();
-    void attachWorkerSide(
-        const std::shared_ptr<Channel> &front2back, const std::shared_ptr<Channel> &back2front);
+    void attachWorkerSide(const std::shared_ptr<Channel> &front2back, const std::shared_ptr<Channel> &back2front);
 
     bool _standalone = true;
     bool _mainSide = true;

@@ -2,12 +2,16 @@
 // sign-in, registration in device mode, main menu) and the restart after a normal exit,
 // in one-thread and two-worker mode.
 #include "CAuthManager.h"
+#include "CClientDisplay.h"
 #include "CClientMessage.h"
 #include "CCookie.h"
 #include "CEngineFrontage.h"
 #include "CGameEvent.h"
+#include "CGameScreenRegistration.h"
 #include "CScreenNames.h"
 #include "CServerMessage.h"
+#include "CSimpleButton.h"
+#include "CSimpleEdit.h"
 #include "support/ClientHarness.h"
 
 #include <QFile>
@@ -29,6 +33,18 @@ void enter(ClientHarness &app)
     app.report(N::GAME_SCREEN_WELCOME, CGameEvent::EVENT_INTRO);
     ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_INTRO));
     app.report(N::GAME_SCREEN_INTRO, CGameEvent::EVENT_MAIN_MENU);
+}
+
+// In device mode the registration screen asks for the full name alone.
+void registerWithName(ClientHarness &app, const QString &name)
+{
+    auto *screen = qobject_cast<CGameScreenRegistration *>(app.screen(N::GAME_SCREEN_REGISTRATION));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->deviceMode());
+    app.clickOn(screen->fullNameField());
+    app.type(name);
+    ASSERT_TRUE(screen->registerButton()->enabled());
+    app.clickOn(screen->registerButton());
 }
 
 QList<int> authReplies(const ClientHarness &app)
@@ -66,7 +82,7 @@ FirstRun firstRun(bool oneThread)
     EXPECT_TRUE(app.waitForScreen(N::GAME_SCREEN_REGISTRATION));
     EXPECT_EQ(authReplies(app), QList<int>({ 404, 408 }));
     const QString device = CAuthManager::deviceID();
-    app.auth()->doRegister(device, CAuthManager::md5Hex(device), QStringLiteral("Ada Lovelace"));
+    registerWithName(app, QStringLiteral("Ada Lovelace"));
     EXPECT_TRUE(app.waitForScreen(N::GAME_SCREEN_MAIN_MENU));
     EXPECT_EQ(authReplies(app), QList<int>({ 404, 408, 400 }));
     EXPECT_TRUE(app.auth()->signUp());
@@ -134,8 +150,7 @@ TEST_F(LoginChainTest, RestartAfterANormalExitChecksTheSavedTokenOnce)
         ASSERT_TRUE(app.start(oneThread));
         enter(app);
         ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_REGISTRATION));
-        const QString device = CAuthManager::deviceID();
-        app.auth()->doRegister(device, CAuthManager::md5Hex(device), QStringLiteral("Grace Hopper"));
+        registerWithName(app, QStringLiteral("Grace Hopper"));
         ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_MAIN_MENU));
         app.engine()->doApplicationExit();
         app.advance(1000);

@@ -18,13 +18,16 @@
 #include "CTimer.h"
 #include "CTypeMessage.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QSemaphore>
+#include <QTest>
 #include <QTimer>
 
 #include <atomic>
@@ -77,6 +80,14 @@ const QString ClientHarness::DEVICE_ID = QStringLiteral("a1b2c3d4e5f60718293a4b5
 ClientHarness::ClientHarness()
     : _scene(0, 0, CMain::WIDTH, CMain::HEIGHT)
 {
+    _view.setScene(&_scene);
+    _view.setFrameShape(QFrame::NoFrame);
+    _view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    _view.resize(CMain::WIDTH, CMain::HEIGHT);
+    _view.show();
+    QApplication::setActiveWindow(&_view);
     qputenv("KESTRUM_DEVICE_ID", DEVICE_ID.toUtf8());
     CAuthManager::resetDeviceID();
     CCookie::setDirectory(_storage.path());
@@ -277,4 +288,30 @@ QStringList ClientHarness::comparableRequests() const
 QString ClientHarness::databasePath() const
 {
     return _storage.path() + QStringLiteral("/storage/dbKestrum.db");
+}
+
+void ClientHarness::click(const QPointF &scenePos)
+{
+    const QPoint at = _view.mapFromScene(scenePos);
+    QTest::mouseMove(_view.viewport(), at);
+    QTest::mousePress(_view.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(_view.viewport(), Qt::LeftButton, {}, at);
+}
+
+void ClientHarness::clickOn(const QGraphicsItem *item)
+{
+    click(item->mapToScene(item->boundingRect().center()));
+}
+
+void ClientHarness::type(const QString &text)
+{
+    // Keys reach the focused field only while the view's window is the active one.
+    QApplication::setActiveWindow(&_view);
+    _view.setFocus();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(_view.viewport(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(_view.viewport(), &release);
+    }
 }

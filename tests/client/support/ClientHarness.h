@@ -4,6 +4,7 @@
 #include "CMessage.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QJsonObject>
 #include <QList>
 #include <QStringList>
@@ -52,6 +53,10 @@ public:
     CGameScreenObject *screen(const QString &name) const;
     // The screen reports an event, as its button would.
     void report(const QString &screen, int event);
+    // A person's pointer and keyboard through the view over the scene.
+    void click(const QPointF &scenePos);
+    void clickOn(const QGraphicsItem *item);
+    void type(const QString &text);
 
     // ---- The traffic --------------------------------------------------------------------
     struct Entry
@@ -82,6 +87,7 @@ private:
     CFakeAudioBackend _audio;
     QTemporaryDir _storage;
     QGraphicsScene _scene;
+    QGraphicsView _view;
     CMain *_main = nullptr;
     QList<Entry> _log;
     QStringList _screensShown;
