@@ -304,7 +304,9 @@ void CMain::onResourcesFailed()
 CResourceClass CMain::resourceClass(const QString &name)
 {
     const CMain *main = _instance;
-    if (!main || !main->_resources)
+    // Without a main object in this thread, a package that a tool or a test loaded
+    // itself serves the lookups.
+    if (main ? !main->_resources : !CResourcePackage::isLoaded())
         throw std::runtime_error("ERROR! Resources not loaded.");
     // Once loading has started, a name that cannot be found is missing, whether the
     // package is still on its way or lacks it.
