@@ -96,9 +96,8 @@ void CEngineFrontage::fillReplyTable()
     const auto none = [](const CMessage &, const QJsonValue &) {};
     reply(M::MSG_NONE, false, none);
     reply(M::MSG_SERVER_ERROR, false, [this](const CMessage &m, const QJsonValue &) { onServerError(m); });
-    reply(M::MSG_ENGINE_INITED, true, [this](const CMessage &m, const QJsonValue &result) {
-        onEngineInited(result, CReplyText::read(m.msg).errorID());
-    });
+    reply(M::MSG_ENGINE_INITED, true,
+        [this](const CMessage &m, const QJsonValue &) { onEngineInited(CReplyText::read(m.msg)); });
     reply(M::MSG_AUTH_RESPONSE, false, [this](const CMessage &m, const QJsonValue &) {
         if (_entry)
             _entry->onAuthResponse(m.msg.toString());
@@ -165,10 +164,18 @@ void CEngineFrontage::parseMessage(const CMessage &message)
 
 // ---- Readiness and the build ------------------------------------------------------------
 
-void CEngineFrontage::onEngineInited(const QJsonValue &result, int errorID)
+void CEngineFrontage::onEngineInited(const CReplyText &reply)
 {
-    if (errorID != CEngineError::ERROR_NONE)
+    if (!reply.isValid())
         return;
+    if (!reply.isSuccess()) {
+        // The game server cannot open its database and the program is about to end: the
+        // person sees why instead of a start-up that stops without a word.
+        if (!_ready && CMain::instance())
+            CMain::instance()->showStartFailure(LANG::getString(reply.errorMessage()));
+        return;
+    }
+    const QJsonValue result = reply.result();
     doInitNPC(result);
     setReady(true);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class CAdMob;
+class CReplyText;
 class CAdsArea;
 class CAuthManager;
 class CChatArea;
@@ -101,7 +102,7 @@ private:
     void fillScreenTable();
     void buildAreas();
 
-    void onEngineInited(const QJsonValue &result, int errorID);
+    void onEngineInited(const CReplyText &reply);
     void doInitNPC(const QJsonValue &result);
     void onServerError(const CMessage &message);
     void onMessageBoxChangeEvent();
