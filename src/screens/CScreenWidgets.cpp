@@ -29,3 +29,4 @@ CPaintedItem *CScreenWidgets::pressCatcher(QGraphicsItem *parent, std::function<
     catcher->updateInput();
     return catcher;
 }
+

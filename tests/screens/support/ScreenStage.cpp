@@ -72,6 +72,7 @@ void useLanguage(const QString &langID)
 ScreenStage::ScreenStage()
 {
     ScreenPackage::boot();
+    CTimer::useVirtualTime(true);
     scene.setSceneRect(0, 0, 800, 450);
     view.setScene(&scene);
     view.setFrameShape(QFrame::NoFrame);
@@ -86,7 +87,9 @@ ScreenStage::ScreenStage()
 ScreenStage::~ScreenStage()
 {
     // Items go with the scene; widgets may have timers or sounds under way.
+    CTimer::advanceVirtualTime(1000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CTimer::useVirtualTime(false);
 }
 
 QPoint ScreenStage::at(const QPointF &scenePos) const

@@ -20,7 +20,7 @@ void useLanguage(const QString &langID);
 
 // An 800 x 450 scene in a view shown at 1:1, so that tests press the pointer at
 // design-space coordinates through the view's viewport, as a person does; with the fake
-// audio backend, so each click sound shows as a channel.
+// audio backend, so each click sound shows as a channel, and on virtual time (CTimer).
 class ScreenStage
 {
 public:
