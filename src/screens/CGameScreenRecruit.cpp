@@ -38,10 +38,10 @@ namespace Layout {
     constexpr QPointF NEXT(730, 150);
     constexpr QPointF TEAM_LABEL(400, 268);
     constexpr qreal TEAM_Y = 318;
-    constexpr qreal TEAM_X[] = { 290, 400, 510 };
+    constexpr qreal TEAM_X[] = { 270, 400, 530 };
     constexpr qreal TEAM_NAME_DY = 40; // from a slot's centre to the middle of its name
     constexpr qreal TEAM_SCALE = 0.5; // half-size avatars over half-size vacancies
-    constexpr qreal TEAM_NAME_WIDTH = 105;
+    constexpr qreal TEAM_NAME_WIDTH = 125;
     constexpr QPointF MAIN_MENU(140, 412);
     constexpr QPointF PLAY(660, 412);
     constexpr int NAME_SIZE = 28;

@@ -29,4 +29,3 @@ CPaintedItem *CScreenWidgets::pressCatcher(QGraphicsItem *parent, std::function<
     catcher->updateInput();
     return catcher;
 }
-

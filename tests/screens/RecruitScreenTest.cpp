@@ -24,7 +24,7 @@ const QPointF PLAY(660, 412);
 const QPointF MAIN_MENU(140, 412);
 QPointF teamSlot(int i)
 {
-    return { 290.0 + 110 * i, 318 };
+    return { 270.0 + 130 * i, 318 };
 }
 
 class RecruitScreenTest : public ::testing::Test
