@@ -1,17 +1,28 @@
 // Every lobby screen of this folder in Russian and in English, filled with what the local
 // game server answers for a small world of people and the roster's computer opponents,
 // drawn into screens-gallery-2.png in the build directory for a person to look at.
+#include "CAvatarImageFactory.h"
 #include "CClientMessage.h"
+#include "CDateUtils.h"
 #include "CGameModel.h"
+#include "CGameScreenInfo.h"
+#include "CGameScreenJoinGame.h"
+#include "CGameScreenLoadGame.h"
 #include "CGameScreenRating.h"
 #include "CGameScreenRecruit.h"
 #include "CGameScreenSelectGame.h"
 #include "CGameTools.h"
+#include "CImage.h"
 #include "CResourceNames.h"
+#include "CServerGameModel.h"
+#include "CServerQuery.h"
+#include "CUtils.h"
 #include "CWidgetKit.h"
 #include "server/support/CServerFixture.h"
 #include "support/ScreenStage.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QPainter>
@@ -111,6 +122,107 @@ protected:
         return users;
     }
 
+    // A game anna gathers: an opponent invited, mike invited, boris asking to join.
+    QList<CGameModel> openGames()
+    {
+        const CReplyText created = send(&M::doCreateGame, as("anna", "ownerID"));
+        CGameModel game;
+        game.restore(text(created));
+        const int gid = game.gameID();
+        for (const QString login : { "mike", "boris" })
+            send(&M::doJoinGame, as(login, "userID", { { "gameID", gid } }));
+        send(&M::doInvitePlayer,
+            as("anna", "ownerID", { { "gameID", gid }, { "userID", M::npcList().at(4).id } }));
+        send(&M::doInvitePlayer,
+            as("anna", "ownerID", { { "gameID", gid }, { "userID", people["mike"].id } }));
+        const QString list = text(send(&M::doGetListAvailableGames, as("boris", "ownerID")));
+        QList<CGameModel> games;
+        for (const QString &entry : CGameTools::splitList(list, CGameTools::SEPARATOR_GAMES)) {
+            CGameModel g;
+            g.restore(entry, people["boris"].id);
+            if (g.status() == CGameModel::STATUS_INVITING)
+                games << g;
+        }
+        return games;
+    }
+
+    CServerGameModel stored(int gameID)
+    {
+        CServerGameModel game;
+        game.restore(scalar("SELECT snapshot FROM games WHERE id = :g", { { ":g", gameID } }).toString());
+        return game;
+    }
+
+    // mike plays a game against opponents for a few requests, as the clients would ask
+    // for them, then breaks it off; the server keeps it for a later restore.
+    void playAndBreakOff(const QList<int> &opponents, int requests)
+    {
+        const CReplyText created = send(&M::doCreateGame, as("mike", "ownerID"));
+        CGameModel game;
+        game.restore(text(created));
+        const int gid = game.gameID();
+        for (int npc : opponents)
+            send(&M::doInvitePlayer, as("mike", "ownerID", { { "gameID", gid }, { "userID", npc } }));
+        send(&M::doStartGame, as("mike", "ownerID", { { "gameID", gid } }));
+        for (int i = 0; i < requests; ++i) {
+            const CServerGameModel g = stored(gid);
+            advance(6);
+            send(&M::doResetTrigger, as("mike", "userID", { { "gameID", gid } }));
+            if (g.actionID == CGameModel::ACTION_SHUFFLING && g.status == CGameModel::STATUS_DISTRIBUTION) {
+                send(&M::doRequestCardsDistribution, as("mike", "ownerID", { { "gameID", gid } }));
+            } else if (g.actionID == CGameModel::ACTION_CALL && g.seat(g.caller)->id != people["mike"].id) {
+                send(&M::doRequestCallNPC,
+                    as("mike", "ownerID", { { "gameID", gid }, { "userID", g.seat(g.caller)->id } }));
+            } else if (g.actionID == CGameModel::ACTION_REQUEST_SUIT
+                && g.seat(g.caller)->id != people["mike"].id) {
+                send(&M::doRequestSuitNPC,
+                    as("mike", "ownerID", { { "gameID", gid }, { "userID", g.seat(g.caller)->id } }));
+            } else {
+                break; // mike's own turn: he breaks off here
+            }
+        }
+        send(&M::doLeftGame, as("mike", "userID", { { "gameID", gid } }));
+        advance(3600);
+    }
+
+    QList<CSavingGameEntry> savedGames()
+    {
+        const QString list = text(send(&M::doGetListSavedGames, as("mike", "ownerID")));
+        QList<CSavingGameEntry> entries;
+        for (const QString &entry : CGameTools::splitList(list, CGameTools::SEPARATOR_GAMES)) {
+            QJsonObject o;
+            if (!CGameTools::readObject(entry, o))
+                continue;
+            CSavingGameEntry saved;
+            saved.time_saved = CDateUtils::fromDateText(o.value("time_saved").toString());
+            saved.game.restore(o.value("game").toString(), people["mike"].id);
+            entries << saved;
+        }
+        return entries;
+    }
+
+    // The roster's pictures are files beside the program; the avatar cache loads them
+    // from the event loop.
+    static void loadAvatars()
+    {
+        CImage::setApplicationDirectory(QStringLiteral(KESTRUM_OUTPUT_DIR));
+        QStringList sources;
+        for (const CGameUserEntity &npc : M::npcList()) {
+            CAvatarImageFactory::getImage(npc.avatar);
+            sources << npc.avatar;
+        }
+        QElapsedTimer guard;
+        guard.start();
+        auto loaded = [&] {
+            for (const QString &src : sources)
+                if (CAvatarImageFactory::serializeImage(src).isEmpty())
+                    return false;
+            return true;
+        };
+        while (!loaded() && guard.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
     QMap<QString, Account> people;
 };
 
@@ -126,6 +238,15 @@ TEST_F(ScreensGalleryTest, WritesEveryScreenInBothLanguages)
     ASSERT_GE(created.countPlayers(), 3);
     const QList<CGameUserEntity> rating = ratingList();
     ASSERT_EQ(rating.size(), 5);
+    const QList<CGameModel> open = openGames();
+    ASSERT_EQ(open.size(), 2); // anna's, and olga's that boris asked to join
+    CUtils::setSeed(7);
+    const QList<CGameUserEntity> &npcs = M::npcList();
+    playAndBreakOff({ npcs.at(2).id, npcs.at(5).id, npcs.at(6).id }, 9);
+    playAndBreakOff({ npcs.at(3).id }, 4);
+    const QList<CSavingGameEntry> saved = savedGames();
+    ASSERT_EQ(saved.size(), 2);
+    loadAvatars();
 
     const QList<Tile> tiles = {
         { "Game choice", [] { return new CGameScreenSelectGame(); } },
@@ -139,6 +260,24 @@ TEST_F(ScreensGalleryTest, WritesEveryScreenInBothLanguages)
             [&] {
                 auto *screen = new CGameScreenRating();
                 screen->setPlayers(rating);
+                return screen;
+            } },
+        { "Join",
+            [&] {
+                auto *screen = new CGameScreenJoinGame();
+                screen->setGames(open, people["boris"].id);
+                return screen;
+            } },
+        { "Player card",
+            [&] {
+                auto *screen = new CGameScreenInfo();
+                screen->setPlayer(&rating.first());
+                return screen;
+            } },
+        { "Saved games",
+            [&] {
+                auto *screen = new CGameScreenLoadGame();
+                screen->setSavingGames(saved);
                 return screen;
             } },
     };

@@ -1,6 +1,9 @@
 #include "ScreenStage.h"
 
+#include "CAvatarView.h"
 #include "CCookie.h"
+#include "CGamePackShufflingView.h"
+#include "CGamePlayingCardView.h"
 #include "CMain.h"
 #include "CResourcePackage.h"
 #include "CTimer.h"
@@ -40,6 +43,12 @@ void boot()
     CMain::Services services;
     services.resourcePath = QStringLiteral(KESTRUM_OUTPUT_DIR "/resources.bin");
     services.storagePath = booted->storage.path() + QStringLiteral("/storage");
+    // The shared pictures of the views, bound as the application binds them.
+    services.setAvatarBitmap = [](int kind, const QImage &picture) { CAvatarView::setBitmapData(kind, picture); };
+    services.setCardImage
+        = [](int rank, int suit, const QImage &picture) { CGamePlayingCardView::setCardImage(rank, suit, picture); };
+    services.addCardBackside = [](const QImage &picture) { CGamePlayingCardView::addCardBackside(picture); };
+    services.addShufflingFrame = [](const QImage &picture) { CGamePackShufflingView::frames().append(picture); };
     CMain::setServices(services);
     CMain::setExitHook([](int) {});
 

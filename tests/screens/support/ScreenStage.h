@@ -10,8 +10,9 @@
 class QGraphicsItem;
 
 // The resource package as the screens find it: a main object started once per process,
-// far enough that CMain::resourceClass serves the built resources.bin and the package's
-// fonts are registered.
+// far enough that CMain::resourceClass serves the built resources.bin, the package's
+// fonts are registered and the views' shared pictures (avatar marks, card faces and
+// backs, shuffling frames) are bound.
 namespace ScreenPackage {
 void boot();
 // The string table and picture words of a language ("ru" or "en").
