@@ -30,6 +30,26 @@
 #define HAS_SELECT_GAME 1
 #include "CGameScreenRating.h"
 #define HAS_RATING 1
+#include "CGameScreenIntro.h"
+#define HAS_INTRO 1
+#include "CGameScreenRecruit.h"
+#define HAS_RECRUIT 1
+#include "CGameScreenInfo.h"
+#define HAS_INFO 1
+#include "CGameScreenRules.h"
+#define HAS_RULES 1
+#include "CGameScreenJoinGame.h"
+#define HAS_JOIN_GAME 1
+#include "CGameScreenLoadGame.h"
+#define HAS_LOAD_GAME 1
+#include "CGameScreenNetwork.h"
+#define HAS_NETWORK 1
+#include "CGameScreenPreference.h"
+#define HAS_PREFERENCE 1
+#include "CGameScreenHelp.h"
+#define HAS_HELP 1
+#include "CGameScreenCredits.h"
+#define HAS_CREDITS 1
 #include "CGameMessageBox.h"
 #define HAS_MESSAGE_BOX 1
 #include "CGameDialogConfirm.h"
@@ -744,10 +764,7 @@ void CClientDisplay::setSavingGames(const QList<SavedGame> &games)
 {
 #ifdef HAS_LOAD_GAME
     if (auto *s = as<CGameScreenLoadGame>(CScreenNames::GAME_SCREEN_LOAD_GAME)) {
-        QList<CGameScreenLoadGame::SavedGame> list;
-        for (const SavedGame &g : games)
-            list.append({ g.timeSaved, g.game });
-        s->setSavingGames(list);
+        s->setSavingGames(games);
     }
 #else
     Q_UNUSED(games);
@@ -777,7 +794,7 @@ void CClientDisplay::setInfoPlayer(const CGameUserEntity &player)
 {
 #ifdef HAS_INFO
     if (auto *s = as<CGameScreenInfo>(CScreenNames::GAME_SCREEN_INFO))
-        s->setPlayer(player);
+        s->setPlayer(&player);
 #else
     Q_UNUSED(player);
 #endif

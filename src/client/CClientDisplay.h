@@ -2,6 +2,7 @@
 
 #include "CGameModel.h"
 #include "CGameUserEntity.h"
+#include "CSavingGameEntry.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -27,11 +28,7 @@ class CClientDisplay : public QObject
     Q_OBJECT
 public:
     // A saved game of the saved-games screen.
-    struct SavedGame
-    {
-        QDateTime timeSaved;
-        CGameModel game;
-    };
+    using SavedGame = CSavingGameEntry;
 
     explicit CClientDisplay(QObject *parent = nullptr);
     ~CClientDisplay() override;

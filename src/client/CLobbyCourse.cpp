@@ -180,7 +180,7 @@ void CLobbyCourse::onListSavingGames(const QJsonValue &result)
         if (!CGameTools::readObject(entry, object))
             return; // one unreadable entry: the screen keeps the list it has
         CClientDisplay::SavedGame saved;
-        saved.timeSaved = CDateUtils::fromDateText(object.value(QStringLiteral("time_saved")).toString());
+        saved.time_saved = CDateUtils::fromDateText(object.value(QStringLiteral("time_saved")).toString());
         if (!CClientContext::readGame(
                 CClientContext::resultText(object.value(QStringLiteral("game"))), _ctx.userID(), saved.game))
             return;
