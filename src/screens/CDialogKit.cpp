@@ -1,0 +1,165 @@
+#include "CDialogKit.h"
+
+#include "CMain.h"
+#include "CResourceNames.h"
+#include "CSimpleButton.h"
+#include "CSound.h"
+#include "CSoundChannel.h"
+#include "CUtils.h"
+#include "CWidgetKit.h"
+#include "LANG.h"
+
+#include <QBrush>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsTextItem>
+#include <QPen>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextOption>
+
+namespace {
+
+// A backdrop that swallows every press, so nothing beneath a modal dialog reacts.
+class CBackdrop : public QGraphicsRectItem
+{
+public:
+    using QGraphicsRectItem::QGraphicsRectItem;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override { event->accept(); }
+};
+
+} // namespace
+
+QString CDialogKit::langSuffix()
+{
+    return CResourceNames::langSuffix(LANG::langID());
+}
+
+QImage CDialogKit::picture(const QString &name)
+{
+    return CMain::resourceClass(name).newImage();
+}
+
+void CDialogKit::playSound(const QString &name)
+{
+    if (CMain::soundMute())
+        return;
+    CSoundChannel::create()->play(CSound::effect(name));
+}
+
+QGraphicsRectItem *CDialogKit::addBackdrop(QGraphicsItem *parent, bool fromOrigin)
+{
+    const qreal w = 2.0 * CWidgetKit::DESIGN_WIDTH;
+    const qreal h = 2.0 * CWidgetKit::DESIGN_HEIGHT;
+    auto *backdrop = new CBackdrop(fromOrigin ? QRectF(0, 0, w, h) : QRectF(-w / 2, -h / 2, w, h), parent);
+    backdrop->setPen(Qt::NoPen);
+    backdrop->setBrush(CWidgetKit::color(BACKDROP_COLOR));
+    backdrop->setOpacity(BACKDROP_OPACITY);
+    backdrop->setAcceptedMouseButtons(Qt::AllButtons);
+    backdrop->setAcceptHoverEvents(true); // nothing beneath lights up either
+    return backdrop;
+}
+
+void CDialogKit::raiseToTop(QGraphicsItem *item, double layer)
+{
+    if (item->zValue() < layer)
+        item->setZValue(layer);
+    const QList<QGraphicsItem *> siblings = item->parentItem()
+        ? item->parentItem()->childItems()
+        : (item->scene() ? item->scene()->items() : QList<QGraphicsItem *>());
+    for (QGraphicsItem *sibling : siblings) {
+        if (sibling != item && sibling->parentItem() == item->parentItem()
+            && sibling->zValue() == item->zValue())
+            sibling->stackBefore(item);
+    }
+}
+
+CSimpleButton *CDialogKit::addButton(QGraphicsItem *parent, int id, qreal x, qreal y)
+{
+    auto *button = new CSimpleButton(false, QString(), 0, 0, 0x4080B0, 0x004080, 0xA0A0A0, 0x404040, parent);
+    button->id = id;
+    button->setPos(x, y);
+    return button;
+}
+
+void CDialogKit::setButtonPictures(
+    CSimpleButton *button, const QString &normal, const QString &hover, const QString &disabled)
+{
+    const QImage hoverPicture = picture(hover);
+    button->setFrameImage(CSimpleButton::STATE_NORMAL, picture(normal));
+    button->setFrameImage(CSimpleButton::STATE_HOVER, hoverPicture);
+    button->setFrameImage(CSimpleButton::STATE_PRESSED, hoverPicture);
+    if (!disabled.isEmpty())
+        button->setFrameImage(CSimpleButton::STATE_DISABLED, picture(disabled));
+}
+
+void CDialogKit::setButtonStem(CSimpleButton *button, const QString &stem, bool localized, bool withDisabled)
+{
+    const QString ending = localized ? langSuffix() : QString();
+    setButtonPictures(button, stem + QStringLiteral("Normal") + ending,
+        stem + QStringLiteral("Hover") + ending,
+        withDisabled ? stem + QStringLiteral("Disabled") + ending : QString());
+}
+
+void CDialogKit::clearButtonPictures(CSimpleButton *button)
+{
+    for (uint state = CSimpleButton::STATE_NORMAL; state <= CSimpleButton::STATE_DISABLED; ++state)
+        button->setFrameImage(state, QImage());
+}
+
+QString CDialogKit::replacePlaceholder(const QString &text, const QString &placeholder, const QString &value)
+{
+    QString out = text;
+    return out.replace(placeholder, value, Qt::CaseInsensitive);
+}
+
+QString CDialogKit::countWord(int n, const QString &keyStem)
+{
+    return CUtils::nstr(n, LANG::getString(keyStem + QStringLiteral("_1")),
+        LANG::getString(keyStem + QStringLiteral("_234")),
+        LANG::getString(keyStem + QStringLiteral("_056789")));
+}
+
+QString CDialogKit::countText(int n, const QString &keyStem)
+{
+    return QString::number(n) + QLatin1Char(' ') + countWord(n, keyStem);
+}
+
+QString CDialogKit::lineBreaks(const QString &text)
+{
+    return replacePlaceholder(text, QStringLiteral("{BR}"), QStringLiteral("<br>"));
+}
+
+QString CDialogKit::markNumbers(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("([0-9]+)"));
+    QString out = text;
+    return out.replace(digits, QStringLiteral("<span class=\"num\">\\1</span>"));
+}
+
+QString CDialogKit::numberStyleSheet()
+{
+    return QStringLiteral(".num { color: %1; }").arg(NUMBER_COLOR);
+}
+
+QGraphicsTextItem *CDialogKit::addDialogText(QGraphicsItem *parent, qreal width, int pixelSize)
+{
+    auto *text = new QGraphicsTextItem(parent);
+    text->setTextInteractionFlags(Qt::NoTextInteraction);
+    text->setAcceptedMouseButtons(Qt::NoButton);
+    text->setAcceptHoverEvents(false);
+    text->setFont(CWidgetKit::font(CResourceNames::FONT_LAURELS, pixelSize));
+    text->setDefaultTextColor(CWidgetKit::color(TEXT_COLOR));
+    text->document()->setDefaultStyleSheet(numberStyleSheet());
+    text->document()->setDocumentMargin(0);
+    QTextOption option = text->document()->defaultTextOption();
+    option.setAlignment(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    text->document()->setDefaultTextOption(option);
+    text->setTextWidth(width);
+    text->setPos(-width / 2, 0);
+    return text;
+}

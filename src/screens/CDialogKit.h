@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class CSimpleButton;
+class QGraphicsItem;
+class QGraphicsRectItem;
+class QGraphicsTextItem;
+
+// What the dialogs, the chat box and the screens of this library share: pictures of the
+// package by name (with the language ending where a picture holds words), the click and
+// page sounds, the modal backdrop, picture buttons and the texts built from the string
+// table with their counted words and red numbers.
+class CDialogKit
+{
+public:
+    CDialogKit() = delete;
+
+    static constexpr int BACKDROP_COLOR = 0x000000;
+    static constexpr double BACKDROP_OPACITY = 0.5;
+    static constexpr int TEXT_COLOR = 0x333333;
+    static inline const QString NUMBER_COLOR = QStringLiteral("#CC0000");
+
+    static inline const QString SOUND_CLICK = QStringLiteral("RSoundClick");
+    static inline const QString SOUND_BOOK_SHEET = QStringLiteral("RSoundBookSheet");
+
+    // "RUS" while the interface speaks Russian, "ENG" for every other language.
+    static QString langSuffix();
+    // A picture of the package; a name the package lacks ends the program.
+    static QImage picture(const QString &name);
+    static QImage localizedPicture(const QString &stem) { return picture(stem + langSuffix()); }
+
+    // Plays a sound of the package once, unless sound is switched off.
+    static void playSound(const QString &name);
+    static void playClick() { playSound(SOUND_CLICK); }
+
+    // Black at half opacity over twice the design size. Centred on the parent's origin, or
+    // from the origin on when fromOrigin is set (the message box). It takes every pointer
+    // press aimed at what lies beneath.
+    static QGraphicsRectItem *addBackdrop(QGraphicsItem *parent, bool fromOrigin = false);
+
+    // Puts the item on top of its parent's children: at least at the layer's z-value, and
+    // after every sibling that shares its z-value.
+    static void raiseToTop(QGraphicsItem *item, double layer);
+
+    // A picture button without pictures yet, its id the code it reports, centred at pos.
+    static CSimpleButton *addButton(QGraphicsItem *parent, int id, qreal x, qreal y);
+
+    // The normal picture for the normal state; the hover picture for hover and pressed;
+    // the disabled picture, when a name is given, for the disabled state.
+    static void setButtonPictures(CSimpleButton *button, const QString &normal, const QString &hover,
+        const QString &disabled = QString());
+    // The same from a stem: stem + "Normal", "Hover" (and "Disabled"), each + ending when
+    // the picture holds words.
+    static void setButtonStem(
+        CSimpleButton *button, const QString &stem, bool localized, bool withDisabled = false);
+    static void clearButtonPictures(CSimpleButton *button);
+
+    // Every occurrence of the placeholder, whatever its letter case.
+    static QString replacePlaceholder(const QString &text, const QString &placeholder, const QString &value);
+    // The word of keyStem + "_1", "_234" or "_056789" that fits the number.
+    static QString countWord(int n, const QString &keyStem);
+    // The number, one blank and the word of keyStem + "_1", "_234" or "_056789" that fits it.
+    static QString countText(int n, const QString &keyStem);
+    // "{BR}" becomes a line break.
+    static QString lineBreaks(const QString &text);
+    // Every run of decimal digits enclosed in a span of the class "num".
+    static QString markNumbers(const QString &text);
+    // The style sheet of the dialogs' texts: the class "num" in red.
+    static QString numberStyleSheet();
+
+    // A centred multi-line HTML text of the dialogs: word wrap, dark grey, not selectable,
+    // ignoring the pointer.
+    static QGraphicsTextItem *addDialogText(QGraphicsItem *parent, qreal width, int pixelSize);
+};
