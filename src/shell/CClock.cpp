@@ -200,8 +200,10 @@ void CClock::post(QObject *context, std::function<void()> fn)
     QMetaObject::invokeMethod(
         context,
         [guard, fn = std::move(fn)]() mutable {
-            guard.reset();
+            // The call counts as waiting until it has run: it may be running on its own
+            // thread's event loop while another thread settles.
             fn();
+            guard.reset();
         },
         Qt::QueuedConnection);
 }
@@ -299,6 +301,9 @@ void CClock::settle()
             any = true;
         for (quint64 id : ids)
             any = settleOne(id) || any;
+        // A settler may have left a zero-delay call behind.
+        while (deliverPosted())
+            any = true;
         if (!any)
             return;
     }

@@ -50,6 +50,13 @@ public:
             scheduleLocked();
     }
 
+    // Something waits that a listener will take.
+    bool hasWaiting()
+    {
+        QMutexLocker lock(&_mutex);
+        return _listener && !_queue.isEmpty();
+    }
+
     // Hands every waiting message to the listener at once; tells whether any waited.
     bool deliverPending()
     {
@@ -308,7 +315,7 @@ void CMessageHub::attachWorkerSide(const std::shared_ptr<Channel> &front2back, c
     if (!_front2back)
         return;
     _front2back->listen(this);
-    _settler = CClock::addSettler(this, [this] { return _front2back->deliverPending(); });
+    _settler = CClock::addSettler(this, [this] { return settleSide(); });
 }
 
 bool CMessageHub::settleMainSide()
@@ -316,11 +323,26 @@ bool CMessageHub::settleMainSide()
     // On virtual time the worker's start-up takes no virtual time: before the clock moves
     // on, the worker gets a while of real time to listen, so the fallback cannot overtake
     // a worker that merely starts slowly. A worker that never listens is waited for once.
+    // A worker that has just begun to listen counts as work: the clock settles once more,
+    // now with the worker's side.
+    bool began = false;
     if (_worker && !_standalone && !_workerListening && !_workerWaitedFor) {
         _workerWaitedFor = true;
-        _workerListening = _worker->attached.tryAcquire(1, WORKER_LISTEN_WAIT_MS);
+        _workerListening = began = _worker->attached.tryAcquire(1, WORKER_LISTEN_WAIT_MS);
     }
-    return _back2front && !_standalone && _back2front->deliverPending();
+    return settleSide() || began;
+}
+
+bool CMessageHub::settleSide()
+{
+    // What this side sent meanwhile, also from a message its own event loop was handling,
+    // counts as work too: the other side has yet to take it.
+    const std::shared_ptr<Channel> &in = _mainSide ? _back2front : _front2back;
+    const std::shared_ptr<Channel> &out = _mainSide ? _front2back : _back2front;
+    if (_standalone || !in)
+        return false;
+    const bool delivered = in->deliverPending();
+    return delivered || (out && out->hasWaiting());
 }
 
 void CMessageHub::sendHandshake()

@@ -98,6 +98,7 @@ private:
     void markBacksideReady();
     void attachWorkerSide(const std::shared_ptr<Channel> &front2back, const std::shared_ptr<Channel> &back2front);
     bool settleMainSide();
+    bool settleSide();
 
     bool _standalone = true;
     bool _mainSide = true;
