@@ -1,9 +1,12 @@
 // The kestrum executable: the window over the 800 x 450 design space and the main object.
 #include "CApplication.h"
+#include "CAvatarView.h"
 #include "CEngineBackside.h"
 #include "CEngineFrontage.h"
 #include "CFPSCounter.h"
 #include "CFrameClock.h"
+#include "CGamePackShufflingView.h"
+#include "CGamePlayingCardView.h"
 #include "CGameView.h"
 #include "CMain.h"
 #include "CPreloader.h"
@@ -40,6 +43,13 @@ CMain::Services applicationServices()
         spinner->setTransparent(transparent);
         spinner->setVisible(visible);
     };
+    // The pictures every avatar, card and shuffling view shares.
+    services.setAvatarBitmap = [](int kind, const QImage &picture) { CAvatarView::setBitmapData(kind, picture); };
+    services.setCardImage = [](int rank, int suit, const QImage &picture) {
+        CGamePlayingCardView::setCardImage(rank, suit, picture);
+    };
+    services.addCardBackside = [](const QImage &picture) { CGamePlayingCardView::addCardBackside(picture); };
+    services.addShufflingFrame = [](const QImage &picture) { CGamePackShufflingView::frames().append(picture); };
     return services;
 }
 

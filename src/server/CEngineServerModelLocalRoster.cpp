@@ -116,8 +116,10 @@ void CEngineServerModelLocal::initNPC(int msgID, int frameID)
     // requests taken before it see an empty roster.
     QPointer<CEngineServerModelLocal> self(this);
     CClock::post(this, [self, msgID, frameID] {
-        if (!self)
+        // A server gone before its read leaves the roster unread: the next init reads it.
+        if (!self || !hasDatabase())
             return;
+        CServerShared::get().rosterRead = true;
         const RequestScope scope(self);
         const QString dir = CServerShared::get().applicationDir.isEmpty() ? QCoreApplication::applicationDirPath()
                                                                           : CServerShared::get().applicationDir;

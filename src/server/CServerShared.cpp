@@ -57,7 +57,9 @@ void CServerShared::reset()
     connectionName.clear();
     pathLocalStorage.clear();
     npc.clear();
+    rosterRead = false;
     tokenHints.clear();
+    lastRemuneration.clear();
 }
 
 QString CServerShared::salt() const

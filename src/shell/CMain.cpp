@@ -294,17 +294,24 @@ void CMain::onResourcesFailed()
     _resources->disconnect(this);
     _resources->deleteLater();
     _resources = nullptr;
+    showStartFailure(LANG::getString(QStringLiteral("L_APP_INIT_FAIL")));
+    exitLater(EXIT_DELAY_RESOURCES, 1);
+}
+
+void CMain::showStartFailure(const QString &text)
+{
     if (CSplashScreen *splash = CSplashScreen::instance()) {
         splash->setPause(true);
-        splash->setText(LANG::getString(QStringLiteral("L_APP_INIT_FAIL")));
+        splash->setText(text);
     }
-    exitLater(EXIT_DELAY_RESOURCES, 1);
 }
 
 CResourceClass CMain::resourceClass(const QString &name)
 {
     const CMain *main = _instance;
-    if (!main || !main->_resources)
+    // Without a main object in this thread, a package that a tool or a test loaded
+    // itself serves the lookups.
+    if (main ? !main->_resources : !CResourcePackage::isLoaded())
         throw std::runtime_error("ERROR! Resources not loaded.");
     // Once loading has started, a name that cannot be found is missing, whether the
     // package is still on its way or lacks it.
