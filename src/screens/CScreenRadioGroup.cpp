@@ -23,15 +23,21 @@ void CScreenRadioGroup::select(int index)
     _buttons[index]->setChecked(true);
 }
 
+void CScreenRadioGroup::press(int index)
+{
+    if (index < 0 || index >= _buttons.size() || index == _selected)
+        return;
+    CGameScreenObject::playClick();
+    _buttons[index]->setChecked(true);
+}
+
 void CScreenRadioGroup::onNotice(CSimpleRadioButton *button)
 {
     if (button->index == _selected)
         return;
     switch (button->eventID()) {
     case CSimpleRadioButton::EVENT_BUTTON_DOWN:
-        // The person's press: its one click, then the check that moves the selection.
-        CGameScreenObject::playClick();
-        button->setChecked(true);
+        press(button->index);
         break;
     case CSimpleRadioButton::EVENT_CHANGE:
         if (!button->checked())

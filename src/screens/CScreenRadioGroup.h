@@ -23,6 +23,8 @@ public:
     int selected() const { return _selected; }
     // Checks the button of that index; an index outside the group changes nothing.
     void select(int index);
+    // The same as the person's press on that button, from another part of the screen.
+    void press(int index);
 
 signals:
     void selectionChanged(int index, int previous);

@@ -1,6 +1,7 @@
 // The portrait of the account and settings screens: each one as the person sees it, in
 // Russian and in English, side by side, written to build/screens-gallery-3.png.
 #include "CGameScreenNetwork.h"
+#include "CGameScreenPreference.h"
 #include "CGameScreenRegistration.h"
 #include "CGameScreenSignUp.h"
 #include "CSimpleEdit.h"
@@ -51,6 +52,14 @@ std::unique_ptr<QGraphicsItem> deviceRegistration()
     return s;
 }
 
+std::unique_ptr<QGraphicsItem> preference()
+{
+    auto s = std::make_unique<CGameScreenPreference>();
+    s->setBacksideIndex(2);
+    s->setMusicMute(true);
+    return s;
+}
+
 std::unique_ptr<QGraphicsItem> network(int page)
 {
     auto s = std::make_unique<CGameScreenNetwork>();
@@ -66,6 +75,7 @@ TEST(AccountGallery, EveryScreenInBothLanguages)
         { "sign-in", signUp },
         { "registration", registration },
         { "registration, device", deviceRegistration },
+        { "options", preference },
         { "network, host", [] { return network(0); } },
         { "network, local client", [] { return network(1); } },
         { "network, web", [] { return network(2); } },
