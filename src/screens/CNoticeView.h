@@ -54,6 +54,7 @@ private:
     int _look = 0;
     int _frame = 0;
     bool _animate = false;
+    bool _shown = true;
     int _notice = 0;
     int _animateCount = 0;
     int _animateSpeed = 1;
