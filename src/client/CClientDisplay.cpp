@@ -50,6 +50,9 @@
 #define HAS_HELP 1
 #include "CGameScreenCredits.h"
 #define HAS_CREDITS 1
+#include "CGameScreenProfile.h"
+#define HAS_PROFILE 1
+#include "CAvatarView.h"
 #include "CGameMessageBox.h"
 #define HAS_MESSAGE_BOX 1
 #include "CGameDialogConfirm.h"
