@@ -11,6 +11,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QPen>
 
@@ -87,6 +88,12 @@ void CNoticeView::onFrame()
         _frame = (_frame + 1) % int(_frames.size());
         showFrame();
     }
+}
+
+void CNoticeView::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    event->accept();
+    emit clicked();
 }
 
 QVariant CNoticeView::itemChange(GraphicsItemChange change, const QVariant &value)
