@@ -146,8 +146,15 @@ void CEngineFrontage::onEngineInited(const CMessage &message)
     if (message.msgType != CTypeMessage::MSG_TYPE_JSON)
         return;
     const CReplyText reply = CReplyText::read(message.msg);
-    if (!reply.isValid() || !reply.isSuccess())
+    if (!reply.isValid())
         return;
+    if (!reply.isSuccess()) {
+        // The game server cannot open its database and the program is about to end: the
+        // person sees why instead of a start-up that stops without a word.
+        if (!_ready && CMain::instance())
+            CMain::instance()->showStartFailure(LANG::getString(reply.errorMessage()));
+        return;
+    }
     // The computer opponents' avatars load in the background while the interface is built;
     // the factory caches them, so a later reply asks for nothing new.
     const QStringList avatars =

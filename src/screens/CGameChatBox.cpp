@@ -235,10 +235,15 @@ void CGameChatBox::report(int eventID)
 
 QVariant CGameChatBox::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    if (change == ItemVisibleHasChanged && value.toBool()) {
-        _newMessages = 0;
-        redrawLines();
-        _edit->setFocus();
+    // The scene repeats "became visible" for a visible item when it first polishes it;
+    // only a real showing counts.
+    if (change == ItemVisibleHasChanged && value.toBool() != _shown) {
+        _shown = value.toBool();
+        if (_shown) {
+            _newMessages = 0;
+            redrawLines();
+            _edit->setFocus();
+        }
     }
     return QGraphicsObject::itemChange(change, value);
 }

@@ -55,6 +55,12 @@ public:
     static constexpr int BALANCE_NEW_USER = 100;
     static constexpr int BALANCE_NPC = 10000;
     static constexpr int REMUNERATION_MAX = 50;
+    // A user is paid a reward at most once in this many seconds.
+    static constexpr int REMUNERATION_INTERVAL = 30;
+    // Longest texts an account takes, in UTF-16 units: every list and poll copies them.
+    static constexpr int LOGIN_LENGTH_MAX = 128;
+    static constexpr int PASSWORD_LENGTH_MAX = 128;
+    static constexpr int NAME_LENGTH_MAX = 64;
     static constexpr int SESSION_WINDOW = 3600;
     static constexpr int VACUUM_AGE = 86400;
     static constexpr int COST_GAME = 20;
@@ -105,7 +111,7 @@ public:
     void doGetMessages(const QVariantMap &data) override;
 
     // ---- process-wide configuration (set before the first init; tests use them) ----
-    static void setClock(Clock clock);          // default: QDateTime::currentDateTimeUtc
+    static void setClock(Clock clock);          // default: the program's clock, CClock::nowUtc
     static void setQuitHook(QuitHook hook);     // default: quit the application after delayMs
     static void setApplicationDir(const QString &dir); // where npc.xml is read; default the executable's
     // The salt of legacy MD5 password digests; "" goes back to the settings store's "SALT"
@@ -257,6 +263,9 @@ private:
     // -1 until the first poll works it out (ids only grow and time_added never changes).
     qint64 _chatBeforeRun = -1;
     qint64 chatBeforeRun();
+    // Whether the user holds or held a seat of the game (or owns it); false with the
+    // database's text in *error on a database error.
+    bool tookSeatIn(int uid, int gameID, QString *error);
 
     bool openDatabase(int frameID);
     bool versionMatches();

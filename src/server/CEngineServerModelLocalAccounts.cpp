@@ -242,6 +242,8 @@ void CEngineServerModelLocal::doRegistry(const QVariantMap &data)
     if (!wellFormed)
         return request.fail(QStringLiteral("L_ERROR_REGISTRY"), code);
     const QString fullName = textField(data, QStringLiteral("fullName"));
+    if (login->size() > LOGIN_LENGTH_MAX || plain->size() > PASSWORD_LENGTH_MAX || fullName.size() > NAME_LENGTH_MAX)
+        return request.fail(QStringLiteral("L_ERROR_REGISTRY"), code);
 
     CServerQuery count(db(), QStringLiteral("SELECT COUNT(*) FROM users WHERE login = :login"));
     count.bind(":login", *login);
@@ -364,7 +366,7 @@ void CEngineServerModelLocal::doSaveProfile(const QVariantMap &data)
     const std::optional<QString> name = optionalText(data, QStringLiteral("userName"));
     const std::optional<QString> avatar = optionalText(data, QStringLiteral("avatar"));
     // Without both texts the save would blank the name or the avatar everywhere.
-    if (!name || !avatar || avatar->size() > AVATAR_MAX)
+    if (!name || !avatar || name->size() > NAME_LENGTH_MAX || avatar->size() > AVATAR_MAX)
         return request.fail(L_SERVER_ERROR);
 
     CServerQuery current(db(), QStringLiteral("SELECT name, avatar FROM users WHERE id = :uid"));
@@ -417,9 +419,22 @@ void CEngineServerModelLocal::doRemunerate(const QVariantMap &data)
     // Only the reward of one advertisement video: a client cannot mint coins.
     if (!amount || *amount < 1 || *amount > REMUNERATION_MAX)
         return request.fail(L_SERVER_ERROR);
+    // One reward per advertisement: a burst of requests pays once.
+    QHash<int, QDateTime> &paid = CServerShared::get().lastRemuneration;
+    const QDateTime current = now();
+    const auto last = paid.constFind(uid);
+    if (last != paid.cend() && last->secsTo(current) < REMUNERATION_INTERVAL && last->secsTo(current) >= 0)
+        return request.fail(L_SERVER_ERROR);
     QString error;
     if (!writeAll({ "UPDATE users SET balance = balance + :amount WHERE id = :uid" },
             { { ":amount", *amount }, { ":uid", uid } }, error))
         return request.fail(error);
+    if (paid.size() >= CServerShared::TOKEN_HINTS_MAX) {
+        // Only rewards older than the interval are forgotten: they no longer hold anyone back.
+        paid.removeIf([&current](const auto &entry) {
+            return entry.value().secsTo(current) >= REMUNERATION_INTERVAL;
+        });
+    }
+    paid.insert(uid, current);
     doCheckAuth(data);
 }

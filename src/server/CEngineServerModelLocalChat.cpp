@@ -14,7 +14,31 @@ const QString L_ERROR_CHAT_MESSAGES = QStringLiteral("L_ERROR_CHAT_MESSAGES");
 constexpr int CHAT_LIMIT_DEFAULT = 10;
 constexpr int CHAT_LIMIT_MAX = 9;
 constexpr int CHAT_READERS_MAX = 8192;
+
+// The first CHAT_MESSAGE_MAX units of the text, one less where the cut would split a
+// surrogate pair: a stored line is always whole characters.
+QString cutMessage(const QString &text)
+{
+    const int max = CEngineServerModelLocal::CHAT_MESSAGE_MAX;
+    if (text.size() <= max)
+        return text;
+    return text.left(text.at(max - 1).isHighSurrogate() ? max - 1 : max);
+}
 } // namespace
+
+bool CEngineServerModelLocal::tookSeatIn(int uid, int gameID, QString *error)
+{
+    // A seat leaves its gameplayers row behind once the game has started, so a player who
+    // left still reads the table's chat; the owner counts from the creation on.
+    CServerQuery q(db(), QStringLiteral("SELECT EXISTS (SELECT 1 FROM gameplayers WHERE gid = :gid AND uid = :uid) "
+                                        "OR EXISTS (SELECT 1 FROM games WHERE id = :gid AND owner = :uid)"));
+    q.bind(":gid", gameID).bind(":uid", uid);
+    if (!q.exec() || !q.next()) {
+        *error = q.errorText();
+        return false;
+    }
+    return q.value(0).toBool();
+}
 
 void CEngineServerModelLocal::doAddMessage(const QVariantMap &data)
 {
@@ -36,6 +60,12 @@ void CEngineServerModelLocal::doAddMessage(const QVariantMap &data)
         if (!game.next())
             room = 0;
     }
+    // A table's chat is for those who sit or sat at it; the general room is for everyone.
+    if (room != 0) {
+        QString error;
+        if (!tookSeatIn(uid, room, &error))
+            return request.fail(error.isEmpty() ? L_ERROR_MESSAGE_ADD : error);
+    }
 
     CServerTransaction tx(db());
     if (!tx.isOpen())
@@ -45,7 +75,7 @@ void CEngineServerModelLocal::doAddMessage(const QVariantMap &data)
                        "VALUES (:uid, :gid, :msg, :now)"));
     insert.bind(":uid", uid)
         .bind(":gid", room)
-        .bind(":msg", text.left(CHAT_MESSAGE_MAX))
+        .bind(":msg", cutMessage(text))
         .bind(":now", nowText());
     if (!insert.exec())
         return request.fail(insert.errorText());
@@ -84,6 +114,11 @@ void CEngineServerModelLocal::doGetMessages(const QVariantMap &data)
         limit = CHAT_LIMIT_DEFAULT;
 
     const int room = intField(data, QStringLiteral("gameID"), 0);
+    if (room != 0) {
+        QString error;
+        if (!tookSeatIn(uid, room, &error))
+            return request.fail(error.isEmpty() ? L_ERROR_CHAT_MESSAGES : error);
+    }
     CServerQuery top(db(), QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM messages"));
     if (!top.exec() || !top.next())
         return request.fail(top.errorText());

@@ -6,6 +6,7 @@
 #include "CServerShared.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -58,6 +59,21 @@ const char *const DROP_ORDER[] = {"config",     "users", "games",    "gameplayer
                                   "npc",        "messages", "msgreaded", "usertools"};
 
 
+// Makes the file readable and writable by its owner only, creating it (empty, which SQLite
+// takes as a new database) when asked and missing; false when that fails.
+bool ownerOnly(const QString &path, bool create)
+{
+    const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFile::exists(path)) {
+        if (!create)
+            return true;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, mode))
+            return false;
+    }
+    return QFile::setPermissions(path, mode);
+}
+
 bool run(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
@@ -77,7 +93,12 @@ void CEngineServerModelLocal::init(const QVariantMap &data)
     if (shared.pathLocalStorage.isEmpty())
         shared.pathLocalStorage = textField(data, QStringLiteral("pathLocalStorage"));
     if (hasDatabase()) {
-        response(CClientMessage::MSG_ENGINE_INITED, QJsonValue::Null, frameID);
+        // The server whose init opened the database may be gone before its roster read
+        // ran; the computer opponents then load with this init instead.
+        if (!shared.rosterRead)
+            initNPC(CClientMessage::MSG_ENGINE_INITED, frameID);
+        else
+            response(CClientMessage::MSG_ENGINE_INITED, QJsonValue::Null, frameID);
         return;
     }
     if (!openDatabase(frameID))
@@ -95,11 +116,19 @@ bool CEngineServerModelLocal::openDatabase(int frameID)
         failInit(frameID);
         return false;
     }
+    // Password hashes and session tokens live in the file: the folder and every file of
+    // the database are for this user alone.
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString path = QDir(dir).filePath(DB_FILE_NAME);
+    if (!ownerOnly(path, true)) {
+        failInit(frameID);
+        return false;
+    }
     {
         QSqlDatabase db = QSqlDatabase::contains(CServerShared::CONNECTION_NAME)
                               ? QSqlDatabase::database(CServerShared::CONNECTION_NAME, false)
                               : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), CServerShared::CONNECTION_NAME);
-        db.setDatabaseName(QDir(dir).filePath(DB_FILE_NAME));
+        db.setDatabaseName(path);
         if (!db.open()) {
             failInit(frameID);
             return false;
@@ -113,6 +142,10 @@ bool CEngineServerModelLocal::openDatabase(int frameID)
         failInit(frameID);
         return false;
     }
+    // SQLite gives its -wal and -shm files the main file's mode; files left by an older
+    // build are tightened here.
+    for (const char *suffix : {"-wal", "-shm"})
+        ownerOnly(path + QLatin1String(suffix), false);
     // Every poll reads a game's snapshot: reading the file through a mapping saves a system
     // call per page. It only tunes this connection; without mappings reads stay plain.
     run(db(), QStringLiteral("PRAGMA mmap_size=268435456"));

@@ -30,10 +30,15 @@ public:
     QString connectionName;     // empty until the database is open
     QString pathLocalStorage;
     QList<CGameUserEntity> npc; // the opponent roster, in roster order
+    // The roster file has been read since the database was opened (whatever it held).
+    bool rosterRead = false;
     // Token -> user id of recent session checks. Only a hint: every use is confirmed by
     // the user's own row, so a stale entry costs one primary-key read and nothing else.
     QHash<QString, int> tokenHints;
     static constexpr int TOKEN_HINTS_MAX = 8192;
+    // User id -> the server time of that user's last paid reward. Every local game server
+    // of the process pays through it, so a second LAN connection cannot pay again.
+    QHash<int, QDateTime> lastRemuneration;
     std::function<QDateTime()> clock;
     std::function<void(int)> quitHook;
     QString applicationDir;     // empty: the executable's directory

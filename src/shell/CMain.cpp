@@ -294,11 +294,16 @@ void CMain::onResourcesFailed()
     _resources->disconnect(this);
     _resources->deleteLater();
     _resources = nullptr;
+    showStartFailure(LANG::getString(QStringLiteral("L_APP_INIT_FAIL")));
+    exitLater(EXIT_DELAY_RESOURCES, 1);
+}
+
+void CMain::showStartFailure(const QString &text)
+{
     if (CSplashScreen *splash = CSplashScreen::instance()) {
         splash->setPause(true);
-        splash->setText(LANG::getString(QStringLiteral("L_APP_INIT_FAIL")));
+        splash->setText(text);
     }
-    exitLater(EXIT_DELAY_RESOURCES, 1);
 }
 
 CResourceClass CMain::resourceClass(const QString &name)

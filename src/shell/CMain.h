@@ -153,6 +153,9 @@ public:
     void activate();
     // Shows an uncaught error's text and ends the program 5 s later.
     void fatalError(const QString &text);
+    // The start-up cannot go on (the game server cannot open its database): the splash
+    // shows why, without its running dots, until the program ends.
+    void showStartFailure(const QString &text);
 
 signals:
     // The switch notices (CEngineEvent::SOUND_MUTE / MUSIC_MUTE).

@@ -14,8 +14,12 @@ public:
 
     static inline const QString ROOT = QStringLiteral(":/kestrum/");
 
-    // Registers the package; false when the file is missing or not a package.
+    // Registers the package; false when the file is missing or not a whole package.
     static bool load(const QString &path);
+    // Whether the bytes are an rcc package whose every entry, name and data block lies
+    // inside them. The platform trusts the offsets it registers: a package cut short
+    // would be read past its end at the first lookup.
+    static bool isWhole(const uchar *data, qint64 size);
     static void unload();
     static bool isLoaded();
 

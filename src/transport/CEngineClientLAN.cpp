@@ -214,20 +214,20 @@ void CEngineClientLAN::onClientSocketDataEvent()
     const quint64 generation = _generation;
     _frames->watchdog().stop();
     // One byte past the limit is enough to know it is broken; the rest is never taken in.
-    _data += _socket->read(MAX_RECEIVE_BUFFER - _data.size() + 1);
-    if (_data.size() > MAX_RECEIVE_BUFFER) {
+    _data.append(_socket->read(MAX_RECEIVE_BUFFER - _data.pendingBytes() + 1));
+    if (_data.pendingBytes() > MAX_RECEIVE_BUFFER) {
         dropConnection(QStringLiteral("The host sent too much."));
         return;
     }
-    while (generation == _generation && !_data.isEmpty()) {
-        const CLanObjectCodec::Result r = CLanObjectCodec::decode(_data);
+    // The reader resumes the reply at its head where the last arrival left it.
+    while (generation == _generation) {
+        const CLanObjectCodec::Result r = _data.next();
         if (r.status == CLanObjectCodec::Status::Incomplete)
             break;
         if (r.status == CLanObjectCodec::Status::Invalid) {
             dropConnection(QStringLiteral("The host sent bytes that are not an object."));
             return;
         }
-        _data.remove(0, r.used);
         const int newest = _frames->newestFrameID();
         _frames->watchdog().stop();
         if (r.status == CLanObjectCodec::Status::Object)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CEngineServerCustom.h"
+#include "CLanObjectReader.h"
 #include "CTransportSink.h"
 
 #include <QAbstractSocket>
@@ -34,6 +35,9 @@ public:
     int port() const { return _port; }
     bool isConnected() const { return _socket && _socket->state() == QAbstractSocket::ConnectedState; }
     CClientRequestQueue &queue() { return *_frames; }
+    // Bytes of a reply received and not yet whole, and the work spent reading replies.
+    qsizetype pendingBytes() const { return _data.pendingBytes(); }
+    qint64 readWork() const { return _data.work(); }
 
 private slots:
     void onClientSocketConnectEvent();
@@ -62,7 +66,7 @@ private:
     QPointer<QTcpSocket> _socket;
     QString _host;
     int _port = 0;
-    QByteArray _data;
+    CLanObjectReader _data;
     // Bumped whenever the socket is replaced or the buffer emptied, so that a data
     // handler re-entered through the hub stops reading a buffer that is gone.
     quint64 _generation = 0;

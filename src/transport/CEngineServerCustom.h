@@ -36,7 +36,8 @@ public:
 
     // A request that reached no operation and was not answered either. A peer keeps such
     // a request at the head of its queue, sending it again and holding up every request
-    // behind it, so an endpoint with a queue on the other side refuses it for its frame.
+    // behind it, so an endpoint with a queue on the other side (the LAN host's connection,
+    // the web client) answers it MSG_SERVER_ERROR with serverErrorReply() for its frame.
     static bool unanswered(Dispatch outcome)
     {
         return outcome == Dispatch::Dropped || outcome == Dispatch::Malformed;

@@ -92,7 +92,7 @@ void CEngineServerLAN::onServerSocketConnectEvent()
     QTcpServer *server = _socket;
     while (server && server->hasPendingConnections()) {
         QTcpSocket *socket = server->nextPendingConnection();
-        if (_clients.size() >= MAX_CONNECTIONS) {
+        if (_clients.size() >= MAX_CONNECTIONS && !makeRoom()) {
             socket->abort();
             socket->deleteLater();
             continue;
@@ -101,6 +101,21 @@ void CEngineServerLAN::onServerSocketConnectEvent()
         connect(item, &CEngineServerLANConnectItem::closed, this, &CEngineServerLAN::onServerRemoteCloseEvent);
         _clients.append(item);
     }
+}
+
+bool CEngineServerLAN::makeRoom()
+{
+    // Connections that hold a place and send nothing must not keep honest clients out:
+    // the one that has been quiet longest gives way.
+    CEngineServerLANConnectItem *idlest = nullptr;
+    for (CEngineServerLANConnectItem *item : std::as_const(_clients)) {
+        if (item->isQuiet() && (!idlest || item->lastActivity() < idlest->lastActivity()))
+            idlest = item;
+    }
+    if (!idlest)
+        return false;
+    idlest->close(); // its close notice takes it out of the list
+    return _clients.size() < MAX_CONNECTIONS;
 }
 
 void CEngineServerLAN::onServerRemoteCloseEvent(CEngineServerLANConnectItem *item)

@@ -41,6 +41,8 @@ private:
     void connectMessage(const CMessage &message);
     void replaceSocket();
     void listenFailed(const QString &text);
+    // Closes the quiet connection that has sent nothing for longest; false when none is.
+    bool makeRoom();
 
     QPointer<QTcpServer> _socket;
     QList<CEngineServerLANConnectItem *> _clients;

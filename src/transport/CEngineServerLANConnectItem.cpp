@@ -9,12 +9,19 @@
 
 Q_LOGGING_CATEGORY(lcLanHost, "kestrum.transport.lanhost", QtWarningMsg)
 
+namespace {
+// Counts whole objects and acceptances across the thread's connections.
+thread_local quint64 activityCount = 0;
+} // namespace
+
 CEngineServerLANConnectItem::CEngineServerLANConnectItem(QTcpSocket *socket,
                                                          const CLocalModelFactoryFunction &factory,
                                                          QObject *parent)
     : CEngineServerCustom(parent),
       _socket(socket),
-      _partialTimer(new CTransportTimer(PARTIAL_OBJECT_TIMEOUT_MS, true, this))
+      _partialTimer(new CTransportTimer(PARTIAL_OBJECT_TIMEOUT_MS, true, this)),
+      _quietTimer(new CTransportTimer(QUIET_TIMEOUT_MS, true, this)),
+      _idleTimer(new CTransportTimer(IDLE_TIMEOUT_MS, true, this))
 {
     socket->setParent(this);
     // The socket's own buffer is held to the limit as well, so a peer that floods the
@@ -29,7 +36,21 @@ CEngineServerLANConnectItem::CEngineServerLANConnectItem(QTcpSocket *socket,
         qCDebug(lcLanHost) << "partial object left unfinished; closing";
         close();
     });
+    connect(_idleTimer, &CTransportTimer::timeout, this, [this] {
+        qCDebug(lcLanHost) << "no object for ten minutes; closing";
+        close();
+    });
+    markActive();
 }
+
+void CEngineServerLANConnectItem::markActive()
+{
+    _lastActivity = ++activityCount;
+    _quietTimer->restart();
+    _idleTimer->restart();
+}
+
+bool CEngineServerLANConnectItem::isQuiet() const { return !_closed && !_quietTimer->isActive(); }
 
 CEngineServerLANConnectItem::~CEngineServerLANConnectItem()
 {
@@ -54,23 +75,23 @@ void CEngineServerLANConnectItem::onClientSocketProgressEvent()
     if (_closed || !_socket || _socket->bytesAvailable() <= 0)
         return;
     // One byte past the limit is enough to know it is broken; the rest is never taken in.
-    receive(_socket->read(MAX_RECEIVE_BUFFER - _data.size() + 1));
+    receive(_socket->read(MAX_RECEIVE_BUFFER - _data.pendingBytes() + 1));
 }
 
 void CEngineServerLANConnectItem::receive(const QByteArray &bytes)
 {
     if (_closed)
         return;
-    _data += bytes;
-    if (_data.size() > MAX_RECEIVE_BUFFER) {
+    _data.append(bytes);
+    if (_data.pendingBytes() > MAX_RECEIVE_BUFFER) {
         qCDebug(lcLanHost) << "receive buffer over its limit; closing";
         close();
         return;
     }
     // Every whole object of the arrival is handled now: an object left for the next
     // arrival would be answered late, and the client would send its head again.
-    while (!_closed && !_data.isEmpty()) {
-        const CLanObjectCodec::Result r = CLanObjectCodec::decode(_data);
+    while (!_closed) {
+        const CLanObjectCodec::Result r = _data.next();
         if (r.status == CLanObjectCodec::Status::Incomplete)
             break;
         if (r.status == CLanObjectCodec::Status::Invalid) {
@@ -79,9 +100,11 @@ void CEngineServerLANConnectItem::receive(const QByteArray &bytes)
             close();
             return;
         }
-        _data.remove(0, r.used);
+        markActive();
         if (r.status == CLanObjectCodec::Status::Object) {
             const CMessage request = CLanObjectCodec::toMessage(r.object);
+            // A request that no operation takes is still answered (a server error for its
+            // frame), so the peer's queue moves on.
             if (unanswered(dispatch(request)))
                 refuse(request.frameID);
         } else if (r.skippedFrameID != 0) {
@@ -123,6 +146,8 @@ void CEngineServerLANConnectItem::onClientSocketCloseEvent()
     if (_socket)
         _socket->disconnect(this);
     _partialTimer->stop();
+    _quietTimer->stop();
+    _idleTimer->stop();
     _data.clear();
     emit closed(this);
 }

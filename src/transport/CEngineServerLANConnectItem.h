@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CEngineServerCustom.h"
+#include "CLanObjectReader.h"
 #include "CLocalModelFactory.h"
 
 #include <QByteArray>
@@ -22,6 +23,11 @@ public:
     static constexpr qint64 MAX_UNREAD = 8 * 1024 * 1024;
     // or when it leaves an object unfinished this long.
     static constexpr int PARTIAL_OBJECT_TIMEOUT_MS = 30000;
+    // A connection that has sent no whole object this long gives way to a new one when
+    // the host is full,
+    static constexpr int QUIET_TIMEOUT_MS = 60000;
+    // and one that has sent none this long is closed in any case.
+    static constexpr int IDLE_TIMEOUT_MS = 10 * 60 * 1000;
 
     // Takes ownership of the socket.
     CEngineServerLANConnectItem(QTcpSocket *socket, const CLocalModelFactoryFunction &factory,
@@ -35,7 +41,14 @@ public:
     void receive(const QByteArray &bytes);
 
     bool isOpen() const { return !_closed; }
-    qsizetype pendingBytes() const { return _data.size(); }
+    qsizetype pendingBytes() const { return _data.pendingBytes(); }
+    // Work spent reading the stream so far (bytes walked and decoded).
+    qint64 readWork() const { return _data.work(); }
+    // No whole object for QUIET_TIMEOUT_MS: the connection may give way to a new one.
+    bool isQuiet() const;
+    // Orders connections by the time of their last whole object (or acceptance): the
+    // lower, the longer ago.
+    quint64 lastActivity() const { return _lastActivity; }
     // Tests lower the unread limit to reach it with little data.
     void setMaxUnread(qint64 bytes) { _maxUnread = bytes; }
 
@@ -53,10 +66,15 @@ private slots:
 private:
     // Answers a request that no operation takes with a server error for its frame.
     void refuse(int frameID);
+    // A whole object arrived: the quiet and idle counts start over.
+    void markActive();
 
     QPointer<QTcpSocket> _socket;
-    QByteArray _data;
+    CLanObjectReader _data;
     CTransportTimer *_partialTimer;
+    CTransportTimer *_quietTimer;
+    CTransportTimer *_idleTimer;
+    quint64 _lastActivity = 0;
     qint64 _maxUnread = MAX_UNREAD;
     bool _closed = false;
 };

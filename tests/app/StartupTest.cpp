@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -191,8 +192,20 @@ TEST_F(StartupTest, PackageThatCannotLoadEndsTheProgramAfterOneSecond)
     ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
     corrupt.write(QByteArray(4096, '\x5a'));
     corrupt.close();
+    // A real package with its last 4000 bytes cut off: its offsets point past its end.
+    QString cut;
+    if (QFile::exists(kPackage)) {
+        QFile whole(kPackage);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile shortened(_storage.path() + "/cut.bin");
+        ASSERT_TRUE(shortened.open(QIODevice::WriteOnly));
+        shortened.write(whole.readAll().chopped(4000));
+        cut = shortened.fileName();
+    }
     for (bool oneThread : {true, false}) {
-        for (const QString &package : {_storage.path() + "/missing.bin", corrupt.fileName()}) {
+        for (const QString &package : {_storage.path() + "/missing.bin", corrupt.fileName(), cut}) {
+            if (package.isEmpty())
+                continue;
             SCOPED_TRACE(package.toStdString() + (oneThread ? " one-thread mode" : " two-worker mode"));
             CMain::setServices(services(package));
             start(oneThread);
@@ -216,6 +229,86 @@ TEST_F(StartupTest, PackageThatCannotLoadEndsTheProgramAfterOneSecond)
             TearDown();
             SetUp();
         }
+    }
+}
+
+TEST(ResourcePackage, OnlyAWholePackageIsRegistered)
+{
+    if (!QFile::exists(kPackage))
+        GTEST_SKIP() << "resources.bin is not built";
+    QFile file(kPackage);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const auto word = [](quint32 v) {
+        QByteArray w(4, 0);
+        qToBigEndian(v, w.data());
+        return w;
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        bool whole;
+    } cases[] = {
+        {"whole", bytes, true},
+        {"last byte cut", bytes.chopped(1), false},
+        {"4000 bytes cut", bytes.chopped(4000), false},
+        {"half", bytes.left(bytes.size() / 2), false},
+        {"header only", bytes.left(24), false},
+        {"tree past the end", bytes.left(8) + word(quint32(bytes.size() - 10)) + bytes.mid(12), false},
+        {"names past the end", bytes.left(16) + word(quint32(bytes.size() - 3)) + bytes.mid(20), false},
+        {"another version", bytes.left(4) + word(7) + bytes.mid(8), false},
+        {"empty", QByteArray(), false},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CResourcePackage::isWhole(reinterpret_cast<const uchar *>(c.bytes.constData()), c.bytes.size()),
+                  c.whole);
+        QFile copy(dir.filePath(QString::fromLatin1(c.what)));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(c.bytes);
+        copy.close();
+        EXPECT_EQ(CResourcePackage::load(copy.fileName()), c.whole);
+        EXPECT_EQ(CResourcePackage::isLoaded(), c.whole);
+        if (c.whole)
+            EXPECT_FALSE(CResourcePackage::image(CResourceNames::AVATAR_FRAME).isNull());
+        CResourcePackage::unload();
+    }
+}
+
+TEST_F(StartupTest, ADatabaseThatCannotOpenIsShownUntilTheProgramEnds)
+{
+    if (!QFile::exists(kPackage))
+        GTEST_SKIP() << "resources.bin is not built";
+    // The storage folder would have to be made inside a file.
+    QFile blocker(_storage.path() + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    static std::atomic<int> quitDelay{0};
+    for (bool oneThread : {true, false}) {
+        SCOPED_TRACE(oneThread ? "one-thread mode" : "two-worker mode");
+        quitDelay = 0;
+        CEngineServerModelLocal::setQuitHook([](int delay) { quitDelay = delay; });
+        CMain::Services s = services(kPackage);
+        s.storagePath = blocker.fileName() + "/storage";
+        CMain::setServices(s);
+        start(oneThread);
+        if (!oneThread) {
+            ASSERT_TRUE(runUntil([&] { return _main->hub()->workerMode(); }, 2 * CMain::CREATE_DELAY));
+            ASSERT_TRUE(waitForWorker());
+        }
+        ASSERT_TRUE(runUntil([] { return CSplashScreen::instance()->pause(); }));
+        EXPECT_EQ(CSplashScreen::instance()->text(), "Engine init fail.");
+        EXPECT_EQ(quitDelay, 5000);
+        runUntil([] { return false; }, 4000);
+        EXPECT_EQ(CSplashScreen::instance()->displayedText(), "Engine init fail.");
+        EXPECT_FALSE(frontage() && frontage()->ready());
+        TearDown();
+        SetUp();
+        blocker.setFileName(_storage.path() + "/blocker");
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
     }
 }
 

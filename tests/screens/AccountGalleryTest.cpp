@@ -1,5 +1,7 @@
 // The portrait of the account and settings screens: each one as the person sees it, in
 // Russian and in English, side by side, written to build/screens-gallery-3.png.
+#include "CGameScreenNetwork.h"
+#include "CGameScreenPreference.h"
 #include "CGameScreenRegistration.h"
 #include "CGameScreenSignUp.h"
 #include "CSimpleEdit.h"
@@ -50,12 +52,33 @@ std::unique_ptr<QGraphicsItem> deviceRegistration()
     return s;
 }
 
+std::unique_ptr<QGraphicsItem> preference()
+{
+    auto s = std::make_unique<CGameScreenPreference>();
+    s->setBacksideIndex(2);
+    s->setMusicMute(true);
+    return s;
+}
+
+std::unique_ptr<QGraphicsItem> network(int page)
+{
+    auto s = std::make_unique<CGameScreenNetwork>();
+    s->setNetworkID(page);
+    s->setRemoteServer(QStringLiteral("192.168.1.20:9545"));
+    s->setRemoteWebServer(QStringLiteral("https://cards.example.org/kestrum/"));
+    return s;
+}
+
 TEST(AccountGallery, EveryScreenInBothLanguages)
 {
     const Portrait portraits[] = {
         { "sign-in", signUp },
         { "registration", registration },
         { "registration, device", deviceRegistration },
+        { "options", preference },
+        { "network, host", [] { return network(0); } },
+        { "network, local client", [] { return network(1); } },
+        { "network, web", [] { return network(2); } },
     };
     const int rows = int(std::size(portraits));
     QImage sheet(2 * CELL_W + 3 * GAP, rows * CELL_H + (rows + 1) * GAP, QImage::Format_ARGB32_Premultiplied);

@@ -234,6 +234,11 @@ TEST_F(ChatBoxTest, BadgeShowsPositiveCountsAndCyclesItsFramesAboutSixTimesASeco
     badge->setNotice(12);
     EXPECT_TRUE(badge->isVisible());
     EXPECT_EQ(badge->countText(), QStringLiteral("12"));
+    int clicks = 0;
+    QObject::connect(badge, &CNoticeView::clicked, [&] { ++clicks; });
+    stage->click(QPointF(760, 40));
+    stage->click(QPointF(700, 40));
+    EXPECT_EQ(clicks, 1);
 
     const QChar look = CNoticeView::LOOKS.at(badge->look());
     const int start = badge->frame();

@@ -75,6 +75,39 @@ TEST_F(ServerAccountsTest, DuplicateRegistrationIsRefusedAndCreatesNothing)
     EXPECT_EQ(scalar("SELECT name FROM users WHERE login = 'carl'").toString(), "");
 }
 
+TEST_F(ServerAccountsTest, OverLongAccountTextsAreRefusedAndStoreNothing)
+{
+    const struct
+    {
+        int login, password, fullName;
+        bool accepted;
+    } cases[] = {
+        {128, 128, 64, true}, {129, 1, 1, false}, {1000000, 1, 1, false},
+        {1, 129, 1, false},   {1, 1, 65, false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString login = QString::number(n++).leftJustified(c.login, u'l');
+        const CReplyText reply = CReplyText::read(call(&CEngineServerModelLocal::doRegistry,
+                                                       {{"login", login},
+                                                        {"password", QString(c.password, u'p')},
+                                                        {"fullName", QString(c.fullName, u'n')}})
+                                                      .msg);
+        EXPECT_EQ(reply.errorID(), c.accepted ? 400 : 406) << "case " << n;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM users WHERE login = :l", {{":l", login}}).toInt(), c.accepted ? 1 : 0);
+    }
+    // A profile name is held to the same length as a full name.
+    const Account user = registerUser("kim", "pw", "Kim");
+    for (const auto &[length, saved] : {std::pair{64, true}, {65, false}, {1000000, false}}) {
+        const CMessage m = call(&CEngineServerModelLocal::doSaveProfile,
+                                {{"hid", user.hid}, {"userID", user.id}, {"userName", QString(length, u'k')},
+                                 {"avatar", ""}});
+        EXPECT_EQ(CReplyText::read(m.msg).errorID(), saved ? 400 : 402) << length;
+        EXPECT_EQ(scalar("SELECT length(name) FROM users WHERE id = :id", {{":id", user.id}}).toInt(),
+                  saved ? length : 64);
+    }
+}
+
 TEST_F(ServerAccountsTest, SignInWithWrongPasswordOrAsOpponentFails)
 {
     registerUser("carol", "right");
@@ -274,6 +307,7 @@ TEST_F(ServerAccountsTest, RemunerationOnlyAcceptsOneAdvertisementReward)
                  {QVariant(25.5), false}, {QVariant("50"), false}, {QVariant(), false}};
     int expected = 100;
     for (const auto &c : cases) {
+        advance(CEngineServerModelLocal::REMUNERATION_INTERVAL); // one reward per interval
         QVariantMap data{{"hid", user.hid}, {"userID", user.id}, {"frameID", 2}};
         if (c.amount.isValid())
             data["remuneration"] = c.amount;
@@ -296,6 +330,43 @@ TEST_F(ServerAccountsTest, RemunerationOnlyAcceptsOneAdvertisementReward)
     EXPECT_EQ(m.msgID, CClientMessage::MSG_AUTH_RESPONSE);
     EXPECT_EQ(CReplyText::read(m.msg).errorID(), 404);
     EXPECT_EQ(balance(user.id), expected + 50);
+}
+
+TEST_F(ServerAccountsTest, RemunerationPaysAUserAtMostOncePerInterval)
+{
+    const Account user = registerUser("gil");
+    const Account other = registerUser("gwen");
+    // A second local game server of the process, as a LAN connection has.
+    CCapturingEngine lanEngine;
+    CEngineServerModelLocal lan(&lanEngine);
+    const auto pay = [&](CEngineServerModelLocal &model, CCapturingEngine &engine, const Account &who) {
+        return call(model, engine, &CEngineServerModelLocal::doRemunerate,
+                    {{"hid", who.hid}, {"userID", who.id}, {"remuneration", 50}})
+            .msgID;
+    };
+    const struct
+    {
+        qint64 after; // seconds since the step before
+        bool viaLan;
+        bool paid;
+    } steps[] = {
+        {0, false, true}, {0, false, false}, {0, true, false}, {29, true, false},
+        {1, true, true},  {1, false, false}, {29, false, true},
+    };
+    int expected = 100;
+    int n = 0;
+    for (const auto &s : steps) {
+        advance(s.after);
+        const int msgID = s.viaLan ? pay(lan, lanEngine, user) : pay(*_model, _engine, user);
+        expected += s.paid ? 50 : 0;
+        EXPECT_EQ(msgID, s.paid ? CClientMessage::MSG_AUTH_RESPONSE : CClientMessage::MSG_NONE) << "step " << n;
+        EXPECT_EQ(balance(user.id), expected) << "step " << n;
+        ++n;
+    }
+    // A burst of valid requests pays once.
+    for (int i = 0; i < 100; ++i)
+        pay(*_model, _engine, other);
+    EXPECT_EQ(balance(other.id), 150);
 }
 
 TEST_F(ServerAccountsTest, LogoutEmptiesTheTokenAndAnEmptyTokenChangesNothing)

@@ -46,8 +46,60 @@ protected:
     {
         return poll(*_model, _engine, who, gameID, out);
     }
+    // A game owned by owner with a gameplayers row for each of seated; its id.
+    int table(const Account &owner, const QList<Account> &seated)
+    {
+        exec("INSERT INTO games (owner, time_created, time_updated) VALUES (:o, :t, :t)",
+             {{":o", owner.id}, {":t", sqlTime()}});
+        const int gid = scalar("SELECT MAX(id) FROM games").toInt();
+        for (const Account &who : seated)
+            exec("INSERT INTO gameplayers (uid, gid, status, time_invited, time_updated) VALUES (:u, :g, 8, :t, :t)",
+                 {{":u", who.id}, {":g", gid}, {":t", sqlTime()}});
+        return gid;
+    }
     Account alice, bob;
 };
+
+TEST_F(ServerChatTest, ATablesChatIsReadAndWrittenOnlyByItsPlayers)
+{
+    const Account eve = registerUser("eve", "pw", "Eve");
+    const int gid = table(alice, {bob}); // bob's row stays after he left the running game
+    EXPECT_TRUE(add(alice, "owner", gid).isSuccess());
+    EXPECT_TRUE(add(bob, "player", gid).isSuccess());
+    const CReplyText refused = add(eve, "stranger", gid);
+    EXPECT_EQ(refused.errorID(), 402);
+    EXPECT_EQ(refused.errorMessage(), "L_ERROR_MESSAGE_ADD");
+    CReplyText reply;
+    EXPECT_TRUE(poll(eve, gid, &reply).isEmpty());
+    EXPECT_EQ(reply.errorMessage(), "L_ERROR_CHAT_MESSAGES");
+    EXPECT_TRUE(reply.result().isNull());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM msgreaded WHERE uid = :u", {{":u", eve.id}}).toInt(), 0);
+    EXPECT_EQ(poll(bob, gid).size(), 2);
+    EXPECT_EQ(poll(alice, gid).size(), 2);
+    // The general room is everyone's.
+    EXPECT_TRUE(add(eve, "hello all").isSuccess());
+    EXPECT_EQ(poll(bob).size(), 1);
+}
+
+TEST_F(ServerChatTest, TextIsCutBetweenCharactersNeverInsideOne)
+{
+    const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E"); // one character, two UTF-16 units
+    const struct
+    {
+        QString text;
+        QString stored;
+    } cases[] = {
+        {QString(499, 'a') + clef + "b", QString(499, 'a')},
+        {QString(498, 'a') + clef + "b", QString(498, 'a') + clef},
+        {QString(500, 'a') + clef, QString(500, 'a')},
+    };
+    for (const auto &c : cases) {
+        EXPECT_TRUE(add(alice, c.text).isSuccess());
+        const QList<CChatMessageEntity> list = poll(bob);
+        ASSERT_EQ(list.size(), 1);
+        EXPECT_EQ(list[0].message, c.stored) << c.text.size();
+    }
+}
 
 TEST_F(ServerChatTest, TextIsCutTo500CharactersAndStoredAsPlainText)
 {
@@ -104,8 +156,7 @@ TEST_F(ServerChatTest, UnreadMessagesGoOutOldestFirstAndOnce)
 
 TEST_F(ServerChatTest, MessageForAnUnknownGameGoesToTheGeneralRoom)
 {
-    exec("INSERT INTO games (owner, time_created, time_updated) VALUES (:o, :t, :t)", {{":o", alice.id}, {":t", sqlTime()}});
-    const int gid = scalar("SELECT MAX(id) FROM games").toInt();
+    const int gid = table(alice, {bob});
     add(alice, "at the table", gid);
     add(alice, "lost", gid + 100);
     EXPECT_EQ(scalar("SELECT gid FROM messages WHERE msg = 'lost'").toInt(), 0);

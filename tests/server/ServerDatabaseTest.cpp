@@ -199,6 +199,36 @@ TEST_F(ServerDatabaseTest, MatchingVersionKeepsDataAcrossRestarts)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM users WHERE login = 'alice'").toInt(), 1);
 }
 
+TEST_F(ServerDatabaseTest, FolderAndDatabaseFilesAreTheOwnersAlone)
+{
+    const QFileDevice::Permissions file = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const QFileDevice::Permissions folder = file | QFileDevice::ExeOwner | QFileDevice::ExeUser;
+    // A fresh file, and one an earlier build left readable by everyone.
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "earlier file" : "fresh file");
+        const QString dir = _storage.path() + (earlier ? "/earlier" : "/fresh");
+        const QString path = dir + "/dbKestrum.db";
+        if (earlier) {
+            ASSERT_TRUE(QDir().mkpath(dir));
+            prepareFile(path, {"PRAGMA journal_mode=WAL", "CREATE TABLE t (x)"});
+            QFile::setPermissions(dir, folder | QFileDevice::ReadOther | QFileDevice::ExeOther);
+            QFile::setPermissions(path, file | QFileDevice::ReadOther | QFileDevice::ReadGroup);
+        }
+        CEngineServerModelLocal::resetShared();
+        _model = std::make_unique<CEngineServerModelLocal>(&_engine);
+        _engine.clear();
+        _model->init({{"pathLocalStorage", dir}});
+        ASSERT_TRUE(CEngineServerModelLocal::hasDatabase());
+        registerUser(earlier ? "old" : "new"); // a write, so the -wal and -shm files exist
+        EXPECT_EQ(QFile::permissions(dir), folder);
+        for (const char *suffix : {"", "-wal", "-shm"}) {
+            ASSERT_TRUE(QFile::exists(path + suffix)) << suffix;
+            EXPECT_EQ(QFile::permissions(path + suffix), file) << suffix;
+        }
+    }
+}
+
 TEST_F(ServerDatabaseTest, FileThatIsNoDatabaseFailsInitAndEndsTheApplication)
 {
     QFile junk(dbPath());

@@ -3,6 +3,7 @@
 #include "CGameTools.h"
 #include "support/CServerFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -64,6 +65,28 @@ TEST_F(ServerRosterTest, TwelveOpponentsAreOrderedByTheirStoredText)
     restart();
     EXPECT_EQ(start().result().toString(), avatars.join("|+|"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM npc").toInt(), 12);
+}
+
+TEST_F(ServerRosterTest, ServerGoneBeforeItsRosterReadLeavesTheReadToTheNextInit)
+{
+    writeRoster(rosterOf(3));
+    _model->init({{"pathLocalStorage", _storage.path()}, {"frameID", 1}});
+    ASSERT_TRUE(CEngineServerModelLocal::hasDatabase());
+    _model.reset(); // before the deferred read runs
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(CEngineServerModelLocal::npcList().isEmpty());
+
+    _model = std::make_unique<CEngineServerModelLocal>(&_engine);
+    const CReplyText reply = start();
+    ASSERT_EQ(reply.errorID(), 400);
+    EXPECT_EQ(rosterNames(), QStringList({"en|Bot 0", "en|Bot 1", "en|Bot 2"}));
+    EXPECT_EQ(reply.result().toString(), "avatars/b0.png|+|avatars/b1.png|+|avatars/b2.png");
+    // Once read, a further init answers at once with no list.
+    CCapturingEngine lanEngine;
+    CEngineServerModelLocal lan(&lanEngine);
+    const CMessage again = call(lan, lanEngine, &CEngineServerModelLocal::init, {{"pathLocalStorage", _storage.path()}});
+    EXPECT_TRUE(CReplyText::read(again.msg).result().isNull());
+    EXPECT_EQ(CEngineServerModelLocal::npcList().size(), 3);
 }
 
 TEST_F(ServerRosterTest, OpponentsNeverMatchASessionOrASignIn)

@@ -371,6 +371,26 @@ TEST_F(LanClient, AHostThatSendsPastTheBufferLimitIsDisconnected)
     EXPECT_FALSE(client->isConnected());
 }
 
+TEST_F(LanClient, ADribbledReplyCostsWorkInProportionToItsBytes)
+{
+    RogueHost rogue;
+    connectTo(rogue.port());
+    post(snapshot(1));
+    ASSERT_EQ(rogue.frames(1).size(), 1);
+    const QByteArray bytes
+        = CLanObjectCodec::encode({10019, 2, json({{"result", QString(4 * 1024 * 1024, 'r')}}), base() + 1});
+    qsizetype sent = bytes.size() - 64 * 256;
+    rogue.write(bytes.left(sent));
+    ASSERT_TRUE(waitFor([&] { return client->pendingBytes() == sent; }, 20000));
+    for (; sent < bytes.size(); sent += 256) {
+        rogue.write(bytes.mid(sent, 256));
+        ASSERT_TRUE(waitFor([&] { return client->pendingBytes() == sent + 256 || !log.messages.isEmpty(); }));
+    }
+    ASSERT_EQ(log.messages.size(), 1);
+    EXPECT_EQ(log.messages[0].msgID, 10019);
+    EXPECT_LE(client->readWork(), 3 * bytes.size());
+}
+
 TEST(LanClientCounters, LanAndWebClientsCountFramesSeparately)
 {
     CManualClock clock;

@@ -240,9 +240,12 @@ TEST_F(LanHost, PeersThatBreakTheLimitsAreDisconnected)
         EXPECT_TRUE(peer->waitClosed());
         EXPECT_TRUE(waitFor([&] { return host->clients().isEmpty(); }));
     }
-    {   // A peer that leaves 8 MiB of replies unread.
-        models.configure = [](FakeServerModel &m) {
-            m.onCall = [](FakeServerModel &self, const FakeServerModel::Call &call) {
+    {   // A peer that leaves 8 MiB of replies unread. Its model goes with its closed
+        // connection, so the calls are counted here.
+        int calls = 0;
+        models.configure = [&calls](FakeServerModel &m) {
+            m.onCall = [&calls](FakeServerModel &self, const FakeServerModel::Call &call) {
+                ++calls;
                 self.answer(call, QString(1024 * 1024, 'r'));
             };
         };
@@ -253,6 +256,62 @@ TEST_F(LanHost, PeersThatBreakTheLimitsAreDisconnected)
             bytes += CLanObjectCodec::encode(snapshot(i, 100 + i));
         peer->write(bytes);
         EXPECT_TRUE(waitFor([&] { return host->clients().isEmpty(); }, 20000));
-        EXPECT_LT(connectionModel(4)->calls.size(), 48);
+        EXPECT_LT(calls, 48);
     }
+}
+
+TEST_F(LanHost, SilentConnectionsGiveWayToNewOnesAndIdleOnesAreClosed)
+{
+    using Item = CEngineServerLANConnectItem;
+    std::vector<std::unique_ptr<LanPeer>> silent;
+    for (int i = 0; i < CEngineServerLAN::MAX_CONNECTIONS; ++i)
+        silent.push_back(accept());
+    // While every place was taken within the last minute, a newcomer is turned away.
+    clock.advance(Item::QUIET_TIMEOUT_MS - 1);
+    LanPeer early(host->serverPort());
+    EXPECT_TRUE(early.waitClosed());
+    // The second one keeps talking; a minute after they came, the first gives way.
+    silent[1]->send(snapshot(1, 1));
+    ASSERT_EQ(silent[1]->receive(1).size(), 1);
+    clock.advance(1);
+    for (int round = 0; round < 3; ++round) {
+        auto honest = std::make_unique<LanPeer>(host->serverPort()); // the host stays full
+        honest->send(snapshot(1, 2));
+        EXPECT_EQ(honest->receive(1).value(0).frameID, 2) << round;
+        EXPECT_EQ(host->clients().size(), CEngineServerLAN::MAX_CONNECTIONS);
+        silent.push_back(std::move(honest));
+    }
+    // The quietest went first, in the order they came; the talking one stayed.
+    for (int i : {0, 2, 3})
+        EXPECT_TRUE(silent[i]->waitClosed()) << i;
+    EXPECT_TRUE(silent[1]->isConnected());
+    EXPECT_TRUE(silent[4]->isConnected());
+
+    // Ten minutes without a whole object closes any connection, full host or not.
+    silent.back()->send(snapshot(1, 3));
+    ASSERT_EQ(silent.back()->receive(2).size(), 2);
+    clock.advance(Item::IDLE_TIMEOUT_MS - 1);
+    EXPECT_TRUE(silent.back()->isConnected());
+    EXPECT_TRUE(silent[4]->waitClosed());
+    EXPECT_TRUE(silent[1]->waitClosed());
+    clock.advance(1);
+    EXPECT_TRUE(silent.back()->waitClosed());
+    EXPECT_TRUE(waitFor([&] { return host->clients().isEmpty(); }));
+}
+
+TEST_F(LanHost, ADribbledObjectCostsWorkInProportionToItsBytes)
+{
+    auto peer = accept();
+    const QByteArray bytes = CLanObjectCodec::encode(
+        request(CServerMessage::MSG_GAME_SNAPSHOT, json({{"hid", QString(900 * 1024, 'd')}, {"gameID", 1}}), 8));
+    qsizetype sent = bytes.size() - 64 * 256;
+    peer->write(bytes.left(sent));
+    ASSERT_TRUE(waitFor([&] { return item()->pendingBytes() == sent; }, 20000));
+    // Topped up a little at a time, each piece its own arrival.
+    for (; sent < bytes.size(); sent += 256) {
+        peer->write(bytes.mid(sent, 256));
+        ASSERT_TRUE(waitFor([&] { return item()->pendingBytes() == sent + 256 || item()->pendingBytes() == 0; }));
+    }
+    EXPECT_EQ(peer->receive(1).value(0).frameID, 8);
+    EXPECT_LE(item()->readWork(), 3 * bytes.size());
 }
