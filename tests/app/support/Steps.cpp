@@ -1,12 +1,18 @@
 #include "Steps.h"
 
+#include "CGameDialogPaymentWarning.h"
 #include "CGameMessageBox.h"
+#include "CGamePlayer.h"
 #include "CGameScreenBook.h"
+#include "CGameScreenMainMenu.h"
+#include "CGameScreenRecruit.h"
 #include "CGameScreenRegistration.h"
+#include "CGameScreenSelectGame.h"
 #include "CGameScreenWelcome.h"
 #include "CGameView.h"
 #include "CScreenNames.h"
 #include "CSimpleButton.h"
+#include "CSimpleCheckBox.h"
 #include "CSimpleEdit.h"
 #include "ClientTimings.h"
 #include "Gallery.h"
@@ -106,6 +112,64 @@ bool dismissMessage(PlayedApp &app, Person &person)
         return false;
     person.press(QPointF(CGameMessageBox::OK_X, CGameMessageBox::OK_Y));
     return app.runUntil([&] { return !box->isVisible(); }, 2000);
+}
+
+} // namespace Steps
+
+namespace Steps {
+
+bool createAgainstComputer(PlayedApp &app, Person &person, int opponents, Gallery *gallery)
+{
+    if (!arrive(app, N::GAME_SCREEN_MAIN_MENU))
+        return false;
+    auto *menu = app.screenAs<CGameScreenMainMenu>(N::GAME_SCREEN_MAIN_MENU);
+    person.pressOn(menu->item(CGameScreenMainMenu::MENUITEM_PLAY));
+    if (!arrive(app, N::GAME_SCREEN_SELECT_GAME))
+        return false;
+    shoot(gallery, app, QStringLiteral("select-game"));
+    auto *select = app.screenAs<CGameScreenSelectGame>(N::GAME_SCREEN_SELECT_GAME);
+    person.pressOn(select->item(CGameScreenSelectGame::MENUITEM_CREATE_GAME));
+    CGameDialogPaymentWarning *fee = nullptr;
+    app.runUntil(
+        [&] { return (fee = visibleItem<CGameDialogPaymentWarning>(app.scene())) != nullptr; }, 2000);
+    if (fee) {
+        app.advance(300);
+        shoot(gallery, app, QStringLiteral("entrance-fee"));
+        person.pressOn(fee->rightButton());
+    }
+    if (!arrive(app, N::GAME_SCREEN_RECRUIT))
+        return false;
+    auto *team = app.screenAs<CGameScreenRecruit>(N::GAME_SCREEN_RECRUIT);
+    if (!app.runUntil([&] { return team->players().size() >= opponents; })) {
+        ADD_FAILURE() << "the team screen offers " << team->players().size() << " candidates";
+        return false;
+    }
+    shoot(gallery, app, QStringLiteral("team-candidates"));
+    for (int round = 0; int(team->invited().size()) < opponents && round < 2 * team->players().size();
+         ++round) {
+        const int before = int(team->invited().size());
+        if (!team->checkedInvited()) {
+            person.pressOn(team->inviteBox());
+            if (!app.runUntil([&] { return int(team->invited().size()) > before; }, 10000)) {
+                ADD_FAILURE() << "the invite of " << team->nameText().toStdString()
+                              << " did not come through";
+                return false;
+            }
+            shoot(gallery, app, QStringLiteral("team-invited-%1").arg(team->invited().size()));
+        }
+        if (int(team->invited().size()) < opponents) {
+            person.pressOn(team->nextButton());
+            app.advance(300);
+        }
+    }
+    if (int(team->invited().size()) != opponents) {
+        ADD_FAILURE() << "the team holds " << team->invited().size() << " players";
+        return false;
+    }
+    person.pressOn(team->playButton());
+    if (!arrive(app, N::GAME_SCREEN_GAME))
+        return false;
+    return true;
 }
 
 } // namespace Steps

@@ -32,3 +32,12 @@ bool exitNormally(PlayedApp &app, Person &person, Gallery *gallery = nullptr);
 bool dismissMessage(PlayedApp &app, Person &person);
 
 } // namespace Steps
+
+namespace Steps {
+
+// From the main menu through Play, Create game and the entrance-fee question (Yes) to the
+// team screen; there the person invites that many computer opponents, one after the
+// other, and presses Play. Ends on the table.
+bool createAgainstComputer(PlayedApp &app, Person &person, int opponents, Gallery *gallery = nullptr);
+
+} // namespace Steps
