@@ -4,6 +4,7 @@
 #include "CDisplayRate.h"
 #include "CFrameClock.h"
 #include "CResourceNames.h"
+#include "CScreenPictures.h"
 #include "CUtils.h"
 #include "CWidgetKit.h"
 
@@ -22,7 +23,7 @@ CNoticeView::CNoticeView(QGraphicsItem *parent)
     for (QChar look : LOOKS) {
         QList<QImage> frames;
         for (QChar digit : FRAME_DIGITS)
-            frames.append(CDialogKit::picture(CResourceNames::noticeFrame(look, digit.digitValue())));
+            frames.append(CScreenPictures::image(CResourceNames::noticeFrame(look, digit.digitValue())));
         _items.append(frames);
     }
     _picture = new QGraphicsPixmapItem(this);
