@@ -32,7 +32,7 @@ namespace Layout {
     constexpr QPointF NAME(250, 100); // left end, middle of the line
     constexpr qreal NAME_WIDTH = 320;
     constexpr QRectF DESCRIPTION(250, 118, 310, 88);
-    constexpr QPointF INVITE(605, 150);
+    constexpr QPointF INVITE(190, 226); // under the picture, which acts as the box too
     constexpr QPointF COUNTER(400, 232);
     constexpr QPointF PREV(70, 150);
     constexpr QPointF NEXT(730, 150);

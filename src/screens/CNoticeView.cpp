@@ -4,6 +4,7 @@
 #include "CDisplayRate.h"
 #include "CFrameClock.h"
 #include "CResourceNames.h"
+#include "CScreenPictures.h"
 #include "CUtils.h"
 #include "CWidgetKit.h"
 
@@ -11,6 +12,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QPen>
 
@@ -21,7 +23,7 @@ CNoticeView::CNoticeView(QGraphicsItem *parent)
     for (QChar look : LOOKS) {
         QList<QImage> frames;
         for (QChar digit : FRAME_DIGITS)
-            frames.append(CDialogKit::picture(CResourceNames::noticeFrame(look, digit.digitValue())));
+            frames.append(CScreenPictures::image(CResourceNames::noticeFrame(look, digit.digitValue())));
         _items.append(frames);
     }
     _picture = new QGraphicsPixmapItem(this);
@@ -87,6 +89,12 @@ void CNoticeView::onFrame()
         _frame = (_frame + 1) % int(_frames.size());
         showFrame();
     }
+}
+
+void CNoticeView::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    event->accept();
+    emit clicked();
 }
 
 QVariant CNoticeView::itemChange(GraphicsItemChange change, const QVariant &value)

@@ -41,7 +41,12 @@ public:
     QVariant tag;
     int id = 0;
 
+signals:
+    // A press on the badge; its owner opens the chat box. The badge itself reports nothing.
+    void clicked();
+
 protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:

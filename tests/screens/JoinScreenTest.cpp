@@ -168,6 +168,20 @@ TEST_F(JoinScreenTest, SlotsHoldTheCreatorAndTheInvitedInRecordOrder)
     EXPECT_FALSE(screen->joinBox()->checked());
 }
 
+TEST_F(JoinScreenTest, AFifthSlotPlayerIsNotShown)
+{
+    screen->setGames({ GameBuilder(3)
+                           .owner(1, "Olga")
+                           .invited(2, "Ann")
+                           .invited(3, "Bob")
+                           .invited(4, "Cid")
+                           .invited(5, "Dee") },
+        VIEWER);
+    EXPECT_EQ(screen->slotName(3), "Cid");
+    for (int i = 0; i < CGameScreenJoinGame::SLOTS; ++i)
+        EXPECT_NE(screen->slotName(i), "Dee");
+}
+
 TEST_F(JoinScreenTest, TheJoinBoxTicksForAnInvitedOrAJoiningViewerAndFollowsOnlyLists)
 {
     screen->setGames({ GameBuilder(3).owner(1, "Olga") }, VIEWER);

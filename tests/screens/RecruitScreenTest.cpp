@@ -17,7 +17,7 @@ namespace {
 
 const QPointF NEXT(730, 150);
 const QPointF PREV(70, 150);
-const QPointF INVITE(605, 150);
+const QPointF INVITE(190, 226);
 const QPointF AVATAR(190, 150);
 const QPointF DESCRIPTION(400, 160);
 const QPointF PLAY(660, 412);

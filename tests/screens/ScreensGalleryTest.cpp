@@ -22,6 +22,7 @@
 #include "support/ScreenStage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
@@ -294,6 +295,7 @@ TEST_F(ScreensGalleryTest, WritesEveryScreenInBothLanguages)
         QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.setFont(CWidgetKit::font(CResourceNames::FONT_LAURELS, 17));
 
+    const QString tileDir = QStringLiteral(KESTRUM_BINARY_DIR "/screens-gallery-2");
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const QString lang = column == 0 ? QStringLiteral("ru") : QStringLiteral("en");
@@ -302,6 +304,9 @@ TEST_F(ScreensGalleryTest, WritesEveryScreenInBothLanguages)
             QGraphicsItem *screen = tiles.at(row).build();
             stage.show(screen);
             const QImage shot = stage.render(SCALE * 2);
+            // Each screen also at full size, for a closer look.
+            QDir().mkpath(tileDir);
+            stage.render(2).save(tileDir + QStringLiteral("/%1-%2.png").arg(row).arg(lang));
             const int x = GAP + column * (TILE_W + GAP);
             const int y = GAP + row * (TILE_H + CAPTION + GAP);
             painter.setPen(QColor(0xF3, 0xE6, 0xC4));

@@ -1,10 +1,12 @@
 #include "ScreenStage.h"
 
+#include "CAvatarImageFactory.h"
 #include "CAvatarView.h"
 #include "CCookie.h"
 #include "CGamePackShufflingView.h"
 #include "CGamePlayingCardView.h"
 #include "CMain.h"
+#include "CResourceNames.h"
 #include "CResourcePackage.h"
 #include "CTimer.h"
 #include "LANG.h"
@@ -44,11 +46,14 @@ void boot()
     services.resourcePath = QStringLiteral(KESTRUM_OUTPUT_DIR "/resources.bin");
     services.storagePath = booted->storage.path() + QStringLiteral("/storage");
     // The shared pictures of the views, bound as the application binds them.
-    services.setAvatarBitmap = [](int kind, const QImage &picture) { CAvatarView::setBitmapData(kind, picture); };
-    services.setCardImage
-        = [](int rank, int suit, const QImage &picture) { CGamePlayingCardView::setCardImage(rank, suit, picture); };
+    services.setAvatarBitmap
+        = [](int kind, const QImage &picture) { CAvatarView::setBitmapData(kind, picture); };
+    services.setCardImage = [](int rank, int suit, const QImage &picture) {
+        CGamePlayingCardView::setCardImage(rank, suit, picture);
+    };
     services.addCardBackside = [](const QImage &picture) { CGamePlayingCardView::addCardBackside(picture); };
-    services.addShufflingFrame = [](const QImage &picture) { CGamePackShufflingView::frames().append(picture); };
+    services.addShufflingFrame
+        = [](const QImage &picture) { CGamePackShufflingView::frames().append(picture); };
     CMain::setServices(services);
     CMain::setExitHook([](int) {});
 
@@ -74,6 +79,10 @@ void useLanguage(const QString &langID)
     LANG::setLangID(langID);
     LANG::storeSplashTexts();
     LANG::storeBuiltInTexts();
+    // The placeholder picture holds words, so it follows the language as at start-up.
+    if (booted && booted->initialised)
+        CAvatarImageFactory::setNoImage(
+            CMain::resourceClass(CResourceNames::localized(CResourceNames::NO_AVATAR, langID)).newImage());
 }
 
 } // namespace ScreenPackage
