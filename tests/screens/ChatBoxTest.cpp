@@ -186,9 +186,12 @@ TEST_F(ChatBoxTest, SendAndCloseReportFromButtonsAndEnter)
     box->cleanup();
     EXPECT_EQ(box->message(), QString());
 
+    // Enter in an empty line still reports; the owner sends nothing for a blank text.
+    stage->click(EDIT);
+    stage->key(Qt::Key_Enter);
     stage->click(SEND);
     stage->click(CLOSE);
-    EXPECT_EQ(*reports, (QList<int>{ 56, 56, 36 }));
+    EXPECT_EQ(*reports, (QList<int>{ 56, 56, 56, 36 }));
     EXPECT_EQ(stage->soundCount(QStringLiteral("RSoundClick")), 2);
     EXPECT_TRUE(box->isVisible()); // the owner closes it
 }
