@@ -45,7 +45,8 @@ Played play(bool oneThread)
         QStringLiteral("SELECT 'user', id, login, name, balance FROM users ORDER BY id"),
         QStringLiteral("SELECT 'game', id, owner, status FROM games ORDER BY id"),
         QStringLiteral("SELECT 'seat', uid, gid, status FROM gameplayers ORDER BY gid, uid"),
-        QStringLiteral("SELECT 'rating', uid, games_2_started, games_2_finished, rating FROM gamerating ORDER BY uid"),
+        QStringLiteral(
+            "SELECT 'rating', uid, games_2_started, games_2_finished, rating FROM gamerating ORDER BY uid"),
     });
     app.stop();
     return run;
