@@ -613,9 +613,10 @@ TEST_F(FrontageTest, BecomesReadyOnTheFirstSuccessfulEngineInitedOnly)
 
     engine->parseMessage(inited(400)); // no opponents' list
     EXPECT_TRUE(engine->ready());
-    // The splash went; the connect step went out in order.
-    ASSERT_EQ(_containerItem->childItems().size(), 1);
-    EXPECT_EQ(dynamic_cast<QGraphicsRectItem *>(_containerItem->childItems()[0]), nullptr);
+    // The splash went and the interface took its place; the connect step went out in order.
+    ASSERT_GE(_containerItem->childItems().size(), 18);
+    for (QGraphicsItem *child : _containerItem->childItems())
+        EXPECT_EQ(dynamic_cast<QGraphicsRectItem *>(child), nullptr);
     ASSERT_EQ(_posted.size(), 3);
     EXPECT_EQ(_posted[0].msgID, CServerMessage::MSG_SET_ENGINE);
     EXPECT_EQ(_posted[1].msgID, CServerMessage::MSG_ENGINE_INIT);
