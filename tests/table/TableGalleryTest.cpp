@@ -76,7 +76,7 @@ protected:
 TEST_F(TableGalleryTest, WritesTheTableSheet)
 {
     QList<QImage> panels;
-    for (const QString lang : { QStringLiteral("en"), QStringLiteral("ru") }) {
+    for (const QString &lang : { QStringLiteral("en"), QStringLiteral("ru") }) {
         CImage::setStorageDirectory(imageCache.path());
         rebuild(lang);
         const int middle = table("status PLAYING action CALL caller A first 1\n"

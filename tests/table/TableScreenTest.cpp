@@ -69,16 +69,21 @@ TEST_F(TableScreenTest, PlayersTakeSeatsFromTheViewerByTheirCount)
         EXPECT_EQ(handsShown(), c.seats);
         for (int s = 0; s < 4; ++s) {
             EXPECT_EQ(screen->namePlate(s)->isVisible(), c.seats[s]) << s;
-            if (s > 0)
+            if (s > 0) {
                 EXPECT_EQ(screen->avatarView(s)->isVisible(), c.seats[s]) << s;
-            if (c.seats[s])
+            }
+            if (c.seats[s]) {
                 EXPECT_EQ(screen->handView(s)->player().id, id(c.names[s])) << s;
+            }
         }
         // Every other player's cards show their backs.
-        for (int s = 1; s < 4; ++s)
-            if (c.seats[s])
-                for (const CGamePlayingCardPtr &card : screen->handView(s)->player().cards())
-                    EXPECT_TRUE(card->hide());
+        for (int s = 1; s < 4; ++s) {
+            if (!c.seats[s])
+                continue;
+            for (const CGamePlayingCardPtr &card : screen->handView(s)->player().cards()) {
+                EXPECT_TRUE(card->hide());
+            }
+        }
     }
 }
 
