@@ -169,8 +169,14 @@ protected:
             const CServerGameModel g = stored(gid);
             advance(6);
             send(&M::doResetTrigger, as("mike", "userID", { { "gameID", gid } }));
-            if (g.actionID == CGameModel::ACTION_SHUFFLING && g.status == CGameModel::STATUS_DISTRIBUTION) {
+            if (g.actionID == CGameModel::ACTION_SHUFFLING && g.status == CGameModel::STATUS_ROUNDCOMPLETED) {
                 send(&M::doRequestCardsDistribution, as("mike", "ownerID", { { "gameID", gid } }));
+            } else if (g.actionID == CGameModel::ACTION_COLLECT
+                || g.actionID == CGameModel::ACTION_SHUFFLING) {
+                const int collecting
+                    = scalar("SELECT uid_collecting FROM games WHERE id = :g", { { ":g", gid } }).toInt();
+                send(&M::doRequestCard,
+                    as("mike", "ownerID", { { "gameID", gid }, { "userID", collecting } }));
             } else if (g.actionID == CGameModel::ACTION_CALL && g.seat(g.caller)->id != people["mike"].id) {
                 send(&M::doRequestCallNPC,
                     as("mike", "ownerID", { { "gameID", gid }, { "userID", g.seat(g.caller)->id } }));
@@ -243,8 +249,8 @@ TEST_F(ScreensGalleryTest, WritesEveryScreenInBothLanguages)
     ASSERT_EQ(open.size(), 2); // anna's, and olga's that boris asked to join
     CUtils::setSeed(7);
     const QList<CGameUserEntity> &npcs = M::npcList();
-    playAndBreakOff({ npcs.at(2).id, npcs.at(5).id, npcs.at(6).id }, 9);
-    playAndBreakOff({ npcs.at(3).id }, 4);
+    playAndBreakOff({ npcs.at(2).id, npcs.at(5).id, npcs.at(6).id }, 80);
+    playAndBreakOff({ npcs.at(3).id }, 80);
     const QList<CSavingGameEntry> saved = savedGames();
     ASSERT_EQ(saved.size(), 2);
     loadAvatars();
