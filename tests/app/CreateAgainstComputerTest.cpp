@@ -5,15 +5,27 @@
 // held against what the server's rules give for that game.
 #include "CAuthManager.h"
 #include "CClientDisplay.h"
+#include "CDialogGameOver.h"
+#include "CDialogRoundComplete.h"
 #include "CEngineFrontage.h"
+#include "CGameDef.h"
 #include "CGameModel.h"
-#include "CPlaceholderScreen.h"
+#include "CGamePlayer.h"
+#include "CGameScoring.h"
+#include "CGameScreenGame.h"
+#include "CGameScreenProfile.h"
+#include "CGameScreenRating.h"
+#include "CGameUserStatisticEntity.h"
 #include "CScreenNames.h"
+#include "CSimpleButton.h"
 #include "support/Gallery.h"
 #include "support/Person.h"
 #include "support/PlayedApp.h"
 #include "support/Steps.h"
+#include "support/TableBot.h"
+#include <QGraphicsSimpleTextItem>
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,7 +44,7 @@ protected:
     QTemporaryDir _storage;
 };
 
-TEST_P(CreateAgainstComputerTest, PlaysFromTheTeamScreenToTheTable)
+TEST_P(CreateAgainstComputerTest, PlaysToTheRatingAndTheProfileAgreesWithTheRules)
 {
     const int opponents = GetParam();
     PlayedApp app(_storage.path());
@@ -55,9 +67,53 @@ TEST_P(CreateAgainstComputerTest, PlaysFromTheTeamScreenToTheTable)
     EXPECT_EQ(seats.size(), opponents + 1);
     EXPECT_EQ(app.engine()->game().players().size(), opponents + 1);
 
-    if (dynamic_cast<CPlaceholderScreen *>(app.screen(N::GAME_SCREEN_GAME)))
-        GTEST_SKIP() << "the table screen is not built yet: the game stops at the table (fee " << fee
-                     << ", balance " << balanceBefore << ")";
+    // The bot plays the person's seat until the game is over and the rating shows.
+    TableBot bot(app, person);
+    CGameModel last;
+    Steps::playToRating(app, bot, &last, &gallery);
+    ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_RATING)) << bot.summary().toStdString();
+    app.advance(2000);
+    gallery.shoot(app, QStringLiteral("rating"));
+    EXPECT_GT(bot.count(TableBot::Act::Played), 0) << bot.summary().toStdString();
+    ASSERT_EQ(last.status(), CGameModel::STATUS_GAMEOVER);
+
+    // What the server's rules give for the final scores of that game.
+    QList<int> scores;
+    int seat = -1;
+    for (const CGamePlayerPtr &player : last.players()) {
+        if (player->id == app.auth()->user().id)
+            seat = int(scores.size());
+        scores << player->score();
+    }
+    ASSERT_GE(seat, 0);
+    const QList<CGameScoring::Settlement> settlement = CGameScoring::settle(scores, fee);
+    ASSERT_EQ(settlement.size(), scores.size());
+    const CGameScoring::Settlement &mine = settlement[seat];
+    ASSERT_TRUE(
+        app.runUntil([&] { return app.auth()->user().balance == balanceBefore - fee + mine.coins; }, 10000))
+        << "balance " << app.auth()->user().balance << ", expected " << balanceBefore - fee + mine.coins;
+    const CGameUserEntity &user = app.auth()->user();
+    EXPECT_NEAR(user.rating, mine.rating, 1e-6);
+    ASSERT_GE(user.stats.size(), opponents);
+    const CGameUserStatisticEntity &stats = user.stats[opponents - 1];
+    EXPECT_EQ(stats.gamesStarted, 1);
+    EXPECT_EQ(stats.gamesFinished, 1);
+    EXPECT_EQ(stats.gamesWins, mine.status == CGamePlayer::STATUS_WIN ? 1 : 0);
+    EXPECT_EQ(stats.gamesLoses, mine.status == CGamePlayer::STATUS_LOSE ? 1 : 0);
+    EXPECT_EQ(stats.gamesScores, mine.points);
+
+    // The rating's one button leads to the main menu; the profile there shows the same coins.
+    CSimpleButton *back = Steps::visibleButton(app.screen(N::GAME_SCREEN_RATING));
+    ASSERT_NE(back, nullptr);
+    person.pressOn(back);
+    ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_MAIN_MENU));
+    ASSERT_TRUE(Steps::topMenu(app, person, CGameDef::ID_MENUITEM_PROFILE));
+    ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_PROFILE));
+    app.advance(500);
+    gallery.shoot(app, QStringLiteral("profile-after-the-game"));
+    auto *profile = app.screenAs<CGameScreenProfile>(N::GAME_SCREEN_PROFILE);
+    EXPECT_EQ(
+        profile->balanceValue()->text().toStdString(), std::to_string(balanceBefore - fee + mine.coins));
 }
 
 INSTANTIATE_TEST_SUITE_P(Opponents, CreateAgainstComputerTest, ::testing::Values(1, 2, 3),
