@@ -616,6 +616,27 @@ void drawPicture(QPainter &p, const PaintContext &ctx, const QString &spec, cons
 
 } // namespace
 
+namespace {
+
+// A ribbon bookmark 14 wide from top to bottom, with a notch cut into its end.
+void paintRibbon(QPainter &p, const QColor &ribbon, qreal left, qreal top, qreal bottom)
+{
+    QPainterPath rb;
+    rb.moveTo(left, top);
+    rb.lineTo(left + 14, top);
+    rb.lineTo(left + 14, bottom);
+    rb.lineTo(left + 7, bottom - 10);
+    rb.lineTo(left, bottom);
+    rb.closeSubpath();
+    QLinearGradient rg(left, 0, left + 14, 0);
+    rg.setColorAt(0, ribbon.darker(120));
+    rg.setColorAt(0.5, ribbon.lighter(130));
+    rg.setColorAt(1, ribbon.darker(120));
+    p.fillPath(rb, rg);
+}
+
+} // namespace
+
 QImage paintBookBackground(const Entry &e, const PaintContext &)
 {
     QImage img = canvas(e.size);
@@ -631,6 +652,11 @@ QImage paintBookBackground(const Entry &e, const PaintContext &)
     const QRectF cover(28, 14, 744, 372);
     QPainterPath coverPath = roundedRect(cover, 12);
     dropShadow(p, coverPath, 8, 10, 170);
+    // The rules book keeps its row of buttons under the spine free: its ribbon comes out
+    // from under the cover at the right.
+    const bool ribbonAtSide = book == QLatin1String("rules");
+    if (ribbonAtSide)
+        paintRibbon(p, ribbon, 688, 360, 432);
     QLinearGradient lg(cover.topLeft(), cover.bottomLeft());
     lg.setColorAt(0, ribbon.darker(140));
     lg.setColorAt(1, ribbon.darker(260));
@@ -654,18 +680,8 @@ QImage paintBookBackground(const Entry &e, const PaintContext &)
         p.drawRect(page.adjusted(12, 12, -12, -12));
     }
     // Ribbon bookmark hanging from the spine.
-    QPainterPath rb;
-    rb.moveTo(394, 20);
-    rb.lineTo(408, 20);
-    rb.lineTo(408, 420);
-    rb.lineTo(401, 410);
-    rb.lineTo(394, 420);
-    rb.closeSubpath();
-    QLinearGradient rg(394, 0, 408, 0);
-    rg.setColorAt(0, ribbon.darker(120));
-    rg.setColorAt(0.5, ribbon.lighter(130));
-    rg.setColorAt(1, ribbon.darker(120));
-    p.fillPath(rb, rg);
+    if (!ribbonAtSide)
+        paintRibbon(p, ribbon, 394, 20, 420);
     return img;
 }
 

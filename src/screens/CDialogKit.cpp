@@ -2,7 +2,6 @@
 
 #include "CMain.h"
 #include "CResourceNames.h"
-#include "CSimpleButton.h"
 #include "CSound.h"
 #include "CSoundChannel.h"
 #include "CUtils.h"
@@ -32,16 +31,6 @@ protected:
 };
 
 } // namespace
-
-QString CDialogKit::langSuffix()
-{
-    return CResourceNames::langSuffix(LANG::langID());
-}
-
-QImage CDialogKit::picture(const QString &name)
-{
-    return CMain::resourceClass(name).newImage();
-}
 
 void CDialogKit::playSound(const QString &name)
 {
@@ -75,39 +64,6 @@ void CDialogKit::raiseToTop(QGraphicsItem *item, double layer)
             && sibling->zValue() == item->zValue())
             sibling->stackBefore(item);
     }
-}
-
-CSimpleButton *CDialogKit::addButton(QGraphicsItem *parent, int id, qreal x, qreal y)
-{
-    auto *button = new CSimpleButton(false, QString(), 0, 0, 0x4080B0, 0x004080, 0xA0A0A0, 0x404040, parent);
-    button->id = id;
-    button->setPos(x, y);
-    return button;
-}
-
-void CDialogKit::setButtonPictures(
-    CSimpleButton *button, const QString &normal, const QString &hover, const QString &disabled)
-{
-    const QImage hoverPicture = picture(hover);
-    button->setFrameImage(CSimpleButton::STATE_NORMAL, picture(normal));
-    button->setFrameImage(CSimpleButton::STATE_HOVER, hoverPicture);
-    button->setFrameImage(CSimpleButton::STATE_PRESSED, hoverPicture);
-    if (!disabled.isEmpty())
-        button->setFrameImage(CSimpleButton::STATE_DISABLED, picture(disabled));
-}
-
-void CDialogKit::setButtonStem(CSimpleButton *button, const QString &stem, bool localized, bool withDisabled)
-{
-    const QString ending = localized ? langSuffix() : QString();
-    setButtonPictures(button, stem + QStringLiteral("Normal") + ending,
-        stem + QStringLiteral("Hover") + ending,
-        withDisabled ? stem + QStringLiteral("Disabled") + ending : QString());
-}
-
-void CDialogKit::clearButtonPictures(CSimpleButton *button)
-{
-    for (uint state = CSimpleButton::STATE_NORMAL; state <= CSimpleButton::STATE_DISABLED; ++state)
-        button->setFrameImage(state, QImage());
 }
 
 QString CDialogKit::replacePlaceholder(const QString &text, const QString &placeholder, const QString &value)

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <QImage>
 #include <QString>
 
-class CSimpleButton;
 class QGraphicsItem;
 class QGraphicsRectItem;
 class QGraphicsTextItem;
 
-// What the dialogs, the chat box and the screens of this library share: pictures of the
-// package by name (with the language ending where a picture holds words), the click and
-// page sounds, the modal backdrop, picture buttons and the texts built from the string
+// What the dialogs, the chat box and the picture books share: the click and page sounds,
+// the modal backdrop, raising over the siblings, and the texts built from the string
 // table with their counted words and red numbers.
 class CDialogKit
 {
@@ -25,12 +22,6 @@ public:
     static inline const QString SOUND_CLICK = QStringLiteral("RSoundClick");
     static inline const QString SOUND_BOOK_SHEET = QStringLiteral("RSoundBookSheet");
 
-    // "RUS" while the interface speaks Russian, "ENG" for every other language.
-    static QString langSuffix();
-    // A picture of the package; a name the package lacks ends the program.
-    static QImage picture(const QString &name);
-    static QImage localizedPicture(const QString &stem) { return picture(stem + langSuffix()); }
-
     // Plays a sound of the package once, unless sound is switched off.
     static void playSound(const QString &name);
     static void playClick() { playSound(SOUND_CLICK); }
@@ -43,19 +34,6 @@ public:
     // Puts the item on top of its parent's children: at least at the layer's z-value, and
     // after every sibling that shares its z-value.
     static void raiseToTop(QGraphicsItem *item, double layer);
-
-    // A picture button without pictures yet, its id the code it reports, centred at pos.
-    static CSimpleButton *addButton(QGraphicsItem *parent, int id, qreal x, qreal y);
-
-    // The normal picture for the normal state; the hover picture for hover and pressed;
-    // the disabled picture, when a name is given, for the disabled state.
-    static void setButtonPictures(CSimpleButton *button, const QString &normal, const QString &hover,
-        const QString &disabled = QString());
-    // The same from a stem: stem + "Normal", "Hover" (and "Disabled"), each + ending when
-    // the picture holds words.
-    static void setButtonStem(
-        CSimpleButton *button, const QString &stem, bool localized, bool withDisabled = false);
-    static void clearButtonPictures(CSimpleButton *button);
 
     // Every occurrence of the placeholder, whatever its letter case.
     static QString replacePlaceholder(const QString &text, const QString &placeholder, const QString &value);

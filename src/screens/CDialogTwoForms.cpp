@@ -2,6 +2,8 @@
 
 #include "CDialogKit.h"
 #include "CGameEvent.h"
+#include "CScreenPictures.h"
+#include "CScreenWidgets.h"
 #include "CSimpleButton.h"
 #include "ZOrder.h"
 
@@ -15,7 +17,7 @@ CDialogTwoForms::CDialogTwoForms(QGraphicsItem *parent)
     setVisible(false);
     CDialogKit::addBackdrop(this);
 
-    const QImage background = CDialogKit::picture(QStringLiteral("RImageDialogConfirmBg"));
+    const QImage background = CScreenPictures::image(QStringLiteral("RImageDialogConfirmBg"));
     _background = new QGraphicsPixmapItem(QPixmap::fromImage(background), this);
     _background->setTransformationMode(Qt::SmoothTransformation);
     const QSizeF size = background.deviceIndependentSize();
@@ -25,8 +27,8 @@ CDialogTwoForms::CDialogTwoForms(QGraphicsItem *parent)
     _prompt = CDialogKit::addDialogText(this, TEXT_WIDTH, PROMPT_SIZE);
     _prompt->setVisible(false);
 
-    _buttonLeft = CDialogKit::addButton(this, CGameEvent::EVENT_NONE, -BUTTON_OFFSET_X, BUTTON_Y);
-    _buttonRight = CDialogKit::addButton(this, CGameEvent::EVENT_NONE, BUTTON_OFFSET_X, BUTTON_Y);
+    _buttonLeft = CScreenWidgets::button(this, CGameEvent::EVENT_NONE, QPointF(-BUTTON_OFFSET_X, BUTTON_Y));
+    _buttonRight = CScreenWidgets::button(this, CGameEvent::EVENT_NONE, QPointF(BUTTON_OFFSET_X, BUTTON_Y));
     for (CSimpleButton *button : { _buttonLeft, _buttonRight })
         connect(button, &CSimpleButton::changed, this, [this, button] { onButton(button); });
 }
@@ -60,10 +62,10 @@ void CDialogTwoForms::showQuestion(const QString &messageHtml, const QString &pr
     _prompt->setY(MESSAGE_TOP_QUESTION + _message->boundingRect().height() + PROMPT_GAP);
     _prompt->setVisible(true);
 
-    CDialogKit::setButtonStem(_buttonLeft, QStringLiteral("RImageDialogButtonNo"), true);
+    CScreenPictures::setButton(_buttonLeft, QStringLiteral("RImageDialogButtonNo"), true, false);
     _buttonLeft->id = CGameEvent::EVENT_CANCEL;
     _buttonLeft->setVisible(true);
-    CDialogKit::setButtonStem(_buttonRight, QStringLiteral("RImageDialogButtonYes"), true);
+    CScreenPictures::setButton(_buttonRight, QStringLiteral("RImageDialogButtonYes"), true, false);
     _buttonRight->id = yesCode;
     _buttonRight->setX(BUTTON_OFFSET_X);
 
@@ -74,10 +76,10 @@ void CDialogTwoForms::showQuestion(const QString &messageHtml, const QString &pr
 void CDialogTwoForms::showNotice(const QString &messageHtml)
 {
     setMessage(messageHtml, MESSAGE_TOP_OK);
-    CDialogKit::clearButtonPictures(_buttonLeft);
+    CScreenPictures::clearButton(_buttonLeft);
     _buttonLeft->setVisible(false);
     _buttonLeft->id = CGameEvent::EVENT_NONE;
-    CDialogKit::setButtonStem(_buttonRight, QStringLiteral("RImageButtonOk"), true);
+    CScreenPictures::setButton(_buttonRight, QStringLiteral("RImageButtonOk"), true, false);
     _buttonRight->id = CGameEvent::EVENT_CLOSED;
     _buttonRight->setX(0);
     _prompt->setVisible(false);

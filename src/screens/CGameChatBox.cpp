@@ -4,6 +4,8 @@
 #include "CGameChatBoxItem.h"
 #include "CGameEvent.h"
 #include "CInputViewBox.h"
+#include "CScreenPictures.h"
+#include "CScreenWidgets.h"
 #include "CSimpleButton.h"
 #include "CSimpleEdit.h"
 #include "CSoftKeyboard.h"
@@ -40,10 +42,10 @@ CGameChatBox::CGameChatBox(QGraphicsItem *parent)
     connect(_edit, &CSimpleEdit::changed, this, &CGameChatBox::onEditChanged);
     connect(_edit, &CSimpleEdit::keyDown, this, &CGameChatBox::onEditKey);
 
-    _buttonSend = CDialogKit::addButton(this, CGameEvent::EVENT_CHAT_MESSAGE, SEND_X, BUTTON_Y);
-    CDialogKit::setButtonStem(_buttonSend, QStringLiteral("RImageButtonSendMessage"), false);
-    _buttonClose = CDialogKit::addButton(this, CGameEvent::EVENT_CLOSED, CLOSE_X, BUTTON_Y);
-    CDialogKit::setButtonStem(_buttonClose, QStringLiteral("RImageButtonChatClose"), false);
+    _buttonSend = CScreenWidgets::button(this, CGameEvent::EVENT_CHAT_MESSAGE, QPointF(SEND_X, BUTTON_Y));
+    CScreenPictures::setButton(_buttonSend, QStringLiteral("RImageButtonSendMessage"), false, false);
+    _buttonClose = CScreenWidgets::button(this, CGameEvent::EVENT_CLOSED, QPointF(CLOSE_X, BUTTON_Y));
+    CScreenPictures::setButton(_buttonClose, QStringLiteral("RImageButtonChatClose"), false, false);
     for (CSimpleButton *button : { _buttonSend, _buttonClose })
         connect(button, &CSimpleButton::changed, this, [this, button] { onButton(button); });
 
@@ -235,10 +237,15 @@ void CGameChatBox::report(int eventID)
 
 QVariant CGameChatBox::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    if (change == ItemVisibleHasChanged && value.toBool()) {
-        _newMessages = 0;
-        redrawLines();
-        _edit->setFocus();
+    // The scene repeats "became visible" for a visible item when it first polishes it;
+    // only a real showing counts.
+    if (change == ItemVisibleHasChanged && value.toBool() != _shown) {
+        _shown = value.toBool();
+        if (_shown) {
+            _newMessages = 0;
+            redrawLines();
+            _edit->setFocus();
+        }
     }
     return QGraphicsObject::itemChange(change, value);
 }

@@ -97,4 +97,5 @@ private:
     int _idLastMessage = 0;
     CChatMessageEntity _lastMessage;
     int _newMessages = 0;
+    bool _shown = true;
 };

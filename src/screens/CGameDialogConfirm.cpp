@@ -2,6 +2,8 @@
 
 #include "CDialogKit.h"
 #include "CGameEvent.h"
+#include "CScreenPictures.h"
+#include "CScreenWidgets.h"
 #include "CSimpleButton.h"
 #include "ZOrder.h"
 
@@ -31,7 +33,7 @@ CGameDialogConfirm::CGameDialogConfirm(QGraphicsItem *parent)
     setVisible(false);
     CDialogKit::addBackdrop(this);
 
-    const QImage background = CDialogKit::picture(QStringLiteral("RImageDialogConfirmBg"));
+    const QImage background = CScreenPictures::image(QStringLiteral("RImageDialogConfirmBg"));
     _background = new QGraphicsPixmapItem(QPixmap::fromImage(background), this);
     _background->setTransformationMode(Qt::SmoothTransformation);
     const QSizeF size = background.deviceIndependentSize();
@@ -40,8 +42,8 @@ CGameDialogConfirm::CGameDialogConfirm(QGraphicsItem *parent)
     _message = new QGraphicsPixmapItem(this);
     _message->setTransformationMode(Qt::SmoothTransformation);
 
-    _buttonLeft = CDialogKit::addButton(this, 0, -BUTTON_OFFSET_X, BUTTON_Y);
-    _buttonRight = CDialogKit::addButton(this, 0, BUTTON_OFFSET_X, BUTTON_Y);
+    _buttonLeft = CScreenWidgets::button(this, 0, QPointF(-BUTTON_OFFSET_X, BUTTON_Y));
+    _buttonRight = CScreenWidgets::button(this, 0, QPointF(BUTTON_OFFSET_X, BUTTON_Y));
     for (CSimpleButton *button : { _buttonLeft, _buttonRight })
         connect(button, &CSimpleButton::changed, this, [this, button] { onButton(button); });
 }
@@ -52,14 +54,14 @@ void CGameDialogConfirm::setMessage(int preset)
         if (p.preset != preset)
             continue;
         _preset = preset;
-        CDialogKit::setButtonStem(_buttonLeft, p.leftButton, true);
+        CScreenPictures::setButton(_buttonLeft, p.leftButton, true, false);
         _buttonLeft->id = p.leftEvent;
-        CDialogKit::setButtonStem(_buttonRight, p.rightButton, true);
+        CScreenPictures::setButton(_buttonRight, p.rightButton, true, false);
         _buttonRight->id = p.rightEvent;
 
         // The message stands centred in the room above the buttons, whatever its height
         // in each language.
-        _messagePicture = CDialogKit::localizedPicture(p.message);
+        _messagePicture = CScreenPictures::localized(p.message);
         _message->setPixmap(QPixmap::fromImage(_messagePicture));
         const QSizeF size = _messagePicture.deviceIndependentSize();
         const qreal roomTop = -_background->boundingRect().height() / 2;

@@ -3,6 +3,8 @@
 #include "CDialogKit.h"
 #include "CEngineError.h"
 #include "CGameEvent.h"
+#include "CScreenPictures.h"
+#include "CScreenWidgets.h"
 #include "CSimpleButton.h"
 #include "ZOrder.h"
 
@@ -34,10 +36,10 @@ CGameMessageBox::CGameMessageBox(QGraphicsItem *parent)
     CDialogKit::addBackdrop(this, true);
 
     _background = new QGraphicsPixmapItem(
-        QPixmap::fromImage(CDialogKit::picture(QStringLiteral("RImageMessageBoxBg"))), this);
+        QPixmap::fromImage(CScreenPictures::image(QStringLiteral("RImageMessageBoxBg"))), this);
     _background->setTransformationMode(Qt::SmoothTransformation);
 
-    const QImage title = CDialogKit::localizedPicture(QStringLiteral("RImageTitleError"));
+    const QImage title = CScreenPictures::localized(QStringLiteral("RImageTitleError"));
     _title = new QGraphicsPixmapItem(QPixmap::fromImage(title), this);
     _title->setTransformationMode(Qt::SmoothTransformation);
     const QRectF bg = _background->boundingRect();
@@ -46,12 +48,12 @@ CGameMessageBox::CGameMessageBox(QGraphicsItem *parent)
         bg.center().x() - titleSize.width() / 2, bg.top() + TITLE_CENTRE_Y - titleSize.height() / 2);
 
     for (const Preset &preset : presets())
-        _presetPictures.append(CDialogKit::localizedPicture(preset.picture));
+        _presetPictures.append(CScreenPictures::localized(preset.picture));
     _message = new QGraphicsPixmapItem(this);
     _message->setTransformationMode(Qt::SmoothTransformation);
 
-    _buttonOk = CDialogKit::addButton(this, 0, OK_X, OK_Y);
-    CDialogKit::setButtonStem(_buttonOk, QStringLiteral("RImageButtonOk"), true);
+    _buttonOk = CScreenWidgets::button(this, 0, QPointF(OK_X, OK_Y));
+    CScreenPictures::setButton(_buttonOk, QStringLiteral("RImageButtonOk"), true, false);
     connect(_buttonOk, &CSimpleButton::changed, this, &CGameMessageBox::onButton);
 
     setMessage(presets().first().code);

@@ -4,6 +4,7 @@
 #include "CDisplayRate.h"
 #include "CFrameClock.h"
 #include "CResourceNames.h"
+#include "CScreenPictures.h"
 #include "CUtils.h"
 #include "CWidgetKit.h"
 
@@ -11,6 +12,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QPen>
 
@@ -21,7 +23,7 @@ CNoticeView::CNoticeView(QGraphicsItem *parent)
     for (QChar look : LOOKS) {
         QList<QImage> frames;
         for (QChar digit : FRAME_DIGITS)
-            frames.append(CDialogKit::picture(CResourceNames::noticeFrame(look, digit.digitValue())));
+            frames.append(CScreenPictures::image(CResourceNames::noticeFrame(look, digit.digitValue())));
         _items.append(frames);
     }
     _picture = new QGraphicsPixmapItem(this);
@@ -31,7 +33,7 @@ CNoticeView::CNoticeView(QGraphicsItem *parent)
     _count = new QGraphicsSimpleTextItem(this);
     _count->setFont(CWidgetKit::font(CResourceNames::FONT_LAURELS, COUNT_SIZE, true));
     _count->setBrush(CWidgetKit::color(COUNT_COLOR));
-    _count->setPen(QPen(QColor(0x40, 0x20, 0x00), 1.2));
+    _count->setPen(QPen(QColor(0x50, 0x10, 0x00), 0.6));
     _count->setAcceptedMouseButtons(Qt::NoButton);
     auto *shadow = new QGraphicsDropShadowEffect(this);
     shadow->setOffset(1.5, 1.5);
@@ -89,6 +91,12 @@ void CNoticeView::onFrame()
     }
 }
 
+void CNoticeView::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    event->accept();
+    emit clicked();
+}
+
 QVariant CNoticeView::itemChange(GraphicsItemChange change, const QVariant &value)
 {
     if (change == ItemSceneHasChanged && value.value<QGraphicsScene *>()) {
@@ -96,10 +104,12 @@ QVariant CNoticeView::itemChange(GraphicsItemChange change, const QVariant &valu
         _animateSpeed = qMax(1, int(rate * DISPLAY_FRAMES_PER_PICTURE_AT_BASE / FRAMES_PER_SECOND_BASE));
         _animateCount = 0;
         _animate = isVisible();
-    } else if (change == ItemVisibleHasChanged) {
-        if (value.toBool())
+    } else if (change == ItemVisibleHasChanged && value.toBool() != _shown) {
+        // Only a real change counts: the scene repeats "became visible" when it polishes.
+        _shown = value.toBool();
+        if (_shown)
             pickLook();
-        _animate = value.toBool();
+        _animate = _shown;
     }
     return QGraphicsObject::itemChange(change, value);
 }

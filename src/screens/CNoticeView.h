@@ -41,7 +41,12 @@ public:
     QVariant tag;
     int id = 0;
 
+signals:
+    // A press on the badge; its owner opens the chat box. The badge itself reports nothing.
+    void clicked();
+
 protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
@@ -54,6 +59,7 @@ private:
     int _look = 0;
     int _frame = 0;
     bool _animate = false;
+    bool _shown = true;
     int _notice = 0;
     int _animateCount = 0;
     int _animateSpeed = 1;

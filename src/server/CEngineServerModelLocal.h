@@ -111,7 +111,7 @@ public:
     void doGetMessages(const QVariantMap &data) override;
 
     // ---- process-wide configuration (set before the first init; tests use them) ----
-    static void setClock(Clock clock);          // default: QDateTime::currentDateTimeUtc
+    static void setClock(Clock clock);          // default: the program's clock, CClock::nowUtc
     static void setQuitHook(QuitHook hook);     // default: quit the application after delayMs
     static void setApplicationDir(const QString &dir); // where npc.xml is read; default the executable's
     // The salt of legacy MD5 password digests; "" goes back to the settings store's "SALT"

@@ -1,6 +1,7 @@
 #include "CEngineServerModelLocal.h"
 
 #include "CClientMessage.h"
+#include "CClock.h"
 #include "CGamePlayer.h"
 #include "CGameTools.h"
 #include "CServerShared.h"
@@ -114,7 +115,7 @@ void CEngineServerModelLocal::initNPC(int msgID, int frameID)
     // The read completes later on this thread, as a file read of the platform would;
     // requests taken before it see an empty roster.
     QPointer<CEngineServerModelLocal> self(this);
-    QTimer::singleShot(0, this, [self, msgID, frameID] {
+    CClock::post(this, [self, msgID, frameID] {
         // A server gone before its read leaves the roster unread: the next init reads it.
         if (!self || !hasDatabase())
             return;

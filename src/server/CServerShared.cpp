@@ -1,5 +1,7 @@
 #include "CServerShared.h"
 
+#include "CClock.h"
+
 #include "CCookie.h"
 #include "CEngineServerModelLocal.h"
 #include "CServerQuery.h"
@@ -19,7 +21,7 @@ CServerShared::CServerShared()
     : pwOpsLimit(crypto_pwhash_OPSLIMIT_INTERACTIVE),
       pwMemLimit(crypto_pwhash_MEMLIMIT_INTERACTIVE)
 {
-    clock = [] { return QDateTime::currentDateTimeUtc(); };
+    clock = [] { return CClock::nowUtc(); };
     quitHook = [](int delayMs) {
         QTimer::singleShot(delayMs, QCoreApplication::instance(), [] { QCoreApplication::exit(1); });
     };
@@ -39,7 +41,7 @@ QSqlDatabase CServerShared::database() const
 
 QDateTime CServerShared::currentTime() const
 {
-    return (clock ? clock() : QDateTime::currentDateTimeUtc()).toUTC();
+    return (clock ? clock() : CClock::nowUtc()).toUTC();
 }
 
 void CServerShared::reset()

@@ -1,11 +1,12 @@
 #include "CChatMessageEntity.h"
 
+#include "CClock.h"
 #include "CDateUtils.h"
 #include "CGameTools.h"
 #include "CJsonWriter.h"
 
 CChatMessageEntity::CChatMessageEntity()
-    : time(QDateTime::currentDateTime())
+    : time(CClock::nowUtc().toLocalTime())
 {
 }
 

@@ -4,8 +4,9 @@
 #include <QTimer>
 
 // The one frame clock of a thread's display: a nominal 60 frames per second while
-// running. Per-frame work (fades, flights, spinners, meters) listens to frame().
-// Tests stop the clock and call step() to advance it one frame at a time.
+// running, on the program's clock (CClock): a real timer, or on virtual time frames that
+// advancing the clock fires. Per-frame work (fades, flights, spinners, meters) listens
+// to frame(). Tests stop the clock and call step() to advance it one frame at a time.
 class CFrameClock : public QObject
 {
     Q_OBJECT
@@ -16,7 +17,7 @@ public:
 
     void start();
     void stop();
-    bool isRunning() const { return _timer.isActive(); }
+    bool isRunning() const { return _timer.isActive() || _virtualRunning; }
 
     // Emits one frame at once, as if the display had drawn one.
     void step();
@@ -27,7 +28,14 @@ signals:
 
 private:
     explicit CFrameClock(QObject *parent = nullptr);
+    ~CFrameClock() override;
+    void scheduleFrame();
 
     QTimer _timer;
     int _frames = 0;
+    bool _virtualRunning = false;
+    qint64 _virtualStart = 0;
+    qint64 _virtualFrames = 0;
+    quint64 _order = 0;
+    quint64 _item = 0;
 };

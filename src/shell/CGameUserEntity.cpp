@@ -1,5 +1,6 @@
 #include "CGameUserEntity.h"
 
+#include "CClock.h"
 #include "CDateUtils.h"
 #include "CGameTools.h"
 #include "CJsonWriter.h"
@@ -32,7 +33,7 @@ const char *const kPlaceholders[] = {"L_STARTED_GAMES", "L_FINISHED_GAMES", "L_W
 } // namespace
 
 CGameUserEntity::CGameUserEntity()
-    : lastGameTime(QDateTime::currentDateTime()), stats(3)
+    : lastGameTime(CClock::nowUtc().toLocalTime()), stats(3)
 {
 }
 

@@ -1,6 +1,7 @@
 #include "CMessageHub.h"
 
 #include "CClientMessage.h"
+#include "CClock.h"
 #include "CEngine.h"
 #include "CEngineError.h"
 #include "CReplyText.h"
@@ -12,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QPointer>
+#include <QSemaphore>
 #include <QThread>
 
 #include <exception>
@@ -23,6 +25,8 @@ thread_local CMessageHub *g_current = nullptr;
 
 // How long the hub waits for a worker to end when it is destroyed.
 constexpr int WORKER_JOIN_MS = 5000;
+// On virtual time: how long, in real time, the hub waits for a starting worker to listen.
+constexpr int WORKER_LISTEN_WAIT_MS = 2000;
 } // namespace
 
 // One-way channel between two threads. It keeps what is sent, in order, until its
@@ -44,6 +48,22 @@ public:
         _listener = hub;
         for (qsizetype i = 0; i < _queue.size(); ++i)
             scheduleLocked();
+    }
+
+    // Something waits that a listener will take.
+    bool hasWaiting()
+    {
+        QMutexLocker lock(&_mutex);
+        return _listener && !_queue.isEmpty();
+    }
+
+    // Hands every waiting message to the listener at once; tells whether any waited.
+    bool deliverPending()
+    {
+        bool any = false;
+        while (deliverOne())
+            any = true;
+        return any;
     }
 
     void unlisten(CMessageHub *hub)
@@ -68,18 +88,19 @@ private:
             Qt::QueuedConnection);
     }
 
-    void deliverOne()
+    bool deliverOne()
     {
         QVariant message;
         CMessageHub *hub = nullptr;
         {
             QMutexLocker lock(&_mutex);
             if (!_listener || _queue.isEmpty())
-                return;
+                return false;
             message = _queue.dequeue();
             hub = _listener;
         }
         hub->onChannelMessageEvent(message);
+        return true;
     }
 
     QMutex _mutex;
@@ -97,6 +118,9 @@ public:
     {
     }
 
+    // Released once the worker's hub listens to its channel.
+    QSemaphore attached;
+
 protected:
     void run() override
     {
@@ -111,6 +135,7 @@ protected:
         }
         hub._engineBackside = hub._ownedBackside.get();
         hub.attachWorkerSide(_shared.value(FRONT_TO_BACK_CHANNEL), _shared.value(BACK_TO_FRONT_CHANNEL));
+        attached.release();
         exec();
         // The hub's destructor detaches it from the channels; the engine goes with it, in
         // the thread that made it.
@@ -129,6 +154,7 @@ CMessageHub::CMessageHub(QObject *parent) : QObject(parent)
 
 CMessageHub::~CMessageHub()
 {
+    CClock::removeSettler(_settler);
     if (_back2front)
         _back2front->unlisten(this);
     if (_front2back)
@@ -271,8 +297,10 @@ void CMessageHub::startWorker(EngineFactory backsideFactory)
     _worker = new Worker(std::move(backsideFactory),
                          {{BACK_TO_FRONT_CHANNEL, _back2front}, {FRONT_TO_BACK_CHANNEL, _front2back}});
     _back2front->listen(this);
-    connect(_worker, &QThread::started, this, &CMessageHub::sendHandshake, Qt::QueuedConnection);
+    // The greeting waits in the channel until the worker listens.
+    sendHandshake();
     _worker->start();
+    _settler = CClock::addSettler(this, [this] { return settleMainSide(); });
 
     _watchdog = 1;
     _watchdogTimer = new CTimer(WATCHDOG_INTERVAL, 0, this);
@@ -284,8 +312,37 @@ void CMessageHub::attachWorkerSide(const std::shared_ptr<Channel> &front2back, c
 {
     _front2back = front2back;
     _back2front = back2front;
-    if (_front2back)
-        _front2back->listen(this);
+    if (!_front2back)
+        return;
+    _front2back->listen(this);
+    _settler = CClock::addSettler(this, [this] { return settleSide(); });
+}
+
+bool CMessageHub::settleMainSide()
+{
+    // On virtual time the worker's start-up takes no virtual time: before the clock moves
+    // on, the worker gets a while of real time to listen, so the fallback cannot overtake
+    // a worker that merely starts slowly. A worker that never listens is waited for once.
+    // A worker that has just begun to listen counts as work: the clock settles once more,
+    // now with the worker's side.
+    bool began = false;
+    if (_worker && !_standalone && !_workerListening && !_workerWaitedFor) {
+        _workerWaitedFor = true;
+        _workerListening = began = _worker->attached.tryAcquire(1, WORKER_LISTEN_WAIT_MS);
+    }
+    return settleSide() || began;
+}
+
+bool CMessageHub::settleSide()
+{
+    // What this side sent meanwhile, also from a message its own event loop was handling,
+    // counts as work too: the other side has yet to take it.
+    const std::shared_ptr<Channel> &in = _mainSide ? _back2front : _front2back;
+    const std::shared_ptr<Channel> &out = _mainSide ? _front2back : _back2front;
+    if (_standalone || !in)
+        return false;
+    const bool delivered = in->deliverPending();
+    return delivered || (out && out->hasWaiting());
 }
 
 void CMessageHub::sendHandshake()
@@ -314,6 +371,8 @@ void CMessageHub::fallBack()
     }
     if (_back2front)
         _back2front->unlisten(this);
+    CClock::removeSettler(_settler);
+    _settler = 0;
     if (_worker)
         _worker->quit();
     _standalone = true;

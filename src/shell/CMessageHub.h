@@ -26,7 +26,8 @@ class QThread;
 // messages cross two one-way channels as [msgID, msgType, msg], in order. The main side
 // starts the worker, greets it with [0, 4, 0] and counts the backside as ready when the
 // worker answers [0, 4, 1]; it falls back to one-thread mode when the worker has not
-// answered within WATCHDOG_TICKS seconds.
+// answered within WATCHDOG_TICKS seconds. On virtual time both sides settle with the
+// clock: advancing it first hands over every message waiting in either channel.
 //
 // A handler that throws while handling a request is answered MSG_SERVER_ERROR 402, so the
 // client engine is never left waiting in silence.
@@ -96,6 +97,8 @@ private:
     void fallBack();
     void markBacksideReady();
     void attachWorkerSide(const std::shared_ptr<Channel> &front2back, const std::shared_ptr<Channel> &back2front);
+    bool settleMainSide();
+    bool settleSide();
 
     bool _standalone = true;
     bool _mainSide = true;
@@ -116,4 +119,8 @@ private:
     bool _handshakeSent = false;
     bool _backsideReady = false;
     bool _fellBack = false;
+    // Settling on virtual time (CClock): this side hands over what waits in its channel.
+    quint64 _settler = 0;
+    bool _workerListening = false;
+    bool _workerWaitedFor = false;
 };

@@ -1,44 +1,11 @@
 #include "CTimer.h"
 
+#include "CClock.h"
+
 #include <QPointer>
 
 #include <algorithm>
 #include <vector>
-
-// The virtual clock of one thread: the time and the timers running on it.
-struct CTimerVirtualClock
-{
-    bool enabled = false;
-    qint64 now = 0;
-    quint64 sequence = 0;
-    std::vector<CTimer *> timers;
-
-    void add(CTimer *timer)
-    {
-        timer->_due = now + std::max(timer->_delay, 0);
-        timer->_order = ++sequence;
-        timers.push_back(timer);
-    }
-
-    void remove(CTimer *timer) { timers.erase(std::remove(timers.begin(), timers.end(), timer), timers.end()); }
-
-    // The earliest due timer at or before the limit; ties go to the earliest scheduled.
-    CTimer *next(qint64 limit) const
-    {
-        CTimer *best = nullptr;
-        for (CTimer *t : timers) {
-            if (t->_due > limit)
-                continue;
-            if (!best || t->_due < best->_due || (t->_due == best->_due && t->_order < best->_order))
-                best = t;
-        }
-        return best;
-    }
-};
-
-namespace {
-thread_local CTimerVirtualClock g_clock;
-}
 
 CTimer::CTimer(int delay, int repeatCount, QObject *parent) : QObject(parent)
 {
@@ -46,11 +13,7 @@ CTimer::CTimer(int delay, int repeatCount, QObject *parent) : QObject(parent)
     setRepeatCount(repeatCount);
 }
 
-CTimer::~CTimer()
-{
-    if (_virtual)
-        g_clock.remove(this);
-}
+CTimer::~CTimer() { CClock::cancel(_item); }
 
 void CTimer::setDelay(int delay) { _delay = delay < 0 ? 0 : delay; }
 
@@ -80,9 +43,11 @@ void CTimer::reset()
 
 void CTimer::startClock()
 {
-    _virtual = g_clock.enabled;
+    _virtual = CClock::isVirtual();
     if (_virtual) {
-        g_clock.add(this);
+        _due = CClock::elapsed() + _delay;
+        _order = CClock::nextOrder();
+        scheduleTick();
         return;
     }
     if (!_qtimer) {
@@ -95,10 +60,19 @@ void CTimer::startClock()
 
 void CTimer::stopClock()
 {
-    if (_virtual)
-        g_clock.remove(this);
-    else if (_qtimer)
+    if (_virtual) {
+        CClock::cancel(_item);
+        _item = 0;
+    } else if (_qtimer)
         _qtimer->stop();
+}
+
+void CTimer::scheduleTick()
+{
+    _item = CClock::schedule(this, _due, _order, [this] {
+        _item = 0;
+        tick();
+    });
 }
 
 void CTimer::tick()
@@ -109,8 +83,10 @@ void CTimer::tick()
     const bool last = _repeatCount > 0 && _currentCount >= _repeatCount;
     if (last)
         stop();
-    else if (_virtual)
+    else if (_virtual) {
         _due += std::max(_delay, 1);
+        scheduleTick();
+    }
     // Handlers may stop, restart or delete this timer.
     QPointer<CTimer> self(this);
     emit timer();
@@ -131,18 +107,10 @@ void CTimer::singleShot(int ms, QObject *context, std::function<void()> fn)
     t->start();
 }
 
-void CTimer::useVirtualTime(bool on) { g_clock.enabled = on; }
+void CTimer::useVirtualTime(bool on) { CClock::setVirtual(on); }
 
-bool CTimer::virtualTime() { return g_clock.enabled; }
+bool CTimer::virtualTime() { return CClock::isVirtual(); }
 
-qint64 CTimer::virtualNow() { return g_clock.now; }
+qint64 CTimer::virtualNow() { return CClock::elapsed(); }
 
-void CTimer::advanceVirtualTime(qint64 ms)
-{
-    const qint64 target = g_clock.now + std::max<qint64>(ms, 0);
-    while (CTimer *t = g_clock.next(target)) {
-        g_clock.now = std::max(g_clock.now, t->_due);
-        t->tick();
-    }
-    g_clock.now = target;
-}
+void CTimer::advanceVirtualTime(qint64 ms) { CClock::advance(ms); }

@@ -12,9 +12,10 @@
 // Unlike QTimer::start, start() on a running timer changes nothing: a poll that asks for
 // its timer again keeps the phase it had, so the next tick does not slip a whole interval.
 //
-// Every CTimer of a thread runs on that thread's clock. The clock is real by default;
+// Every CTimer runs on the program's one clock (CClock). The clock is real by default;
 // tests switch it to virtual time with useVirtualTime(true) and move it on with
 // advanceVirtualTime(ms), which fires every tick that falls due, in time order, at once.
+// These four statics are faces of CClock's.
 class CTimer : public QObject
 {
     Q_OBJECT
@@ -37,10 +38,10 @@ public:
     // Stops the timer and clears currentCount.
     void reset();
 
-    // Calls fn once after ms, on this thread's clock; context ends it early when destroyed.
+    // Calls fn once after ms, on the program's clock; context ends it early when destroyed.
     static void singleShot(int ms, QObject *context, std::function<void()> fn);
 
-    // The thread's clock. Switching it affects timers started afterwards.
+    // The program's clock. Switching it affects timers started afterwards.
     static void useVirtualTime(bool on);
     static bool virtualTime();
     static qint64 virtualNow();
@@ -61,6 +62,7 @@ private:
     void tick();
     void startClock();
     void stopClock();
+    void scheduleTick();
 
     QTimer *_qtimer = nullptr;
     int _delay = 1000;
@@ -70,6 +72,5 @@ private:
     bool _virtual = false;
     qint64 _due = 0;
     quint64 _order = 0;
-
-    friend struct CTimerVirtualClock;
+    quint64 _item = 0;
 };

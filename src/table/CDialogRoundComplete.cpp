@@ -22,9 +22,9 @@ constexpr qreal SINGLE_ROW_DROP = 20;
 constexpr qreal CHANGE_GAP = 10;
 constexpr qreal CHANGE_RISE = 5;
 
-constexpr int NAME_SIZE = 18;
-constexpr int SCORE_SIZE = 30;
-constexpr int CHANGE_SIZE = 16;
+constexpr int NAME_SIZE = 21;
+constexpr int SCORE_SIZE = 34;
+constexpr int CHANGE_SIZE = 17;
 constexpr uint SCORE_GLOW = 0x1A0F00;
 } // namespace
 

@@ -116,10 +116,14 @@ void CGameScreenObject::reportButton(CSimpleButton *button)
 
 QVariant CGameScreenObject::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    // Qt asks only when the visibility really changes.
-    if (change == ItemVisibleChange && value.toBool())
+    // The scene also announces a visible item as becoming visible when it first polishes
+    // it (on the next turn of the event loop, or when the scene is drawn), so the screen
+    // keeps its own account: pictures load once per real showing.
+    if (change == ItemVisibleChange && value.toBool() && !_shown) {
+        _shown = true;
         loadPictures();
-    else if (change == ItemVisibleHasChanged && !value.toBool()) {
+    } else if (change == ItemVisibleHasChanged && !value.toBool() && _shown) {
+        _shown = false;
         releasePictures();
         if (_background)
             clearBackground();

@@ -126,6 +126,7 @@ private:
 
     int _eventID = 0;
     bool _enabled = true;
+    bool _shown = false; // pictures taken for the showing under way
     QStringList _stack;
     QGraphicsPixmapItem *_background = nullptr;
 };

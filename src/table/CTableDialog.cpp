@@ -19,7 +19,7 @@ const QString SOUND_CLICK = QStringLiteral("RSoundClick");
 const QString BUTTON_OK = QStringLiteral("RImageButtonOk");
 constexpr uint NAME_COLOR = 0x333333;
 constexpr qreal TEXT_BLUR = 1.3;
-constexpr int NAME_LINE_SIZE = 20;
+constexpr int NAME_LINE_SIZE = 22;
 constexpr qreal NAME_LINE_WIDTH = 360;
 } // namespace
 

@@ -14,14 +14,14 @@ const QPointF SHADOW_OFFSET(1.5, 2.6); // distance 3 at 60 degrees
 constexpr int SHADOW_ALPHA = 150;
 
 // Three box passes approximate a gaussian blur of the picture's alpha and colour.
-void boxBlur(QImage &image, int radius)
+void boxBlur(QImage &image, int radius, int passes = 3)
 {
     if (radius < 1)
         return;
     const int w = image.width();
     const int h = image.height();
     QImage scratch(image.size(), image.format());
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         for (int dir = 0; dir < 2; ++dir) {
             const QImage &src = dir == 0 ? image : scratch;
             QImage &dst = dir == 0 ? scratch : image;
@@ -222,7 +222,7 @@ void CTableText::redraw()
     }
     QImage ink = shape;
     if (_blur > 0)
-        boxBlur(ink, std::max(1, int(std::lround(_blur * SCALE / 4))));
+        boxBlur(ink, std::max(1, int(std::lround(_blur * SCALE / 4))), 1); // a light softening only
     p.drawImage(0, 0, ink);
     p.end();
     _picture = picture;

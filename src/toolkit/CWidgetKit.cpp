@@ -67,6 +67,8 @@ void CWidgetKit::bubble(QGraphicsObject *source)
         const int index = meta->indexOfSignal("childChanged(QObject*)");
         if (index >= 0)
             meta->method(index).invoke(container, Qt::DirectConnection, Q_ARG(QObject *, source));
+        if (container->property(STOP_BUBBLE).toBool())
+            break;
     }
 }
 

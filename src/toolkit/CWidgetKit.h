@@ -32,7 +32,9 @@ public:
     // Hands a change notice on to every container above the source: each ancestor that
     // declares a signal childChanged(QObject *source) raises it, nearest first. Owners
     // that listen on a screen thereby hear the buttons inside it.
+    // A container whose property STOP_BUBBLE is true is the last one a notice reaches.
     static void bubble(QGraphicsObject *source);
+    static constexpr const char *STOP_BUBBLE = "stopsChildNotices";
 
     // Touch input arrives as single touch points; Qt turns a touch that no item takes
     // into pointer input, and a release so produced ends the touch.

@@ -1,45 +1,14 @@
 #include "CManualClock.h"
 
-#include "CTransportTimer.h"
+#include "CClock.h"
 
-namespace {
-thread_local CManualClock *tCurrent = nullptr;
-}
-
-CManualClock::CManualClock() : _previous(tCurrent) { tCurrent = this; }
-
-CManualClock::~CManualClock()
+CManualClock::CManualClock() : _wasVirtual(CClock::isVirtual()), _start(CClock::elapsed())
 {
-    for (CTransportTimer *timer : _timers)
-        timer->_clock = nullptr;
-    tCurrent = _previous;
+    CClock::setVirtual(true);
 }
 
-CManualClock *CManualClock::current() { return tCurrent; }
+CManualClock::~CManualClock() { CClock::setVirtual(_wasVirtual); }
 
-void CManualClock::add(CTransportTimer *timer)
-{
-    if (!_timers.contains(timer))
-        _timers.append(timer);
-}
+qint64 CManualClock::now() const { return CClock::elapsed() - _start; }
 
-void CManualClock::remove(CTransportTimer *timer) { _timers.removeAll(timer); }
-
-void CManualClock::advance(qint64 ms)
-{
-    const qint64 target = _now + qMax<qint64>(ms, 0);
-    for (;;) {
-        // The earliest due timer; a handler may start, stop or delete timers, so the
-        // list is searched afresh after each firing.
-        CTransportTimer *next = nullptr;
-        for (CTransportTimer *timer : _timers) {
-            if (timer->_active && timer->_deadline <= target && (!next || timer->_deadline < next->_deadline))
-                next = timer;
-        }
-        if (!next)
-            break;
-        _now = qMax(_now, next->_deadline);
-        next->fireFromClock();
-    }
-    _now = target;
-}
+void CManualClock::advance(qint64 ms) { CClock::advance(ms); }

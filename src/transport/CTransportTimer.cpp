@@ -1,48 +1,17 @@
 #include "CTransportTimer.h"
 
-#include "CManualClock.h"
+#include "CTimer.h"
 
 CTransportTimer::CTransportTimer(int intervalMs, bool singleShot, QObject *parent)
-    : QObject(parent), _interval(intervalMs), _singleShot(singleShot), _clock(CManualClock::current())
+    : QObject(parent), _interval(intervalMs), _timer(new CTimer(intervalMs, singleShot ? 1 : 0, this))
 {
-    if (_clock)
-        _clock->add(this);
-    _timer.setInterval(intervalMs);
-    _timer.setSingleShot(singleShot);
-    connect(&_timer, &QTimer::timeout, this, &CTransportTimer::timeout);
+    connect(_timer, &CTimer::timer, this, &CTransportTimer::timeout);
 }
 
-CTransportTimer::~CTransportTimer()
-{
-    if (_clock)
-        _clock->remove(this);
-}
+CTransportTimer::~CTransportTimer() = default;
 
-void CTransportTimer::start()
-{
-    if (isActive())
-        return;
-    if (_clock) {
-        _active = true;
-        _deadline = _clock->now() + _interval;
-    } else {
-        _timer.start();
-    }
-}
+void CTransportTimer::start() { _timer->start(); }
 
-void CTransportTimer::stop()
-{
-    _active = false;
-    _timer.stop();
-}
+void CTransportTimer::stop() { _timer->stop(); }
 
-bool CTransportTimer::isActive() const { return _clock ? _active : _timer.isActive(); }
-
-void CTransportTimer::fireFromClock()
-{
-    if (_singleShot)
-        _active = false;
-    else
-        _deadline += qMax(_interval, 1);
-    emit timeout();
-}
+bool CTransportTimer::isActive() const { return _timer->running(); }

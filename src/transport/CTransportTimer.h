@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 
-class CManualClock;
+class CTimer;
 
-// A timer of the transport. Starting a running timer changes nothing: it keeps its
-// phase, which the resend rule of the request queues relies on. It runs on a QTimer, or
-// on the CManualClock installed on the thread when it was created.
+// A timer of the transport, on the program's one clock. Starting a running timer
+// changes nothing: it keeps its phase, which the resend rule of the request queues
+// relies on.
 class CTransportTimer : public QObject
 {
     Q_OBJECT
@@ -30,13 +29,6 @@ signals:
     void timeout();
 
 private:
-    friend class CManualClock;
-    void fireFromClock();
-
     int _interval;
-    bool _singleShot;
-    CManualClock *_clock;
-    QTimer _timer;
-    bool _active = false;
-    qint64 _deadline = 0;
+    CTimer *_timer;
 };

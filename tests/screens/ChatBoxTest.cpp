@@ -186,9 +186,12 @@ TEST_F(ChatBoxTest, SendAndCloseReportFromButtonsAndEnter)
     box->cleanup();
     EXPECT_EQ(box->message(), QString());
 
+    // Enter in an empty line still reports; the owner sends nothing for a blank text.
+    stage->click(EDIT);
+    stage->key(Qt::Key_Enter);
     stage->click(SEND);
     stage->click(CLOSE);
-    EXPECT_EQ(*reports, (QList<int>{ 56, 56, 36 }));
+    EXPECT_EQ(*reports, (QList<int>{ 56, 56, 56, 36 }));
     EXPECT_EQ(stage->soundCount(QStringLiteral("RSoundClick")), 2);
     EXPECT_TRUE(box->isVisible()); // the owner closes it
 }
@@ -234,6 +237,11 @@ TEST_F(ChatBoxTest, BadgeShowsPositiveCountsAndCyclesItsFramesAboutSixTimesASeco
     badge->setNotice(12);
     EXPECT_TRUE(badge->isVisible());
     EXPECT_EQ(badge->countText(), QStringLiteral("12"));
+    int clicks = 0;
+    QObject::connect(badge, &CNoticeView::clicked, [&] { ++clicks; });
+    stage->click(QPointF(760, 40));
+    stage->click(QPointF(700, 40));
+    EXPECT_EQ(clicks, 1);
 
     const QChar look = CNoticeView::LOOKS.at(badge->look());
     const int start = badge->frame();

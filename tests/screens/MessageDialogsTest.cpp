@@ -162,9 +162,11 @@ TEST_P(MessageDialogsTest, ConfirmPresetsGiveTheirPicturesAndCodes)
         EXPECT_EQ(*reports, (QList<int>{ c.leftCode, c.rightCode }));
         EXPECT_EQ(stage->soundCount(CLICK), 2);
         reports->clear();
-        // The owner hides it; the next showing brings it back.
+        // The owner hides it, which releases nothing; the next showing brings it back.
         EXPECT_TRUE(dialog->isVisible());
         dialog->setVisible(false);
+        EXPECT_FALSE(dialog->message().isNull());
+        EXPECT_FALSE(dialog->rightButton()->frameImage(CSimpleButton::STATE_NORMAL).isNull());
     }
 }
 

@@ -2,7 +2,9 @@
 #include "CDisplayRate.h"
 #include "CFlashLight.h"
 #include "CGameEvent.h"
+#include "CGameMessageBox.h"
 #include "CGameScreenMainMenu.h"
+#include "CGameScreenManager.h"
 #include "CGameScreenWelcome.h"
 #include "CSimpleButton.h"
 #include "CUtils.h"
@@ -152,3 +154,44 @@ TEST_P(WelcomeMenuScreensTest, MainMenuKeepsADisabledItemAcrossHidingAndShowing)
 INSTANTIATE_TEST_SUITE_P(Languages, WelcomeMenuScreensTest,
     ::testing::Values(QStringLiteral("en"), QStringLiteral("ru"), QStringLiteral("de")),
     [](const auto &info) { return info.param.toStdString(); });
+
+TEST_P(WelcomeMenuScreensTest, WhileTheMessageBoxShowsNoScreenChangeHappens)
+{
+    auto *welcome = stage->add(new CGameScreenWelcome());
+    welcome->setObjectName(QStringLiteral("GAME_SCREEN_WELCOME"));
+    auto *menu = stage->add(new CGameScreenMainMenu());
+    menu->setObjectName(QStringLiteral("GAME_SCREEN_MAIN_MENU"));
+    auto *box = stage->add(new CGameMessageBox());
+    CGameScreenManager switcher;
+    switcher.addLockObject(box);
+    auto settle = [&] {
+        for (int i = 0; i < 200 && !switcher.idle(); ++i)
+            stage->frames(1);
+    };
+    switcher.changeScreen(QStringLiteral("GAME_SCREEN_WELCOME"));
+    settle();
+    ASSERT_EQ(switcher.current(), welcome);
+
+    // A switch under way when the box appears runs to its end.
+    switcher.changeScreen(QStringLiteral("GAME_SCREEN_MAIN_MENU"));
+    stage->frames(1);
+    box->showMessage(CGameEvent::EVENT_SERVER_UNAVAILABLE);
+    settle();
+    EXPECT_EQ(switcher.current(), menu);
+
+    // Requests made while it shows are dropped, not deferred.
+    switcher.changeScreen(QStringLiteral("GAME_SCREEN_WELCOME"));
+    settle();
+    EXPECT_EQ(switcher.current(), menu);
+    auto reports = listen(box);
+    stage->click(QPointF(400, 370));
+    EXPECT_EQ(*reports, QList<int>{ CGameEvent::EVENT_SERVER_UNAVAILABLE });
+    box->setVisible(false); // the owner hides it
+    settle();
+    EXPECT_EQ(switcher.current(), menu);
+    switcher.changeScreen(QStringLiteral("GAME_SCREEN_WELCOME"));
+    settle();
+    EXPECT_EQ(switcher.current(), welcome);
+    EXPECT_TRUE(welcome->isVisible());
+    EXPECT_FALSE(menu->isVisible());
+}

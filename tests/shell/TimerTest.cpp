@@ -1,3 +1,5 @@
+#include "CClock.h"
+#include "CFrameClock.h"
 #include "CTimer.h"
 
 #include <QCoreApplication>
@@ -100,4 +102,25 @@ TEST_F(TimerTest, HandlerMayStopOrDeleteTheTimer)
     CTimer::advanceVirtualTime(10);
     EXPECT_TRUE(ownerAlive.isNull());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(ClockTest, VirtualDatesCountFromTheScopesStartAndTheFrameClockKeepsSixtyFramesASecond)
+{
+    const QDateTime start(QDate(2026, 3, 14), QTime(12, 0), Qt::UTC);
+    {
+        const CClock::Scope time(start);
+        EXPECT_EQ(CClock::nowUtc(), start);
+        CFrameClock *frames = CFrameClock::instance();
+        const int before = frames->frameCount();
+        frames->start();
+        CClock::advance(999);
+        EXPECT_EQ(frames->frameCount() - before, CFrameClock::NOMINAL_FPS - 1);
+        CClock::advance(1);
+        EXPECT_EQ(frames->frameCount() - before, CFrameClock::NOMINAL_FPS);
+        frames->stop();
+        CClock::advance(1000);
+        EXPECT_EQ(frames->frameCount() - before, CFrameClock::NOMINAL_FPS);
+        EXPECT_EQ(CClock::nowUtc(), start.addMSecs(2000));
+    }
+    EXPECT_FALSE(CClock::isVirtual());
 }

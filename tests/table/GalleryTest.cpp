@@ -2,12 +2,23 @@
 // build/table-parts-gallery.png, at twice the design size.
 #include "CAvatarView.h"
 #include "CCardShirtView.h"
+#include "CDialogChooseSuit.h"
+#include "CDistributionCardModel.h"
+#include "CGameDesktop.h"
+#include "CGameDesktopView.h"
 #include "CGameModel.h"
+#include "CGamePackPlayingCardsView.h"
+#include "CGamePackShufflingView.h"
+#include "CGamePlayerView.h"
 #include "CGamePlayingCardView.h"
+#include "CGameTools.h"
 #include "CImage.h"
+#include "CJsonWriter.h"
 #include "CMain.h"
 #include "CPlayerInfoBox.h"
 #include "CPlayerInfoBoxMini.h"
+#include "CUtils.h"
+#include "TableLayout.h"
 #include "support/TablePackage.h"
 #include "support/TableScene.h"
 
@@ -36,6 +47,148 @@ CGamePlayingCardView *card(
     view->setRotation(rotation);
     scene.addItem(view);
     return view;
+}
+CGameDesktop pileOf(std::initializer_list<std::pair<int, int>> cards)
+{
+    QStringList texts;
+    for (auto [rank, suit] : cards)
+        texts << CPlayingCard(rank, suit).serialize();
+    CGameDesktop desktop;
+    desktop.restore(
+        CJsonWriter().add("suit", 0).add("cards", texts.join(CGameTools::SEPARATOR_ITEMS)).text());
+    return desktop;
+}
+
+QImage tableInPlay(bool chooseSuit, bool shuffling)
+{
+    CUtils::setSeed(5);
+    TableScene table;
+    QGraphicsScene &scene = table.scene;
+    pictureItem(scene, "RImageBackgroundB", { 0, 0 });
+    auto *desk = pictureItem(scene, "RImageDesktop", { 0, 0 });
+    desk->setPos(285 - desk->boundingRect().width() / 2, 225 - desk->boundingRect().height() / 2);
+
+    auto *pile = new CGameDesktopView();
+    pile->setPos(285, 225);
+    scene.addItem(pile);
+    pile->setDesktop(pileOf({ { 9, 1 }, { 9, 3 }, { 12, 3 }, { 7, 3 }, { 14, 3 } }));
+
+    struct Seat
+    {
+        QPointF hand;
+        qreal rotation;
+        int vid;
+        int cards;
+        int type;
+    };
+    const Seat seats[] = { { { 285, 334 }, 0, CGamePlayerView::VID_HORZ, 7, CGamePlayer::PLAYER_REAL },
+        { { 126, 225 }, 90, CGamePlayerView::VID_VERT, 5, CGamePlayer::PLAYER_NPC },
+        { { 285, 116 }, 180, CGamePlayerView::VID_HORZ, 6, CGamePlayer::PLAYER_REMOTE },
+        { { 444, 225 }, -90, CGamePlayerView::VID_VERT, 4, CGamePlayer::PLAYER_NPC } };
+    int next = 0;
+    for (const Seat &seat : seats) {
+        auto *hand = new CGamePlayerView();
+        hand->setVid(seat.vid);
+        hand->setPos(seat.hand);
+        hand->setRotation(seat.rotation);
+        hand->setPlayerType(seat.type);
+        for (int i = 0; i < seat.cards; ++i) {
+            auto card = std::make_shared<CGamePlayingCard>(6 + (next * 5) % 9, (next * 7) % 4);
+            ++next;
+            card->setHide(seat.type != CGamePlayer::PLAYER_REAL);
+            card->setEnabled(seat.type == CGamePlayer::PLAYER_REAL && i % 2 == 0);
+            hand->player().putCard(card);
+        }
+        if (seat.type == CGamePlayer::PLAYER_REAL)
+            hand->playerSortCardsBySuit();
+        scene.addItem(hand);
+        hand->update();
+        hand->setEnabled(seat.type == CGamePlayer::PLAYER_REAL);
+        if (seat.type == CGamePlayer::PLAYER_REAL)
+            hand->cards()[2]->setColorMultipliers(1.3, 1.3, 1.3);
+    }
+
+    auto *pack = new CGamePackPlayingCardsView();
+    pack->setPos(665, 170);
+    pack->setSize(12);
+    scene.addItem(pack);
+    pack->setEnabled(true);
+    pack->setTargetArea(QRectF(135, 324, 300, 100));
+    table.press({ 665, 170 });
+    table.move({ 600, 250 });
+
+    CDistributionCardModel deal(nullptr);
+    scene.addItem(deal.card);
+    deal.init({ 619, 200 }, -90, { 315, 116 }, 180, 10);
+    for (int i = 0; i < 14; ++i)
+        deal.move();
+    scene.removeItem(deal.card);
+    scene.addItem(deal.card);
+
+    const char *names[] = { "Anna", "en|Boris||ru|Борис", "Clara", "en|Dmitri||ru|Дмитрий" };
+    const int scores[] = { 42, 87, 115, -12 };
+    QImage portrait(300, 400, QImage::Format_ARGB32);
+    for (int i = 0; i < 4; ++i) {
+        const TableLayout::Seat &seat = TableLayout::SEATS[i];
+        {
+            QPainter p(&portrait);
+            p.setRenderHint(QPainter::Antialiasing);
+            QLinearGradient sky(0, 0, 0, 400);
+            sky.setColorAt(0, QColor::fromHsv(40 + i * 70, 90, 230));
+            sky.setColorAt(1, QColor::fromHsv(40 + i * 70, 160, 110));
+            p.fillRect(portrait.rect(), sky);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(235, 190, 150));
+            p.drawEllipse(QPointF(150, 160), 70, 85);
+            p.setBrush(QColor::fromHsv(i * 50, 120, 80));
+            p.drawChord(QRectF(75, 65, 150, 120), 0, 180 * 16);
+            p.setBrush(QColor::fromHsv(200 + i * 40, 160, 150));
+            p.drawRoundedRect(QRectF(40, 270, 220, 200), 90, 90);
+        }
+        if (i > 0) {
+            auto *avatar = new CAvatarView();
+            avatar->setImageSrc(QString("table-%1.png||").arg(i) + CImage::serializeImage(portrait));
+            avatar->setNpc(i % 2 == 1);
+            avatar->setScale(TableLayout::AVATAR_SCALE);
+            avatar->setPos(seat.avatar);
+            scene.addItem(avatar);
+        }
+        auto *box = new CPlayerInfoBox(
+            seat.plateCentred ? CPlayerInfoBox::ALIGN_CENTER : CPlayerInfoBox::ALIGN_LEFT);
+        box->setPlayerName(names[i]);
+        box->setScore(scores[i]);
+        box->setScoreColor(QColor::fromRgb(CGameModel::scoreColor(scores[i])));
+        box->setPos(seat.plate);
+        scene.addItem(box);
+        auto *mini = new CPlayerInfoBoxMini(TableLayout::MINI_PLATE_WIDTH, TableLayout::MINI_PLATE_HEIGHT,
+            CPlayerInfoBoxMini::ALIGN_CENTER, CPlayerInfoBoxMini::ALIGN_MIDDLE);
+        mini->setScore(scores[i]);
+        mini->setScoreColor(QColor::fromRgb(CGameModel::scoreColor(scores[i])));
+        mini->setPos(seat.miniPlate);
+        if (i == 0)
+            mini->setAlphaBg(0.5);
+        if (i > 0)
+            scene.addItem(mini);
+        else
+            delete mini;
+    }
+
+    if (chooseSuit) {
+        auto *dialog = new CDialogChooseSuit();
+        dialog->setPos(400, 225);
+        scene.addItem(dialog);
+        table.move({ 445, 270 });
+    }
+    if (shuffling) {
+        auto *overlay = new CGamePackShufflingView();
+        overlay->setPos(400, 225);
+        scene.addItem(overlay);
+        for (int i = 0; i < 20; ++i)
+            stepFrames(1);
+    }
+    QImage image = table.render(2.0);
+    table.release({ 600, 250 });
+    return image;
 }
 } // namespace
 
@@ -116,7 +269,22 @@ TEST(GalleryTest, WritesEveryTableViewInItsStates)
         scene.addItem(mini);
     }
 
-    const QImage image = table.render(2.0);
+    const QImage parts = table.render(2.0);
+
+    // The table in play: four hands, the pack with a lifted card, the pile, a dealt card
+    // in flight, avatars and plates; then the suit chooser and the shuffling overlay.
+    const QImage play = tableInPlay(false, false);
+    const QImage chooser = tableInPlay(true, false);
+    const QImage shuffle = tableInPlay(false, true);
+
+    QImage sheet(3200, 1800, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::black);
+    QPainter p(&sheet);
+    p.drawImage(0, 0, parts);
+    p.drawImage(1600, 0, play);
+    p.drawImage(0, 900, chooser);
+    p.drawImage(1600, 900, shuffle);
+    p.end();
     const QString path = QStringLiteral(KESTRUM_BINARY_DIR "/table-parts-gallery.png");
-    ASSERT_TRUE(image.save(path));
+    ASSERT_TRUE(sheet.save(path));
 }

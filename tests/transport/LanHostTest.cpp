@@ -240,9 +240,12 @@ TEST_F(LanHost, PeersThatBreakTheLimitsAreDisconnected)
         EXPECT_TRUE(peer->waitClosed());
         EXPECT_TRUE(waitFor([&] { return host->clients().isEmpty(); }));
     }
-    {   // A peer that leaves 8 MiB of replies unread.
-        models.configure = [](FakeServerModel &m) {
-            m.onCall = [](FakeServerModel &self, const FakeServerModel::Call &call) {
+    {   // A peer that leaves 8 MiB of replies unread. Its model goes with its closed
+        // connection, so the calls are counted here.
+        int calls = 0;
+        models.configure = [&calls](FakeServerModel &m) {
+            m.onCall = [&calls](FakeServerModel &self, const FakeServerModel::Call &call) {
+                ++calls;
                 self.answer(call, QString(1024 * 1024, 'r'));
             };
         };
@@ -253,7 +256,7 @@ TEST_F(LanHost, PeersThatBreakTheLimitsAreDisconnected)
             bytes += CLanObjectCodec::encode(snapshot(i, 100 + i));
         peer->write(bytes);
         EXPECT_TRUE(waitFor([&] { return host->clients().isEmpty(); }, 20000));
-        EXPECT_LT(connectionModel(4)->calls.size(), 48);
+        EXPECT_LT(calls, 48);
     }
 }
 

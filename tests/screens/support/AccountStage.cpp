@@ -1,11 +1,41 @@
 #include "AccountStage.h"
 
+#include "CAvatarImageFactory.h"
+#include "CAvatarView.h"
+#include "CGamePlayingCardView.h"
+#include "CMain.h"
+#include "CResourceNames.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
 
+namespace {
+
+// The pictures every avatar and card view shares, bound once as the start-up binds them.
+void bindViewPictures()
+{
+    static bool bound = false;
+    if (bound)
+        return;
+    bound = true;
+    const auto picture = [](const QString &name) { return CMain::resourceClass(name).newImage(); };
+    CAvatarImageFactory::setNoImage(
+        picture(CResourceNames::localized(CResourceNames::NO_AVATAR, QStringLiteral("en"))));
+    CAvatarView::setBitmapData(CAvatarView::IMAGE_FRAME, picture(CResourceNames::AVATAR_FRAME));
+    CAvatarView::setBitmapData(CAvatarView::IMAGE_NPC_MARK, picture(CResourceNames::NPC_MARK));
+    CAvatarView::setBitmapData(CAvatarView::IMAGE_CHECKIN, picture(CResourceNames::CHECKIN_MARK));
+    if (CGamePlayingCardView::backsideCount() == 0) {
+        for (int back = 1; back <= CResourceNames::CARD_BACKSIDES; ++back)
+            CGamePlayingCardView::addCardBackside(picture(CResourceNames::cardBackside(back)));
+    }
+}
+
+} // namespace
+
 AccountStage::AccountStage()
 {
+    bindViewPictures();
     QApplication::setActiveWindow(&view);
 }
 

@@ -1,7 +1,12 @@
 #include "ScreenStage.h"
 
+#include "CAvatarImageFactory.h"
+#include "CAvatarView.h"
 #include "CCookie.h"
+#include "CGamePackShufflingView.h"
+#include "CGamePlayingCardView.h"
 #include "CMain.h"
+#include "CResourceNames.h"
 #include "CResourcePackage.h"
 #include "CTimer.h"
 #include "LANG.h"
@@ -40,6 +45,15 @@ void boot()
     CMain::Services services;
     services.resourcePath = QStringLiteral(KESTRUM_OUTPUT_DIR "/resources.bin");
     services.storagePath = booted->storage.path() + QStringLiteral("/storage");
+    // The shared pictures of the views, bound as the application binds them.
+    services.setAvatarBitmap
+        = [](int kind, const QImage &picture) { CAvatarView::setBitmapData(kind, picture); };
+    services.setCardImage = [](int rank, int suit, const QImage &picture) {
+        CGamePlayingCardView::setCardImage(rank, suit, picture);
+    };
+    services.addCardBackside = [](const QImage &picture) { CGamePlayingCardView::addCardBackside(picture); };
+    services.addShufflingFrame
+        = [](const QImage &picture) { CGamePackShufflingView::frames().append(picture); };
     CMain::setServices(services);
     CMain::setExitHook([](int) {});
 
@@ -65,6 +79,10 @@ void useLanguage(const QString &langID)
     LANG::setLangID(langID);
     LANG::storeSplashTexts();
     LANG::storeBuiltInTexts();
+    // The placeholder picture holds words, so it follows the language as at start-up.
+    if (booted && booted->initialised)
+        CAvatarImageFactory::setNoImage(
+            CMain::resourceClass(CResourceNames::localized(CResourceNames::NO_AVATAR, langID)).newImage());
 }
 
 } // namespace ScreenPackage
@@ -72,6 +90,7 @@ void useLanguage(const QString &langID)
 ScreenStage::ScreenStage()
 {
     ScreenPackage::boot();
+    CTimer::useVirtualTime(true);
     scene.setSceneRect(0, 0, 800, 450);
     view.setScene(&scene);
     view.setFrameShape(QFrame::NoFrame);
@@ -86,7 +105,9 @@ ScreenStage::ScreenStage()
 ScreenStage::~ScreenStage()
 {
     // Items go with the scene; widgets may have timers or sounds under way.
+    CTimer::advanceVirtualTime(1000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CTimer::useVirtualTime(false);
 }
 
 QPoint ScreenStage::at(const QPointF &scenePos) const

@@ -10,8 +10,9 @@
 class QGraphicsItem;
 
 // The resource package as the screens find it: a main object started once per process,
-// far enough that CMain::resourceClass serves the built resources.bin and the package's
-// fonts are registered.
+// far enough that CMain::resourceClass serves the built resources.bin, the package's
+// fonts are registered and the views' shared pictures (avatar marks, card faces and
+// backs, shuffling frames) are bound.
 namespace ScreenPackage {
 void boot();
 // The string table and picture words of a language ("ru" or "en").
@@ -20,7 +21,7 @@ void useLanguage(const QString &langID);
 
 // An 800 x 450 scene in a view shown at 1:1, so that tests press the pointer at
 // design-space coordinates through the view's viewport, as a person does; with the fake
-// audio backend, so each click sound shows as a channel.
+// audio backend, so each click sound shows as a channel, and on virtual time (CTimer).
 class ScreenStage
 {
 public:

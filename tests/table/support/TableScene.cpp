@@ -35,9 +35,9 @@ void TableScene::press(const QPointF &p)
 
 void TableScene::move(const QPointF &p)
 {
-    // QTest::mouseMove sends no button state; a drag needs the left button held.
+    // QTest::mouseMove sends no button state; a drag holds the left button, a hover none.
     QMouseEvent event(QEvent::MouseMove, at(p), view.viewport()->mapToGlobal(at(p)), Qt::NoButton,
-        Qt::LeftButton, Qt::NoModifier);
+        _down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &event);
 }
 

@@ -23,6 +23,9 @@ public:
 
     // The whole scene drawn at a scale of the design size, over a dark table colour.
     QImage render(qreal scale = 1.0);
+
+private:
+    bool _down = false;
 };
 
 // Steps the frame clock n times.

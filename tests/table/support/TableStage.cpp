@@ -1,6 +1,9 @@
 #include "TableStage.h"
 
+#include "CAvatarView.h"
 #include "CCookie.h"
+#include "CGamePackShufflingView.h"
+#include "CGamePlayingCardView.h"
 #include "CMain.h"
 #include "CResourcePackage.h"
 #include "CTimer.h"
@@ -52,6 +55,15 @@ bool TableStage::start()
     CMain::Services services;
     services.resourcePath = packagePath();
     services.storagePath = s.storage.path() + QStringLiteral("/storage");
+    // The shared pictures of the views, bound as the application binds them.
+    services.setAvatarBitmap
+        = [](int kind, const QImage &picture) { CAvatarView::setBitmapData(kind, picture); };
+    services.setCardImage = [](int rank, int suit, const QImage &picture) {
+        CGamePlayingCardView::setCardImage(rank, suit, picture);
+    };
+    services.addCardBackside = [](const QImage &picture) { CGamePlayingCardView::addCardBackside(picture); };
+    services.addShufflingFrame
+        = [](const QImage &picture) { CGamePackShufflingView::frames().append(picture); };
     CMain::setServices(services);
 
     const bool wasVirtual = CTimer::virtualTime();

@@ -1,0 +1,131 @@
+#include "CGamePreview.h"
+
+#include "CGamePlayer.h"
+#include "CScreenPictures.h"
+
+#include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPen>
+
+namespace {
+
+namespace Layout {
+    // In units of the 800 x 450 table.
+    constexpr QPointF CLOTH(285, 225);
+    constexpr QPointF STATUS_SCROLL(665, 225);
+    constexpr QPointF SUIT(665, 260);
+    constexpr QPointF BUTTON(665, 415);
+    // In the preview's own units, around its origin.
+    constexpr QRectF BACKDROP(-202, -114, 404, 227);
+    constexpr QPointF TABLE(-200, -112);
+} // namespace Layout
+
+const char *const SUIT_PICTURES[]
+    = { "RImageSuitSpade", "RImageSuitClub", "RImageSuitDiamond", "RImageSuitHeart", "RImageNoSuit" };
+
+QGraphicsPixmapItem *pictureAt(QGraphicsItem *parent, const QImage &picture, const QPointF &centre)
+{
+    auto *item = new QGraphicsPixmapItem(parent);
+    CScreenPictures::setCentred(item, picture);
+    item->setPos(centre);
+    return item;
+}
+
+} // namespace
+
+CGamePreview::CGamePreview(QGraphicsItem *parent)
+    : QGraphicsObject(parent)
+{
+    setFlag(ItemHasNoContents);
+    setAcceptedMouseButtons(Qt::NoButton);
+    for (int i = 0; i < int(_suits.size()); ++i)
+        _suits[i] = CScreenPictures::image(QString::fromLatin1(SUIT_PICTURES[i]));
+    _backdrop = new QGraphicsRectItem(Layout::BACKDROP, this);
+    _backdrop->setBrush(Qt::black);
+    _backdrop->setPen(Qt::NoPen);
+    _inner = new QGraphicsRectItem(this);
+    static_cast<QGraphicsRectItem *>(_inner)->setPen(Qt::NoPen);
+    _inner->setScale(TABLE_SCALE);
+    _inner->setPos(Layout::TABLE);
+    _frame = new QGraphicsPixmapItem(this);
+    CScreenPictures::setCentred(_frame, CScreenPictures::image(QStringLiteral("RImagePreviewFrame")));
+    redraw();
+}
+
+CGamePreview::~CGamePreview() = default;
+
+QRectF CGamePreview::boundingRect() const
+{
+    return Layout::BACKDROP;
+}
+
+void CGamePreview::setGame(const CGameModel *game)
+{
+    // A copy through the text, with no viewer, so the seats keep the record's order.
+    CGameModel copy;
+    if (game)
+        copy.restore(game->serialize());
+    _game = copy;
+    redraw();
+}
+
+QList<int> CGamePreview::seatsFor(int countPlayers)
+{
+    switch (countPlayers) {
+    case 2:
+        return { 0, 2 };
+    case 3:
+        return { 0, 1, 2 };
+    case 4:
+        return { 0, 1, 2, 3 };
+    default:
+        return {};
+    }
+}
+
+void CGamePreview::redraw()
+{
+    for (QGraphicsItem *child : _inner->childItems())
+        delete child;
+    auto *background = new QGraphicsPixmapItem(_inner);
+    background->setTransformationMode(Qt::SmoothTransformation);
+    background->setPixmap(QPixmap::fromImage(CScreenPictures::image(QStringLiteral("RImageBackgroundD"))));
+    pictureAt(_inner, CScreenPictures::image(QStringLiteral("RImageDesktop")), Layout::CLOTH);
+    pictureAt(
+        _inner, CScreenPictures::image(QStringLiteral("RImageGameStatusScroll")), Layout::STATUS_SCROLL);
+    _picture = drawGame();
+    auto *game = new QGraphicsPixmapItem(_inner);
+    game->setTransformationMode(Qt::SmoothTransformation);
+    game->setPixmap(QPixmap::fromImage(_picture));
+}
+
+QImage CGamePreview::drawGame() const
+{
+    QImage picture(TABLE_WIDTH, TABLE_HEIGHT, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    const QList<int> seats = seatsFor(_game.countPlayers());
+    if (seats.isEmpty())
+        return picture;
+
+    // The views live only for this drawing, in a scratch scene of their own.
+    QGraphicsScene scratch(0, 0, TABLE_WIDTH, TABLE_HEIGHT);
+    const int suit = _game.desktop().suit();
+    scratch.addItem(pictureAt(nullptr, _suits.at(suit >= 0 && suit < 4 ? suit : 4), Layout::SUIT));
+
+    const CGamePlayerPtr viewer = _game.players().value(0);
+    if (viewer && viewer->action() == CGamePlayer::ACTION_CALL) {
+        const QString stem = _game.firstCall() ? QStringLiteral("RImageButtonRequestCardNormal")
+                                               : QStringLiteral("RImageButtonPassNormal");
+        scratch.addItem(pictureAt(nullptr, CScreenPictures::localized(stem), Layout::BUTTON));
+    }
+
+    QPainter painter(&picture);
+    painter.setRenderHints(
+        QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    painter.setClipRect(QRect(0, 0, TABLE_WIDTH, TABLE_HEIGHT));
+    scratch.render(
+        &painter, QRectF(0, 0, TABLE_WIDTH, TABLE_HEIGHT), QRectF(0, 0, TABLE_WIDTH, TABLE_HEIGHT));
+    return picture;
+}
