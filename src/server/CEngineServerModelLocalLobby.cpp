@@ -1,4 +1,5 @@
 #include "CEngineServerModelLocal.h"
+#include "CServerShared.h"
 
 #include "CClientMessage.h"
 #include "CGameModel.h"
@@ -171,18 +172,19 @@ void CEngineServerModelLocal::doGetGameSnapshot(const QVariantMap &data)
     if (!gameID)
         return request.fail(key);
     updateVisited(uid);
+    // The stored bytes as they are, not converted: they are the key of the poll's cache,
+    // which keeps the restored record and each viewer's reply of the snapshots polled lately.
     CServerQuery q(db(),
-        QStringLiteral(
-            "SELECT g.owner AS owner, g.snapshot AS snapshot FROM games g JOIN gameplayers p ON p.gid = g.id "
-            "WHERE g.id = :gid AND g.status IN (2, 3, 4, 5, 6) AND p.uid = :uid AND p.status = 4"));
+        QStringLiteral("SELECT g.owner AS owner, CAST(g.snapshot AS BLOB) AS snapshot FROM games g "
+                       "JOIN gameplayers p ON p.gid = g.id "
+                       "WHERE g.id = :gid AND g.status IN (2, 3, 4, 5, 6) AND p.uid = :uid AND p.status = 4"));
     q.bind(":gid", *gameID).bind(":uid", uid);
     if (!q.exec())
         return request.fail(q.errorText());
     if (!q.next())
         return request.fail(key);
-    CServerGameModel game;
-    game.restore(q.value("snapshot").toString());
-    request.done(game.toGameModel(*gameID, q.value("owner").toInt(), uid).serialize());
+    request.doneWithReply(CServerShared::get().snapshots.reply(
+        q.value(1).toByteArray(), *gameID, q.value(0).toInt(), uid));
 }
 
 // A list request may name its reply's msgID, failure key and errorID.
