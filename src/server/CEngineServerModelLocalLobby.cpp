@@ -122,7 +122,7 @@ static bool leaveRow(const QString &now, int gameID, int uid, bool inviting, QSt
             { { ":gid", gameID }, { ":uid", uid } }, error)
         : execBound(
             QStringLiteral(
-                "UPDATE gameplayers SET status = 8, time_updated = :now WHERE gid = :gid AND uid = :uid"),
+                "UPDATE gameplayers SET status = :SEAT_LEFT, time_updated = :now WHERE gid = :gid AND uid = :uid"),
             { { ":now", now }, { ":gid", gameID }, { ":uid", uid } }, error);
 }
 
@@ -177,7 +177,8 @@ void CEngineServerModelLocal::doGetGameSnapshot(const QVariantMap &data)
     CServerQuery q(db(),
         QStringLiteral("SELECT g.owner AS owner, CAST(g.snapshot AS BLOB) AS snapshot FROM games g "
                        "JOIN gameplayers p ON p.gid = g.id "
-                       "WHERE g.id = :gid AND g.status IN (2, 3, 4, 5, 6) AND p.uid = :uid AND p.status = 4"));
+                       "WHERE g.id = :gid AND g.status IN (:GAME_DISTRIBUTION, :GAME_PLAYING, :GAME_ROUNDCOMPLETED, "
+                       ":GAME_GAMEOVER, :GAME_GAMEBREAK) AND p.uid = :uid AND p.status = :SEAT_PLAYING"));
     q.bind(":gid", *gameID).bind(":uid", uid);
     if (!q.exec())
         return request.fail(q.errorText());
@@ -227,9 +228,9 @@ void CEngineServerModelLocal::answerInvitingList(
     QString text;
     QString error;
     if (!listInvitingGames(*this,
-            excludeOwner ? QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner <> :owner "
+            excludeOwner ? QStringLiteral("SELECT id, owner FROM games WHERE status = :GAME_INVITING AND owner <> :owner "
                                           "AND (:gid = 0 OR id = :gid) ORDER BY id")
-                         : QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner = :owner "
+                         : QStringLiteral("SELECT id, owner FROM games WHERE status = :GAME_INVITING AND owner = :owner "
                                           "AND (:gid = 0 OR id = :gid) ORDER BY id"),
             { { ":owner", uid }, { ":gid", gameID } }, uid, text, error))
         return request.fail(error, code);
@@ -262,8 +263,8 @@ void CEngineServerModelLocal::answerAvailableList(const Request &request, int ui
     CServerQuery q(db(),
         QStringLiteral("SELECT g.id AS id, g.owner AS owner, g.time_created AS created, g.snapshot AS "
                        "snapshot FROM games g "
-                       "JOIN gameplayers p ON p.gid = g.id WHERE g.status IN (2, 3, 4) AND p.uid = :uid AND "
-                       "p.status = 4 "
+                       "JOIN gameplayers p ON p.gid = g.id WHERE g.status IN (:GAME_DISTRIBUTION, :GAME_PLAYING, "
+                       ":GAME_ROUNDCOMPLETED) AND p.uid = :uid AND p.status = :SEAT_PLAYING "
                        "ORDER BY g.time_created, g.id"));
     q.bind(":uid", uid);
     if (!q.exec())
@@ -313,7 +314,7 @@ void CEngineServerModelLocal::answerAvailableList(const Request &request, int ui
     QString text;
     QString error;
     if (!listInvitingGames(*this,
-            QStringLiteral("SELECT id, owner FROM games WHERE status = 1 AND owner <> :uid ORDER BY id"),
+            QStringLiteral("SELECT id, owner FROM games WHERE status = :GAME_INVITING AND owner <> :uid ORDER BY id"),
             { { ":uid", uid } }, std::nullopt, text, error))
         return request.fail(error, code);
     request.done(text);
@@ -349,7 +350,7 @@ void CEngineServerModelLocal::doCreateGame(const QVariantMap &data)
     const QString now = nowText();
     CServerQuery insert(db(),
         QStringLiteral("INSERT INTO games (owner, time_created, time_updated, status, snapshot) "
-                       "VALUES (:owner, :now, :now, 1, :snapshot)"));
+                       "VALUES (:owner, :now, :now, :GAME_INVITING, :snapshot)"));
     insert.bind(":owner", uid).bind(":now", now).bind(":snapshot", record.serialize());
     if (!insert.exec())
         return request.fail(insert.errorText());
@@ -371,7 +372,7 @@ void CEngineServerModelLocal::doCreateGame(const QVariantMap &data)
     }
     if (!listPlayers(*this, gameID, record, error))
         return request.fail(error);
-    if (!execBound(QStringLiteral("DELETE FROM games WHERE owner = :owner AND status = 1 AND id <> :gid"),
+    if (!execBound(QStringLiteral("DELETE FROM games WHERE owner = :owner AND status = :GAME_INVITING AND id <> :gid"),
             { { ":owner", uid }, { ":gid", gameID } }, error)
         || !execBound(
             QStringLiteral("DELETE FROM gameplayers WHERE gid NOT IN (SELECT id FROM games)"), {}, error))
@@ -419,9 +420,8 @@ static void moveInvitation(
     QString error;
     const int found = countOf(QStringLiteral("SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = "
                                              "g.id WHERE g.id = :gid AND g.owner = :owner "
-                                             "AND g.status = 1 AND p.uid = :uid AND p.status = %1")
-                                  .arg(from),
-        { { ":gid", gameID }, { ":owner", owner }, { ":uid", uid } }, error);
+                                             "AND g.status = :GAME_INVITING AND p.uid = :uid AND p.status = :from"),
+        { { ":gid", gameID }, { ":owner", owner }, { ":uid", uid }, { ":from", from } }, error);
     if (found == 0) {
         key = QStringLiteral("L_USER_NOT_FOUND");
     } else if (found > 0) {
@@ -442,14 +442,14 @@ void CEngineServerModelLocal::doInvitePlayer(const QVariantMap &data)
     const int gameID = intField(data, QStringLiteral("gameID"), 0);
     QString error;
     const int invited
-        = countOf(QStringLiteral("SELECT COUNT(*) FROM gameplayers WHERE gid = :gid AND status = 3"),
+        = countOf(QStringLiteral("SELECT COUNT(*) FROM gameplayers WHERE gid = :gid AND status = :SEAT_INVITED"),
             { { ":gid", gameID } }, error);
     if (invited > 2) {
         key = QStringLiteral("L_FULL_TEAM_GAME");
         code = CEngineError::ERROR_GAMETEAM_OVERFLOW;
     } else if (invited >= 0) {
         moveInvitation(nowText(), gameID, uid, intField(data, QStringLiteral("userID"), 0), P::STATUS_JOINING,
-            QStringLiteral("UPDATE gameplayers SET status = 3, time_invited = :now, time_updated = :now "
+            QStringLiteral("UPDATE gameplayers SET status = :SEAT_INVITED, time_invited = :now, time_updated = :now "
                            "WHERE gid = :gid AND uid = :uid"),
             key);
     }
@@ -466,7 +466,7 @@ void CEngineServerModelLocal::doRemovePlayer(const QVariantMap &data)
     moveInvitation(nowText(), intField(data, QStringLiteral("gameID"), 0), uid,
         intField(data, QStringLiteral("userID"), 0), P::STATUS_INVITED,
         QStringLiteral(
-            "UPDATE gameplayers SET status = 2, time_updated = :now WHERE gid = :gid AND uid = :uid"),
+            "UPDATE gameplayers SET status = :SEAT_JOINING, time_updated = :now WHERE gid = :gid AND uid = :uid"),
         key);
     answerInvitingList(request, uid, 0, false, CEngineError::ERROR_SERVER);
 }
@@ -482,7 +482,8 @@ void CEngineServerModelLocal::doGetListMyPlayingGames(const QVariantMap &data)
     CServerQuery q(db(),
         QStringLiteral("SELECT g.id AS id, g.owner AS owner, g.snapshot AS snapshot FROM games g JOIN "
                        "gameplayers p ON p.gid = g.id "
-                       "WHERE g.status IN (2, 3, 4, 5, 6) AND p.uid = :uid AND p.status = 4 ORDER BY "
+                       "WHERE g.status IN (:GAME_DISTRIBUTION, :GAME_PLAYING, :GAME_ROUNDCOMPLETED, :GAME_GAMEOVER, "
+                       ":GAME_GAMEBREAK) AND p.uid = :uid AND p.status = :SEAT_PLAYING ORDER BY "
                        "g.time_created, g.id"));
     q.bind(":uid", uid);
     if (!q.exec())
@@ -510,7 +511,7 @@ void CEngineServerModelLocal::doJoinGame(const QVariantMap &data)
     const int gid = intField(data, QStringLiteral("gameID"), 0);
     const int already
         = countOf(QStringLiteral("SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = g.id "
-                                 "WHERE g.id = :gid AND g.status = 1 AND p.uid = :uid"),
+                                 "WHERE g.id = :gid AND g.status = :GAME_INVITING AND p.uid = :uid"),
             { { ":gid", gid }, { ":uid", uid } }, error);
     const int exists = already == 0
         ? countOf(QStringLiteral("SELECT COUNT(*) FROM games WHERE id = :gid"), { { ":gid", gid } }, error)
@@ -529,7 +530,7 @@ void CEngineServerModelLocal::doJoinGame(const QVariantMap &data)
                 if (tx.isOpen()
                     && execBound(QStringLiteral(
                                      "INSERT INTO gameplayers (uid, gid, status, time_invited, time_updated) "
-                                     "VALUES (:uid, :gid, 2, :now, :now)"),
+                                     "VALUES (:uid, :gid, :SEAT_JOINING, :now, :now)"),
                         { { ":uid", uid }, { ":gid", gid }, { ":now", nowText() } }, error))
                     tx.commit();
                 else if (!error.isEmpty())
@@ -551,7 +552,7 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
     if (!gameID)
         return request.fail(key);
     CServerQuery row(db(),
-        QStringLiteral("SELECT owner, snapshot FROM games WHERE id = :gid AND status IN (1, 4) "
+        QStringLiteral("SELECT owner, snapshot FROM games WHERE id = :gid AND status IN (:GAME_INVITING, :GAME_ROUNDCOMPLETED) "
                        "AND game_lock = 0"));
     row.bind(":gid", *gameID);
     if (!row.exec())
@@ -602,7 +603,7 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
             QStringLiteral("SELECT p.uid AS uid, p.status AS status, u.name AS name, u.avatar AS avatar, "
                            "COALESCE(u.balance, 0) AS balance "
                            "FROM gameplayers p LEFT JOIN users u ON u.id = p.uid WHERE p.gid = :gid AND "
-                           "p.status IN (1, 3) "
+                           "p.status IN (:SEAT_OWNER, :SEAT_INVITED) "
                            "ORDER BY p.time_invited, p.rowid"));
         rows.bind(":gid", *gameID);
         if (!rows.exec())
@@ -642,7 +643,7 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
                 breakable = false;
             started.players.append(player);
             started.playersSaveStatus.append(P::STATUS_PLAYING);
-            if (!execBound(QStringLiteral("UPDATE gameplayers SET status = 4, time_updated = :now WHERE gid "
+            if (!execBound(QStringLiteral("UPDATE gameplayers SET status = :SEAT_PLAYING, time_updated = :now WHERE gid "
                                           "= :gid AND uid = :uid"),
                     { { ":now", now }, { ":gid", *gameID }, { ":uid", s.uid } }, error)
                 || !execBound(
@@ -650,7 +651,7 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
                     { { ":uid", s.uid } }, error))
                 return request.fail(error);
         }
-        if (!execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND status <> 4"),
+        if (!execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND status <> :SEAT_PLAYING"),
                 { { ":gid", *gameID } }, error))
             return request.fail(error);
         started.pack.shuffle(false);

@@ -1,16 +1,64 @@
 #include "CServerQuery.h"
 
+#include "CGameStatus.h"
+
 #include <QHash>
 #include <QSqlDriver>
 
 #include <sqlite3.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
+// A statement's placeholders that name a status, with the status's number: bound when
+// the statement is taken, so statement texts say :GAME_INVITING instead of 1.
+using Constants = std::vector<std::pair<int, int>>;
+
 struct Kept
 {
     sqlite3 *handle = nullptr;
     sqlite3_stmt *stmt = nullptr;
+    Constants constants;
 };
+
+const QHash<QByteArray, int> &statusPlaceholders()
+{
+    static const QHash<QByteArray, int> table = {
+        {":GAME_NONE", toInt(GameStatus::NONE)},
+        {":GAME_INVITING", toInt(GameStatus::INVITING)},
+        {":GAME_DISTRIBUTION", toInt(GameStatus::DISTRIBUTION)},
+        {":GAME_PLAYING", toInt(GameStatus::PLAYING)},
+        {":GAME_ROUNDCOMPLETED", toInt(GameStatus::ROUNDCOMPLETED)},
+        {":GAME_GAMEOVER", toInt(GameStatus::GAMEOVER)},
+        {":GAME_GAMEBREAK", toInt(GameStatus::GAMEBREAK)},
+        {":SEAT_NONE", toInt(SeatStatus::NONE)},
+        {":SEAT_OWNER", toInt(SeatStatus::OWNER)},
+        {":SEAT_JOINING", toInt(SeatStatus::JOINING)},
+        {":SEAT_INVITED", toInt(SeatStatus::INVITED)},
+        {":SEAT_PLAYING", toInt(SeatStatus::PLAYING)},
+        {":SEAT_LOSE", toInt(SeatStatus::LOSE)},
+        {":SEAT_WIN", toInt(SeatStatus::WIN)},
+        {":SEAT_NEUTRAL", toInt(SeatStatus::NEUTRAL)},
+        {":SEAT_LEFT", toInt(SeatStatus::LEFT)},
+    };
+    return table;
+}
+
+Constants constantsOf(sqlite3_stmt *stmt)
+{
+    Constants found;
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char *name = sqlite3_bind_parameter_name(stmt, i);
+        if (!name)
+            continue;
+        const auto it = statusPlaceholders().constFind(QByteArray(name));
+        if (it != statusPlaceholders().constEnd())
+            found.emplace_back(i, it.value());
+    }
+    return found;
+}
 // Kept statements: connection name -> statement text -> prepared statement. Per thread,
 // as a connection may only be used by the thread that made it.
 thread_local QHash<QString, QHash<QString, Kept>> cache;
@@ -51,7 +99,9 @@ CServerQuery::CServerQuery(const QSqlDatabase &db, const QString &sql) : _connec
             connection->erase(kept);
             if (k.handle == _handle) {
                 _stmt = k.stmt;
+                _constants = k.constants;
                 _prepared = true;
+                bindConstants();
                 return;
             }
             sqlite3_finalize(k.stmt);
@@ -64,7 +114,16 @@ CServerQuery::CServerQuery(const QSqlDatabase &db, const QString &sql) : _connec
         _error = rc == SQLITE_OK ? QStringLiteral("Statement not prepared.") : errorOf(_handle);
         sqlite3_finalize(_stmt);
         _stmt = nullptr;
+        return;
     }
+    _constants = constantsOf(_stmt);
+    bindConstants();
+}
+
+void CServerQuery::bindConstants()
+{
+    for (const auto &[index, value] : _constants)
+        sqlite3_bind_int(_stmt, index, value);
 }
 
 CServerQuery::~CServerQuery()
@@ -80,7 +139,7 @@ CServerQuery::~CServerQuery()
     if (connection->contains(_sql))
         sqlite3_finalize(_stmt);
     else
-        connection->insert(_sql, Kept{_handle, _stmt});
+        connection->insert(_sql, Kept{_handle, _stmt, std::move(_constants)});
 }
 
 void CServerQuery::clearCache(const QString &connectionName)

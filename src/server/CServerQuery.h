@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <utility>
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -17,6 +20,9 @@ struct sqlite3_stmt;
 //   q.bind(":hid", hid);
 //   if (!q.exec()) return fail(q.errorText());
 //   while (q.next()) ... q.value("id").toInt() ...
+//
+// Placeholders that name a status (:GAME_INVITING, :SEAT_PLAYING, …; see CGameStatus.h)
+// are bound to its number by the statement itself.
 //
 // A statement that fails to prepare reports that from exec(), with the database's text.
 // Prepared statements are kept per connection and statement text and reused: a poll
@@ -64,6 +70,7 @@ public:
 
 private:
     void fail();
+    void bindConstants();
 
     sqlite3 *_handle = nullptr;
     sqlite3_stmt *_stmt = nullptr;
@@ -74,4 +81,5 @@ private:
     bool _firstRow = false; // exec() stepped onto a row that next() has not handed out
     bool _onRow = false;    // value() reads the current row
     QString _error;
+    std::vector<std::pair<int, int>> _constants;
 };

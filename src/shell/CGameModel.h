@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CGameDesktop.h"
+#include "CGameStatus.h"
 #include "CGamePackPlayingCards.h"
 #include "CGamePlayer.h"
 
@@ -17,13 +18,13 @@
 class CGameModel
 {
 public:
-    static constexpr int STATUS_NONE = 0;
-    static constexpr int STATUS_INVITING = 1;
-    static constexpr int STATUS_DISTRIBUTION = 2;
-    static constexpr int STATUS_PLAYING = 3;
-    static constexpr int STATUS_ROUNDCOMPLETED = 4;
-    static constexpr int STATUS_GAMEOVER = 5;
-    static constexpr int STATUS_GAMEBREAK = 6;
+    static constexpr int STATUS_NONE = toInt(GameStatus::NONE);
+    static constexpr int STATUS_INVITING = toInt(GameStatus::INVITING);
+    static constexpr int STATUS_DISTRIBUTION = toInt(GameStatus::DISTRIBUTION);
+    static constexpr int STATUS_PLAYING = toInt(GameStatus::PLAYING);
+    static constexpr int STATUS_ROUNDCOMPLETED = toInt(GameStatus::ROUNDCOMPLETED);
+    static constexpr int STATUS_GAMEOVER = toInt(GameStatus::GAMEOVER);
+    static constexpr int STATUS_GAMEBREAK = toInt(GameStatus::GAMEBREAK);
 
     static constexpr int ACTION_NONE = 0;
     static constexpr int ACTION_CALL = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CGamePlayingCard.h"
+#include "CGameStatus.h"
 #include "CGameUserEntity.h"
 
 #include <QList>
@@ -33,15 +34,15 @@ public:
     static constexpr int ACTION_TAKE_2_CARDS = 7;
     static constexpr int ACTION_TAKE_5_CARDS = 8;
 
-    static constexpr int STATUS_NONE = 0;
-    static constexpr int STATUS_OWNER = 1;
-    static constexpr int STATUS_JOINING = 2;
-    static constexpr int STATUS_INVITED = 3;
-    static constexpr int STATUS_PLAYING = 4;
-    static constexpr int STATUS_LOSE = 5;
-    static constexpr int STATUS_WIN = 6;
-    static constexpr int STATUS_NEUTRAL = 7;
-    static constexpr int STATUS_LEFT = 8;
+    static constexpr int STATUS_NONE = toInt(SeatStatus::NONE);
+    static constexpr int STATUS_OWNER = toInt(SeatStatus::OWNER);
+    static constexpr int STATUS_JOINING = toInt(SeatStatus::JOINING);
+    static constexpr int STATUS_INVITED = toInt(SeatStatus::INVITED);
+    static constexpr int STATUS_PLAYING = toInt(SeatStatus::PLAYING);
+    static constexpr int STATUS_LOSE = toInt(SeatStatus::LOSE);
+    static constexpr int STATUS_WIN = toInt(SeatStatus::WIN);
+    static constexpr int STATUS_NEUTRAL = toInt(SeatStatus::NEUTRAL);
+    static constexpr int STATUS_LEFT = toInt(SeatStatus::LEFT);
 
     CGamePlayer() = default;
     CGamePlayer(const CGamePlayer &other);

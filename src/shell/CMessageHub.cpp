@@ -189,6 +189,8 @@ void CMessageHub::post(const CMessage &message)
     // The frame identifier belongs to an endpoint and the model behind it only.
     const CMessage m{message.msgID, message.msgType, message.msg, 0};
     const Target target = m.msgID < CServerMessage::MSG_ENGINE_INIT ? Target::Frontage : Target::Backside;
+    if (_tap)
+        _tap(m);
 
     if (!_standalone) {
         const std::shared_ptr<Channel> &channel = target == Target::Frontage ? _back2front : _front2back;
@@ -282,7 +284,10 @@ void CMessageHub::onChannelMessageEvent(const QVariant &message)
         }
         return;
     }
-    deliverSafely(_mainSide ? Target::Frontage : Target::Backside, CMessage{msgID, msgType, list.at(2), 0});
+    const CMessage arrived{msgID, msgType, list.at(2), 0};
+    if (_tap)
+        _tap(arrived);
+    deliverSafely(_mainSide ? Target::Frontage : Target::Backside, arrived);
 }
 
 void CMessageHub::startWorker(EngineFactory backsideFactory)

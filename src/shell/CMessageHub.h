@@ -69,6 +69,11 @@ public:
 
     void setSink(Sink sink) { _sink = std::move(sink); }
 
+    // Sees every message this side posts and every message that reaches it from the
+    // other side's channel, before it is delivered (a test's record of the traffic).
+    using Tap = std::function<void(const CMessage &message)>;
+    void setTap(Tap tap) { _tap = std::move(tap); }
+
     // Two-worker mode, main side: starts the worker, whose backside engine the factory
     // makes in the worker thread. The factory also serves the fallback.
     void startWorker(EngineFactory backsideFactory);
@@ -106,6 +111,7 @@ private:
     CEngine *_engineBackside = nullptr;
     std::unique_ptr<CEngine> _ownedBackside;
     Sink _sink;
+    Tap _tap;
 
     QQueue<CMessage> _queue;
     bool _delivering = false;

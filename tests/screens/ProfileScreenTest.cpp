@@ -11,7 +11,9 @@
 #include "CSimpleEdit.h"
 #include "support/AccountStage.h"
 #include "support/FakeDevices.h"
+#include "toolkit/support/VirtualTime.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSimpleTextItem>
@@ -272,6 +274,30 @@ TEST_F(ProfileScreen, BalancePartOnlyWhenAGameHasAFee)
     EXPECT_NEAR(screen->coin()->scenePos().x(), value.right() + 8, 1.0);
     screen->setUserBalance(12345);
     EXPECT_NEAR(screen->coin()->scenePos().x(), screen->balanceValue()->sceneBoundingRect().right() + 8, 1.0);
+}
+
+} // namespace
+
+namespace {
+
+// A file the person picked is let through to the picture loader, so the avatar shows it
+// and the saved avatar text carries the picture itself.
+TEST_F(ProfileScreen, APickedFileLoadsAndTravelsWithItsPicture)
+{
+    const QString face = writePicture(dir, QStringLiteral("picked.png"), Qt::magenta);
+    bool arrived = false;
+    QObject::connect(screen->avatar(), &CAvatarView::changed, [&arrived] { arrived = true; });
+    VirtualTime time;
+    screen->doLoadAvatar();
+    devices.chooser->choose(face);
+    // The loader tries its disk cache first and the file itself after its retry delay.
+    for (int i = 0; i < 20 && !arrived; ++i) {
+        QCoreApplication::processEvents();
+        CTimer::advanceVirtualTime(1000);
+    }
+    ASSERT_TRUE(arrived);
+    EXPECT_TRUE(screen->avatar()->imageFullSrc().startsWith(face + QStringLiteral("||")));
+    EXPECT_TRUE(screen->deleteAvatarButton()->enabled());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Opening the database file: schema 4.2 on a fresh, an old and a foreign file, a file that
 // is no database at all, the single reply of the first init, and the shared frame pieces.
 #include "CClientMessage.h"
+#include "CGameModel.h"
 #include "CServerTransaction.h"
 #include "support/CServerFixture.h"
 
@@ -276,6 +277,16 @@ TEST_F(ServerDatabaseTest, TransactionGuardRefusesToNestAndRollsBackWhenDropped)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM npc").toInt(), 0);
     CServerTransaction again(CEngineServerModelLocal::db());
     EXPECT_TRUE(again.isOpen()) << "the dropped guard released the connection";
+}
+
+TEST_F(ServerDatabaseTest, StatementsNameStatusesAndTheStatementBindsTheirNumbers)
+{
+    start();
+    // The two kinds of "playing" differ; a kept statement taken again still has them.
+    const QString sql = QStringLiteral("SELECT :GAME_PLAYING * 10 + :SEAT_PLAYING");
+    for (int use = 0; use < 2; ++use)
+        EXPECT_EQ(scalar(sql).toInt(), CGameModel::STATUS_PLAYING * 10 + CGamePlayer::STATUS_PLAYING) << use;
+    EXPECT_EQ(scalar("SELECT :GAME_GAMEBREAK || ',' || :SEAT_LEFT").toString(), "6,8");
 }
 
 TEST(ServerRequestFields, IntegerFieldIsAnIntegralNumberInInt32Range)
