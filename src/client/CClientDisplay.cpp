@@ -55,6 +55,8 @@
 #include "CGameScreenGame.h"
 #define HAS_GAME 1
 #include "CAvatarView.h"
+#include "CGameScreenGame.h"
+#define HAS_GAME 1
 #include "CGameMessageBox.h"
 #define HAS_MESSAGE_BOX 1
 #include "CGameDialogConfirm.h"
