@@ -1,8 +1,5 @@
-// A game against one, two and three computer opponents, through the window alone: Play,
-// Create game, the entrance fee, the team screen with its invites, Play, the table. The
-// person's seat is then played by a small bot that reads the table as it shows, to the
-// game's end and the rating screen, and the profile's coins, rating and statistics are
-// held against what the server's rules give for that game.
+#include "WholeGame.h"
+
 #include "CAuthManager.h"
 #include "CClientDisplay.h"
 #include "CDialogGameOver.h"
@@ -18,11 +15,11 @@
 #include "CGameUserStatisticEntity.h"
 #include "CScreenNames.h"
 #include "CSimpleButton.h"
-#include "support/Gallery.h"
-#include "support/Person.h"
-#include "support/PlayedApp.h"
-#include "support/Steps.h"
-#include "support/TableBot.h"
+#include "Gallery.h"
+#include "Person.h"
+#include "PlayedApp.h"
+#include "Steps.h"
+#include "TableBot.h"
 #include <QGraphicsSimpleTextItem>
 
 #include <QSet>
@@ -30,24 +27,15 @@
 #include <gtest/gtest.h>
 
 namespace {
-
 using N = CScreenNames;
+} // namespace
 
-class CreateAgainstComputerTest : public ::testing::TestWithParam<int>
+void playWholeGameAgainst(int opponents)
 {
-protected:
-    void SetUp() override
-    {
-        if (!PlayedApp::packageBuilt())
-            GTEST_SKIP() << "resources.bin is not built";
-    }
-    QTemporaryDir _storage;
-};
-
-TEST_P(CreateAgainstComputerTest, PlaysToTheRatingAndTheProfileAgreesWithTheRules)
-{
-    const int opponents = GetParam();
-    PlayedApp app(_storage.path());
+    if (!PlayedApp::packageBuilt())
+        GTEST_SKIP() << "resources.bin is not built";
+    QTemporaryDir storage;
+    PlayedApp app(storage.path());
     Person person(app);
     Gallery gallery(QStringLiteral("2-against-%1").arg(opponents));
     ASSERT_TRUE(app.start(true));
@@ -115,8 +103,3 @@ TEST_P(CreateAgainstComputerTest, PlaysToTheRatingAndTheProfileAgreesWithTheRule
     EXPECT_EQ(
         profile->balanceValue()->text().toStdString(), std::to_string(balanceBefore - fee + mine.coins));
 }
-
-INSTANTIATE_TEST_SUITE_P(Opponents, CreateAgainstComputerTest, ::testing::Values(1, 2, 3),
-    [](const auto &info) { return std::to_string(info.param); });
-
-} // namespace
