@@ -1,59 +1,11 @@
 // The kestrum executable: the window over the 800 x 450 design space and the main object.
 #include "CApplication.h"
-#include "CAvatarView.h"
-#include "CEngineBackside.h"
-#include "CEngineFrontage.h"
-#include "CFPSCounter.h"
+#include "CApplicationServices.h"
 #include "CFrameClock.h"
-#include "CGamePackShufflingView.h"
-#include "CGamePlayingCardView.h"
 #include "CGameView.h"
 #include "CMain.h"
-#include "CPreloader.h"
 
 #include <QGraphicsScene>
-#include <QPointer>
-
-namespace {
-
-// The parts of the start-up that live in the libraries above the shell.
-CMain::Services applicationServices()
-{
-    static QPointer<CFPSCounter> meter;
-    CMain::Services services;
-    services.createBackside = [] { return new CEngineBackside(); };
-    services.createBacksideInstance = [] { return CEngineBackside::createInstance(); };
-    services.createFrontage = [](QGraphicsItem *container) { return new CEngineFrontage(container); };
-    services.createFrontageInstance = [](QGraphicsItem *container) {
-        return CEngineFrontage::createInstance(container);
-    };
-    services.createFrameRateMeter = [](QGraphicsItem *parent) {
-        meter = new CFPSCounter(parent);
-        return meter.data();
-    };
-    services.frameRate = [] { return meter ? meter->frameRate() : 1; };
-    services.createPreloader = [](QGraphicsItem *parent, const QImage &picture) {
-        auto *spinner = new CPreloader(true, parent);
-        spinner->setBitmapData(picture);
-        return spinner;
-    };
-    services.setPreloader = [](QGraphicsObject *item, bool visible, bool transparent, double alpha) {
-        auto *spinner = static_cast<CPreloader *>(item);
-        spinner->setTransparentAlpha(alpha);
-        spinner->setTransparent(transparent);
-        spinner->setVisible(visible);
-    };
-    // The pictures every avatar, card and shuffling view shares.
-    services.setAvatarBitmap = [](int kind, const QImage &picture) { CAvatarView::setBitmapData(kind, picture); };
-    services.setCardImage = [](int rank, int suit, const QImage &picture) {
-        CGamePlayingCardView::setCardImage(rank, suit, picture);
-    };
-    services.addCardBackside = [](const QImage &picture) { CGamePlayingCardView::addCardBackside(picture); };
-    services.addShufflingFrame = [](const QImage &picture) { CGamePackShufflingView::frames().append(picture); };
-    return services;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -66,7 +18,7 @@ int main(int argc, char **argv)
     CApplication::setApplicationName(QStringLiteral("Kestrum"));
     CApplication::setApplicationVersion(CMain::fullVersion());
 
-    CMain::setServices(applicationServices());
+    CMain::setServices(CApplicationServices::create());
 
     QGraphicsScene scene(0, 0, CMain::WIDTH, CMain::HEIGHT);
     CGameView view(&scene);

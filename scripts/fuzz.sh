@@ -13,9 +13,9 @@ flags="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer"
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKESTRUM_BUILD_TESTS=OFF -DKESTRUM_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-cmake --build "$build" --target LanDecoderFuzz -j "$(nproc)"
+cmake --build "$build" --target LanDecoderFuzz ReplyHandlingFuzz -j "$(nproc)"
 
-for target in LanDecoder; do
+for target in LanDecoder ReplyHandling; do
     corpus="$build/fuzz/corpus-$target"
     mkdir -p "$corpus"
     cp -n fuzz/corpus/"$target"/* "$corpus"/ 2>/dev/null || true

@@ -1,7 +1,13 @@
 #include "CGamePreview.h"
 
+#include "CAvatarView.h"
+#include "CGameDesktopView.h"
+#include "CGamePackPlayingCardsView.h"
 #include "CGamePlayer.h"
+#include "CGamePlayerView.h"
+#include "CPlayerInfoBox.h"
 #include "CScreenPictures.h"
+#include "TableLayout.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
@@ -14,7 +20,7 @@ namespace {
 namespace Layout {
     // In units of the 800 x 450 table.
     constexpr QPointF CLOTH(285, 225);
-    constexpr QPointF STATUS_SCROLL(665, 225);
+    constexpr QPointF STATUS_SCROLL(TableLayout::COLUMN_X, TableLayout::STATUS_SCROLL_Y);
     constexpr QPointF SUIT(665, 260);
     constexpr QPointF BUTTON(665, 415);
     // In the preview's own units, around its origin.
@@ -73,16 +79,46 @@ void CGamePreview::setGame(const CGameModel *game)
 
 QList<int> CGamePreview::seatsFor(int countPlayers)
 {
-    switch (countPlayers) {
-    case 2:
-        return { 0, 2 };
-    case 3:
-        return { 0, 1, 2 };
-    case 4:
-        return { 0, 1, 2, 3 };
-    default:
-        return {};
+    QList<int> seats;
+    for (const TableLayout::SeatOrder &order : TableLayout::SEAT_ORDERS)
+        if (order.count == countPlayers)
+            for (int i = 0; i < order.count; ++i)
+                seats << order.seats.at(i);
+    return seats;
+}
+
+QList<CGamePreview::SeatPlacement> CGamePreview::placements(int countPlayers)
+{
+    QList<SeatPlacement> list;
+    const QList<int> seats = seatsFor(countPlayers);
+    for (int player = 0; player < seats.size(); ++player) {
+        const int seat = seats.at(player);
+        const TableLayout::Seat &place = TableLayout::SEATS.at(seat);
+        SeatPlacement p;
+        p.player = player;
+        p.seat = seat;
+        p.hand = place.hand;
+        p.rotation = place.rotation;
+        p.vid = place.vertical ? CGamePlayerView::VID_VERT : CGamePlayerView::VID_HORZ;
+        p.avatarDrawn = seat != 0;
+        p.avatar = place.avatar;
+        p.plate = place.plate;
+        p.plateAlign = place.plateCentred ? CPlayerInfoBox::ALIGN_CENTER : CPlayerInfoBox::ALIGN_LEFT;
+        list << p;
     }
+    return list;
+}
+
+CGamePlayer CGamePreview::handOf(const CGameModel &game, int index)
+{
+    CGamePlayer hand;
+    const CGamePlayerPtr player = game.players().value(index);
+    if (!player)
+        return hand;
+    hand.restore(player->serialize());
+    if (index == 0)
+        hand.sortCardsBySuit();
+    return hand;
 }
 
 void CGamePreview::redraw()
@@ -111,6 +147,42 @@ QImage CGamePreview::drawGame() const
 
     // The views live only for this drawing, in a scratch scene of their own.
     QGraphicsScene scratch(0, 0, TABLE_WIDTH, TABLE_HEIGHT);
+    for (const SeatPlacement &place : placements(_game.countPlayers())) {
+        const CGamePlayerPtr player = _game.players().at(place.player);
+        if (!player)
+            continue;
+        auto *hand = new CGamePlayerView();
+        scratch.addItem(hand);
+        hand->setPos(place.hand);
+        hand->setRotation(place.rotation);
+        hand->setVid(place.vid);
+        hand->player() = handOf(_game, place.player);
+        hand->update();
+
+        auto *plate = new CPlayerInfoBox(place.plateAlign);
+        scratch.addItem(plate);
+        plate->setPos(place.plate);
+        plate->setPlayerName(player->canonicalName());
+        plate->setScore(player->score());
+        plate->setScoreColor(QColor::fromRgb(CGameModel::scoreColor(player->score())));
+
+        if (place.avatarDrawn) {
+            auto *avatar = new CAvatarView();
+            scratch.addItem(avatar);
+            avatar->setPos(place.avatar);
+            avatar->setScale(TableLayout::AVATAR_SCALE);
+            avatar->setImageSrc(player->avatar);
+            avatar->setNpc(player->type == CGamePlayer::PLAYER_NPC);
+        }
+    }
+    auto *pile = new CGameDesktopView();
+    scratch.addItem(pile);
+    pile->setPos(TableLayout::PILE);
+    pile->setDesktop(_game.desktop());
+    auto *pack = new CGamePackPlayingCardsView();
+    scratch.addItem(pack);
+    pack->setPos(TableLayout::PACK);
+    pack->setPack(_game.packCards());
     const int suit = _game.desktop().suit();
     scratch.addItem(pictureAt(nullptr, _suits.at(suit >= 0 && suit < 4 ? suit : 4), Layout::SUIT));
 

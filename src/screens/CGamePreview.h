@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CGameModel.h"
+#include "CGamePlayer.h"
 
 #include <QGraphicsObject>
 #include <QImage>
@@ -39,6 +40,25 @@ public:
     // The seats of the table the record's players take, in record order; none unless
     // the record has two, three or four players.
     static QList<int> seatsFor(int countPlayers);
+
+    // Where the views of one seated player go, in units of the 800 x 450 table: the
+    // table screen's seat layout.
+    struct SeatPlacement
+    {
+        int player = 0; // index in the record
+        int seat = 0;
+        QPointF hand;
+        qreal rotation = 0;
+        int vid = 0;
+        bool avatarDrawn = false; // never for the viewer
+        QPointF avatar;
+        QPointF plate;
+        int plateAlign = 0;
+    };
+    static QList<SeatPlacement> placements(int countPlayers);
+    // The hand as the preview draws it for player index of the record: the viewer's
+    // (index 0) sorted by suit, every other one in record order.
+    static CGamePlayer handOf(const CGameModel &game, int index);
 
 private:
     void redraw();

@@ -1,5 +1,6 @@
 #include "CGameScreenRating.h"
 
+#include "CArea.h"
 #include "CGameEvent.h"
 #include "CScreenPictures.h"
 #include "CScreenText.h"
@@ -14,6 +15,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
+#include <QPainterPath>
 #include <QPen>
 
 namespace {
@@ -56,6 +58,15 @@ public:
         setPen(Qt::NoPen);
         setBrush(Qt::NoBrush);
         setAcceptedMouseButtons(Qt::LeftButton);
+    }
+    // Half-open, as every area of the display: the right and bottom edges belong to the
+    // next row or to nothing.
+    bool contains(const QPointF &point) const override { return CArea::contains(rect(), point); }
+    QPainterPath shape() const override
+    {
+        QPainterPath path;
+        path.addRect(rect());
+        return path;
     }
     void setFilled(bool filled)
     {

@@ -17,20 +17,20 @@ namespace {
 // Layout of the registration screen, in design units.
 struct Layout
 {
-    static constexpr QPointF PANEL{ 400, 232 };
-    static constexpr QPointF TITLE{ 400, 106 };
-    static constexpr QPointF PROMPT{ 400, 150 };
-    static constexpr qreal LABEL_X = 190;
-    static constexpr qreal FIELD_X = 345;
-    static constexpr int FIELD_WIDTH = 265;
+    static constexpr QPointF PANEL{ 400, 228 };
+    static constexpr QPointF TITLE{ 400, 92 };
+    static constexpr QPointF PROMPT{ 400, 140 };
+    static constexpr qreal LABEL_X = 175;
+    static constexpr qreal FIELD_X = 330;
+    static constexpr int FIELD_WIDTH = 290;
     static constexpr int FIELD_HEIGHT = 30;
-    static constexpr qreal LOGIN_Y = 192;
-    static constexpr qreal PASSWORD_Y = 237;
-    static constexpr qreal FULL_NAME_Y = 282;
+    static constexpr qreal LOGIN_Y = 190;
+    static constexpr qreal PASSWORD_Y = 238;
+    static constexpr qreal FULL_NAME_Y = 286;
     static constexpr qreal DEVICE_FULL_NAME_Y = 225;
-    static constexpr QPointF REGISTER{ 295, 345 };
-    static constexpr QPointF LOGIN{ 505, 345 };
-    static constexpr QPointF DEVICE_REGISTER{ 400, 330 };
+    static constexpr QPointF REGISTER{ 290, 350 };
+    static constexpr QPointF LOGIN{ 510, 350 };
+    static constexpr QPointF DEVICE_REGISTER{ 400, 335 };
 };
 
 CGameScreenRegistration::DeviceIDProvider &providerSlot()

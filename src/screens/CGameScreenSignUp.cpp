@@ -16,17 +16,17 @@ namespace {
 // Layout of the sign-in screen, in design units.
 struct Layout
 {
-    static constexpr QPointF PANEL{ 400, 232 };
-    static constexpr QPointF TITLE{ 400, 106 };
-    static constexpr QPointF PROMPT{ 400, 150 };
-    static constexpr qreal LABEL_X = 190;
-    static constexpr qreal FIELD_X = 345;
-    static constexpr int FIELD_WIDTH = 265;
+    static constexpr QPointF PANEL{ 400, 228 };
+    static constexpr QPointF TITLE{ 400, 92 };
+    static constexpr QPointF PROMPT{ 400, 140 };
+    static constexpr qreal LABEL_X = 175;
+    static constexpr qreal FIELD_X = 330;
+    static constexpr int FIELD_WIDTH = 290;
     static constexpr int FIELD_HEIGHT = 30;
     static constexpr qreal LOGIN_Y = 205;
-    static constexpr qreal PASSWORD_Y = 255;
-    static constexpr QPointF SIGN_UP{ 305, 340 };
-    static constexpr QPointF REGISTRATION{ 495, 340 };
+    static constexpr qreal PASSWORD_Y = 257;
+    static constexpr QPointF SIGN_UP{ 300, 340 };
+    static constexpr QPointF REGISTRATION{ 500, 340 };
 };
 
 } // namespace

@@ -52,7 +52,7 @@ const QString kPackage = QStringLiteral(KESTRUM_OUTPUT_DIR "/resources.bin");
 // joined it: among them the game server's statements on the shared database. The test
 // closes that database only once they are gone, which this variable of the worker tells.
 QSemaphore g_workerGone;
-std::atomic<int> g_workersArmed{0};
+std::atomic<int> g_workersArmed{ 0 };
 struct WorkerGone
 {
     bool armed = false;
@@ -153,7 +153,7 @@ protected:
     CEngineFrontage *frontage() const { return qobject_cast<CEngineFrontage *>(_main->frontage()); }
 
     QTemporaryDir _storage;
-    QGraphicsScene _scene{0, 0, CMain::WIDTH, CMain::HEIGHT};
+    QGraphicsScene _scene{ 0, 0, CMain::WIDTH, CMain::HEIGHT };
     CMain *_main = nullptr;
     std::optional<int> _exitCode;
 };
@@ -162,7 +162,7 @@ TEST_F(StartupTest, ReachesEngineInitedInBothModes)
 {
     if (!QFile::exists(kPackage))
         GTEST_SKIP() << "resources.bin is not built";
-    for (bool oneThread : {false, true}) {
+    for (bool oneThread : { false, true }) {
         SCOPED_TRACE(oneThread ? "one-thread mode" : "two-worker mode");
         start(oneThread);
         bool inited = false;
@@ -202,8 +202,8 @@ TEST_F(StartupTest, PackageThatCannotLoadEndsTheProgramAfterOneSecond)
         shortened.write(whole.readAll().chopped(4000));
         cut = shortened.fileName();
     }
-    for (bool oneThread : {true, false}) {
-        for (const QString &package : {_storage.path() + "/missing.bin", corrupt.fileName(), cut}) {
+    for (bool oneThread : { true, false }) {
+        for (const QString &package : { _storage.path() + "/missing.bin", corrupt.fileName(), cut }) {
             if (package.isEmpty())
                 continue;
             SCOPED_TRACE(package.toStdString() + (oneThread ? " one-thread mode" : " two-worker mode"));
@@ -250,21 +250,22 @@ TEST(ResourcePackage, OnlyAWholePackageIsRegistered)
         QByteArray bytes;
         bool whole;
     } cases[] = {
-        {"whole", bytes, true},
-        {"last byte cut", bytes.chopped(1), false},
-        {"4000 bytes cut", bytes.chopped(4000), false},
-        {"half", bytes.left(bytes.size() / 2), false},
-        {"header only", bytes.left(24), false},
-        {"tree past the end", bytes.left(8) + word(quint32(bytes.size() - 10)) + bytes.mid(12), false},
-        {"names past the end", bytes.left(16) + word(quint32(bytes.size() - 3)) + bytes.mid(20), false},
-        {"another version", bytes.left(4) + word(7) + bytes.mid(8), false},
-        {"empty", QByteArray(), false},
+        { "whole", bytes, true },
+        { "last byte cut", bytes.chopped(1), false },
+        { "4000 bytes cut", bytes.chopped(4000), false },
+        { "half", bytes.left(bytes.size() / 2), false },
+        { "header only", bytes.left(24), false },
+        { "tree past the end", bytes.left(8) + word(quint32(bytes.size() - 10)) + bytes.mid(12), false },
+        { "names past the end", bytes.left(16) + word(quint32(bytes.size() - 3)) + bytes.mid(20), false },
+        { "another version", bytes.left(4) + word(7) + bytes.mid(8), false },
+        { "empty", QByteArray(), false },
     };
     QTemporaryDir dir;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(CResourcePackage::isWhole(reinterpret_cast<const uchar *>(c.bytes.constData()), c.bytes.size()),
-                  c.whole);
+        EXPECT_EQ(
+            CResourcePackage::isWhole(reinterpret_cast<const uchar *>(c.bytes.constData()), c.bytes.size()),
+            c.whole);
         QFile copy(dir.filePath(QString::fromLatin1(c.what)));
         ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
         copy.write(c.bytes);
@@ -285,8 +286,8 @@ TEST_F(StartupTest, ADatabaseThatCannotOpenIsShownUntilTheProgramEnds)
     QFile blocker(_storage.path() + "/blocker");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    static std::atomic<int> quitDelay{0};
-    for (bool oneThread : {true, false}) {
+    static std::atomic<int> quitDelay{ 0 };
+    for (bool oneThread : { true, false }) {
         SCOPED_TRACE(oneThread ? "one-thread mode" : "two-worker mode");
         quitDelay = 0;
         CEngineServerModelLocal::setQuitHook([](int delay) { quitDelay = delay; });
@@ -353,7 +354,8 @@ TEST_F(StartupTest, SwitchesAreStoredOnlyWhileActive)
 TEST_F(StartupTest, UncaughtErrorIsShownAndEndsTheProgramAfterFiveSeconds)
 {
     start(true);
-    EXPECT_FALSE(CApplication::guarded([] { throw std::runtime_error("ERROR! Requested resource RImageX not exists."); }));
+    EXPECT_FALSE(CApplication::guarded(
+        [] { throw std::runtime_error("ERROR! Requested resource RImageX not exists."); }));
     EXPECT_FALSE(_main->container()->isVisible());
     QGraphicsTextItem *text = nullptr;
     for (QGraphicsItem *child : _main->childItems())
@@ -407,15 +409,19 @@ TEST_F(StartupTest, StartUpBindsTheSharedPicturesInOrderBeforeTheFirstRequest)
     s.setCardImage = [&](int rank, int suit, const QImage &picture) {
         bound << QStringLiteral("card %1 %2%3").arg(suit).arg(rank).arg(picture.isNull() ? " null" : "");
     };
-    s.addCardBackside = [&](const QImage &picture) { bound << QStringLiteral("back%1").arg(picture.isNull() ? " null" : ""); };
-    s.addShufflingFrame = [&](const QImage &picture) { bound << QStringLiteral("frame%1").arg(picture.isNull() ? " null" : ""); };
+    s.addCardBackside = [&](const QImage &picture) {
+        bound << QStringLiteral("back%1").arg(picture.isNull() ? " null" : "");
+    };
+    s.addShufflingFrame = [&](const QImage &picture) {
+        bound << QStringLiteral("frame%1").arg(picture.isNull() ? " null" : "");
+    };
     CMain::setServices(s);
     CAvatarImageFactory::setNoImage(QImage());
     start(true);
     QObject::connect(_main, &CMain::initialised, [&] { bound << "init"; });
     ASSERT_TRUE(runUntil([&] { return frontage() && frontage()->ready(); }));
 
-    QStringList expected{"avatar 0", "avatar 1", "avatar 2"};
+    QStringList expected{ "avatar 0", "avatar 1", "avatar 2" };
     for (int suit = 0; suit < 4; ++suit)
         for (int rank = 6; rank <= 14; ++rank)
             expected << QStringLiteral("card %1 %2").arg(suit).arg(rank);
@@ -475,7 +481,8 @@ TEST_F(StartupTest, DeactivationAndActivationLeaveTheStoredSwitchesAlone)
     ASSERT_TRUE(CCookie::cookie().contains(CCookie::KEY_MUTE));
     QStringList notices;
     QObject::connect(_main, &CMain::engineEvent, [&](const CEngineEvent &e) {
-        notices << e.type() + "=" + e.data.value(e.type() == CEngineEvent::SOUND_MUTE ? "soundMute" : "musicMute").toString();
+        notices << e.type() + "="
+                + e.data.value(e.type() == CEngineEvent::SOUND_MUTE ? "soundMute" : "musicMute").toString();
     });
 
     _main->deactivate();
@@ -490,7 +497,8 @@ TEST_F(StartupTest, DeactivationAndActivationLeaveTheStoredSwitchesAlone)
     EXPECT_FALSE(CCookie::cookie().mute());
     EXPECT_FALSE(CCookie::cookie().contains(CCookie::KEY_MUSIC));
     const QString m = CEngineEvent::MUSIC_MUTE, so = CEngineEvent::SOUND_MUTE;
-    EXPECT_EQ(notices, QStringList({m + "=true", so + "=true", m + "=false", m + "=true", m + "=false", so + "=false"}));
+    EXPECT_EQ(notices,
+        QStringList({ m + "=true", so + "=true", m + "=false", m + "=true", m + "=false", so + "=false" }));
 }
 
 TEST_F(StartupTest, BusySpinnerIsCreatedOnFirstUseAndStaysOnTop)
@@ -584,8 +592,9 @@ protected:
 
     static CMessage inited(int errorID, int msgType = CTypeMessage::MSG_TYPE_JSON)
     {
-        return {CClientMessage::MSG_ENGINE_INITED, msgType,
-                CReplyText::make(QJsonValue::Null, errorID == 400 ? QString() : "L_ENGINE_INIT_FAIL", errorID), 0};
+        return { CClientMessage::MSG_ENGINE_INITED, msgType,
+            CReplyText::make(QJsonValue::Null, errorID == 400 ? QString() : "L_ENGINE_INIT_FAIL", errorID),
+            0 };
     }
 
     QList<CMessage> _posted;
@@ -606,7 +615,8 @@ TEST_F(FrontageTest, BecomesReadyOnTheFirstSuccessfulEngineInitedOnly)
     CEngineFrontage *engine = makeEngine();
     engine->parseMessage(inited(400, CTypeMessage::MSG_TYPE_STRING)); // not a JSON payload
     engine->parseMessage(inited(401));
-    engine->parseMessage({CClientMessage::MSG_NONE, CTypeMessage::MSG_TYPE_JSON, CReplyText::make(true), 0});
+    engine->parseMessage(
+        { CClientMessage::MSG_NONE, CTypeMessage::MSG_TYPE_JSON, CReplyText::make(true), 0 });
     EXPECT_FALSE(engine->ready());
     EXPECT_TRUE(_posted.isEmpty());
     EXPECT_EQ(_containerItem->childItems().size(), 1);
@@ -642,10 +652,10 @@ TEST_F(FrontageTest, ConnectStepChoosesTheSavedNetwork)
         int networkID;
         const char *setEngine; // nullptr: none is sent
     } cases[] = {
-        {0, R"({"type":0,"host":"127.0.0.1","port":0})"},
-        {1, R"({"type":1,"host":"192.168.1.20","port":9000})"},
-        {2, R"({"type":2,"host":"https://games.example.org/kestrum/"})"},
-        {7, nullptr},
+        { 0, R"({"type":0,"host":"127.0.0.1","port":0})" },
+        { 1, R"({"type":1,"host":"192.168.1.20","port":9000})" },
+        { 2, R"({"type":2,"host":"https://games.example.org/kestrum/"})" },
+        { 7, nullptr },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.networkID);
@@ -656,13 +666,14 @@ TEST_F(FrontageTest, ConnectStepChoosesTheSavedNetwork)
         for (const CMessage &m : _posted)
             ids << m.msgID;
         if (c.setEngine) {
-            ASSERT_EQ(ids, QList<int>({CServerMessage::MSG_SET_ENGINE, CServerMessage::MSG_ENGINE_INIT,
-                                       CServerMessage::MSG_COST_GAMES}));
+            ASSERT_EQ(ids,
+                QList<int>({ CServerMessage::MSG_SET_ENGINE, CServerMessage::MSG_ENGINE_INIT,
+                    CServerMessage::MSG_COST_GAMES }));
             EXPECT_EQ(_posted[0].msgType, CTypeMessage::MSG_TYPE_JSON);
             EXPECT_EQ(QJsonDocument::fromJson(_posted[0].msg.toString().toUtf8()),
-                      QJsonDocument::fromJson(QByteArray(c.setEngine)));
+                QJsonDocument::fromJson(QByteArray(c.setEngine)));
         } else {
-            EXPECT_EQ(ids, QList<int>({CServerMessage::MSG_ENGINE_INIT, CServerMessage::MSG_COST_GAMES}));
+            EXPECT_EQ(ids, QList<int>({ CServerMessage::MSG_ENGINE_INIT, CServerMessage::MSG_COST_GAMES }));
         }
     }
 }
@@ -671,31 +682,35 @@ TEST_F(FrontageTest, CostsReplyFillsTheFeesUpToTheFirstUnreadablePart)
 {
     CEngineFrontage *engine = makeEngine();
     const auto costs = [](const QString &fees) {
-        return QString::fromUtf8(QJsonDocument(QJsonObject{{"costs", fees},
-                                                           {"balanceURL", "https://pay.example.org/"},
-                                                           {"timestamp", "Sun Dec 27 10:20:30 2026 UTC"}})
-                                     .toJson(QJsonDocument::Compact));
+        return QString::fromUtf8(
+            QJsonDocument(QJsonObject{ { "costs", fees }, { "balanceURL", "https://pay.example.org/" },
+                              { "timestamp", "Sun Dec 27 10:20:30 2026 UTC" } })
+                .toJson(QJsonDocument::Compact));
     };
-    const auto fees = [] { return QList<int>{CGameModel::getCostGame(2), CGameModel::getCostGame(3), CGameModel::getCostGame(4)}; };
+    const auto fees = [] {
+        return QList<int>{ CGameModel::getCostGame(2), CGameModel::getCostGame(3),
+            CGameModel::getCostGame(4) };
+    };
     CGameModel::setBalanceURL(QString());
     engine->doSetCostGames(costs("20|20|20"));
-    EXPECT_EQ(fees(), QList<int>({20, 20, 20}));
+    EXPECT_EQ(fees(), QList<int>({ 20, 20, 20 }));
     EXPECT_EQ(CGameModel::balanceURL(), "https://pay.example.org/");
     EXPECT_EQ(CMain::timeRunApp(), QDateTime(QDate(2026, 12, 27), QTime(10, 20, 30), Qt::UTC));
     EXPECT_TRUE(CMain::timeRunApp().isValid());
 
     CGameModel::setCostGame(4, 77);
     engine->doSetCostGames(costs("25|30"));
-    EXPECT_EQ(fees(), QList<int>({25, 30, 77}));
+    EXPECT_EQ(fees(), QList<int>({ 25, 30, 77 }));
     engine->doSetCostGames(costs("40|many|60"));
-    EXPECT_EQ(fees(), QList<int>({40, 30, 77}));
+    EXPECT_EQ(fees(), QList<int>({ 40, 30, 77 }));
     engine->doSetCostGames("not a costs text");
     engine->doSetCostGames(QString());
-    EXPECT_EQ(fees(), QList<int>({40, 30, 77}));
+    EXPECT_EQ(fees(), QList<int>({ 40, 30, 77 }));
 
     // The same through the reply.
-    engine->parseMessage({CClientMessage::MSG_COST_GAMES, CTypeMessage::MSG_TYPE_JSON, CReplyText::make(costs("20|20|20")), 0});
-    EXPECT_EQ(fees(), QList<int>({20, 20, 20}));
+    engine->parseMessage({ CClientMessage::MSG_COST_GAMES, CTypeMessage::MSG_TYPE_JSON,
+        CReplyText::make(costs("20|20|20")), 0 });
+    EXPECT_EQ(fees(), QList<int>({ 20, 20, 20 }));
 }
 
 TEST_F(FrontageTest, ClosingTheWindowRunsTheClientEnginesWayOut)

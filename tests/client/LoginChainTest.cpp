@@ -27,12 +27,9 @@ namespace {
 using N = CScreenNames;
 using S = CServerMessage;
 
-// The person goes from the welcome screen through the intro to the main menu.
 void enter(ClientHarness &app)
 {
-    app.report(N::GAME_SCREEN_WELCOME, CGameEvent::EVENT_INTRO);
-    ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_INTRO));
-    app.report(N::GAME_SCREEN_INTRO, CGameEvent::EVENT_MAIN_MENU);
+    app.enter();
 }
 
 // In device mode the registration screen asks for the full name alone.

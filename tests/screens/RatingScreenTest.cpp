@@ -165,7 +165,9 @@ TEST_F(RatingScreenTest, APressOnAFilledRowReportsThePlayerAsACopy)
 TEST_F(RatingScreenTest, AnyOtherPressClearsTheSelectedPlayer)
 {
     screen->setPlayers({ user(7, "Ann", 1), user(8, "Bob", 2) });
-    const QPointF elsewhere[] = { rowCentre(2), { 700, 135 }, { 100, 300 }, { 400, 20 } };
+    // The hit areas are half-open: 605 across and 225 down are past rows 1 and 2.
+    const QPointF elsewhere[]
+        = { rowCentre(2), { 700, 135 }, { 100, 300 }, { 400, 20 }, { 605, 135 }, { 194, 135 }, { 300, 225 } };
     for (const QPointF &p : elsewhere) {
         stage.click(rowCentre(0));
         ASSERT_TRUE(screen->selectedPlayer());

@@ -169,8 +169,14 @@ protected:
             const CServerGameModel g = stored(gid);
             advance(6);
             send(&M::doResetTrigger, as("mike", "userID", { { "gameID", gid } }));
-            if (g.actionID == CGameModel::ACTION_SHUFFLING && g.status == CGameModel::STATUS_DISTRIBUTION) {
+            if (g.actionID == CGameModel::ACTION_SHUFFLING && g.status == CGameModel::STATUS_ROUNDCOMPLETED) {
                 send(&M::doRequestCardsDistribution, as("mike", "ownerID", { { "gameID", gid } }));
+            } else if (g.actionID == CGameModel::ACTION_COLLECT
+                || g.actionID == CGameModel::ACTION_SHUFFLING) {
+                const int collecting
+                    = scalar("SELECT uid_collecting FROM games WHERE id = :g", { { ":g", gid } }).toInt();
+                send(&M::doRequestCard,
+                    as("mike", "ownerID", { { "gameID", gid }, { "userID", collecting } }));
             } else if (g.actionID == CGameModel::ACTION_CALL && g.seat(g.caller)->id != people["mike"].id) {
                 send(&M::doRequestCallNPC,
                     as("mike", "ownerID", { { "gameID", gid }, { "userID", g.seat(g.caller)->id } }));
@@ -203,10 +209,11 @@ protected:
     }
 
     // The roster's pictures are files beside the program; the avatar cache loads them
-    // from the event loop.
+    // from the event loop, trying its places one after another without waiting between.
     static void loadAvatars()
     {
         CImage::setApplicationDirectory(QStringLiteral(KESTRUM_OUTPUT_DIR));
+        CImage::setRetryDelay(0);
         QStringList sources;
         for (const CGameUserEntity &npc : M::npcList()) {
             CAvatarImageFactory::getImage(npc.avatar);
@@ -222,6 +229,7 @@ protected:
         };
         while (!loaded() && guard.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        CImage::setRetryDelay(CImage::DEFAULT_RETRY_DELAY);
     }
 
     QMap<QString, Account> people;
@@ -231,6 +239,8 @@ struct Tile
 {
     QString title;
     std::function<QGraphicsItem *()> build;
+    // What a person does on the shown screen before it is drawn.
+    std::function<void(ScreenStage &)> act = {};
 };
 
 TEST_F(ScreensGalleryTest, WritesEveryScreenInBothLanguages)
@@ -243,8 +253,8 @@ TEST_F(ScreensGalleryTest, WritesEveryScreenInBothLanguages)
     ASSERT_EQ(open.size(), 2); // anna's, and olga's that boris asked to join
     CUtils::setSeed(7);
     const QList<CGameUserEntity> &npcs = M::npcList();
-    playAndBreakOff({ npcs.at(2).id, npcs.at(5).id, npcs.at(6).id }, 9);
-    playAndBreakOff({ npcs.at(3).id }, 4);
+    playAndBreakOff({ npcs.at(2).id, npcs.at(5).id, npcs.at(6).id }, 80);
+    playAndBreakOff({ npcs.at(3).id }, 80);
     const QList<CSavingGameEntry> saved = savedGames();
     ASSERT_EQ(saved.size(), 2);
     loadAvatars();
@@ -256,6 +266,11 @@ TEST_F(ScreensGalleryTest, WritesEveryScreenInBothLanguages)
                 auto *screen = new CGameScreenRecruit();
                 screen->setGame(created);
                 return screen;
+            },
+            [](ScreenStage &stage) {
+                // On to a computer opponent, with a picture and a description of its own.
+                stage.click({ 730, 150 });
+                stage.click({ 730, 150 });
             } },
         { "Rating",
             [&] {
@@ -303,6 +318,8 @@ TEST_F(ScreensGalleryTest, WritesEveryScreenInBothLanguages)
             ScreenStage stage;
             QGraphicsItem *screen = tiles.at(row).build();
             stage.show(screen);
+            if (tiles.at(row).act)
+                tiles.at(row).act(stage);
             const QImage shot = stage.render(SCALE * 2);
             // Each screen also at full size, for a closer look.
             QDir().mkpath(tileDir);

@@ -8,13 +8,19 @@
 #include "CEngineServerModelLocal.h"
 #include "CFrameClock.h"
 #include "CGameEvent.h"
+#include "CGameScreenIntro.h"
 #include "CGameScreenManager.h"
 #include "CGameScreenObject.h"
+#include "CGameScreenRegistration.h"
+#include "CGameScreenWelcome.h"
 #include "CMain.h"
 #include "CMessageHub.h"
 #include "CResourcePackage.h"
+#include "CScreenNames.h"
 #include "CServerMessage.h"
 #include "CServerShared.h"
+#include "CSimpleButton.h"
+#include "CSimpleEdit.h"
 #include "CTimer.h"
 #include "CTypeMessage.h"
 
@@ -314,4 +320,29 @@ void ClientHarness::type(const QString &text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(_view.viewport(), &release);
     }
+}
+
+void ClientHarness::enter()
+{
+    auto *welcome = qobject_cast<CGameScreenWelcome *>(screen(CScreenNames::GAME_SCREEN_WELCOME));
+    clickOn(welcome->buttonEnter());
+    if (!waitForScreen(CScreenNames::GAME_SCREEN_INTRO))
+        return;
+    auto *intro = qobject_cast<CGameScreenIntro *>(screen(CScreenNames::GAME_SCREEN_INTRO));
+    clickOn(intro->buttonExit());
+}
+
+bool ClientHarness::registerDevice(const QString &fullName)
+{
+    enter();
+    if (!waitForScreen(CScreenNames::GAME_SCREEN_REGISTRATION))
+        return false;
+    auto *registration
+        = qobject_cast<CGameScreenRegistration *>(screen(CScreenNames::GAME_SCREEN_REGISTRATION));
+    if (!registration->deviceMode())
+        return false;
+    clickOn(registration->fullNameField());
+    type(fullName);
+    clickOn(registration->registerButton());
+    return waitForScreen(CScreenNames::GAME_SCREEN_MAIN_MENU);
 }

@@ -58,6 +58,12 @@ public:
     void clickOn(const QGraphicsItem *item);
     void type(const QString &text);
 
+    // The person's way in: Enter on the welcome screen, the intro's way to the main menu.
+    void enter();
+    // A first run of the device: the way in, then the registration screen's full name
+    // and Register; true once the main menu is there.
+    bool registerDevice(const QString &fullName);
+
     // ---- The traffic --------------------------------------------------------------------
     struct Entry
     {

@@ -1,0 +1,47 @@
+#include "CApplicationServices.h"
+
+#include "CAvatarView.h"
+#include "CEngineBackside.h"
+#include "CEngineFrontage.h"
+#include "CFPSCounter.h"
+#include "CGamePackShufflingView.h"
+#include "CGamePlayingCardView.h"
+#include "CPreloader.h"
+
+#include <QPointer>
+
+CMain::Services CApplicationServices::create()
+{
+    static QPointer<CFPSCounter> meter;
+    CMain::Services services;
+    services.createBackside = [] { return new CEngineBackside(); };
+    services.createBacksideInstance = [] { return CEngineBackside::createInstance(); };
+    services.createFrontage = [](QGraphicsItem *container) { return new CEngineFrontage(container); };
+    services.createFrontageInstance
+        = [](QGraphicsItem *container) { return CEngineFrontage::createInstance(container); };
+    services.createFrameRateMeter = [](QGraphicsItem *parent) {
+        meter = new CFPSCounter(parent);
+        return meter.data();
+    };
+    services.frameRate = [] { return meter ? meter->frameRate() : 1; };
+    services.createPreloader = [](QGraphicsItem *parent, const QImage &picture) {
+        auto *spinner = new CPreloader(true, parent);
+        spinner->setBitmapData(picture);
+        return spinner;
+    };
+    services.setPreloader = [](QGraphicsObject *item, bool visible, bool transparent, double alpha) {
+        auto *spinner = static_cast<CPreloader *>(item);
+        spinner->setTransparentAlpha(alpha);
+        spinner->setTransparent(transparent);
+        spinner->setVisible(visible);
+    };
+    services.setAvatarBitmap
+        = [](int kind, const QImage &picture) { CAvatarView::setBitmapData(kind, picture); };
+    services.setCardImage = [](int rank, int suit, const QImage &picture) {
+        CGamePlayingCardView::setCardImage(rank, suit, picture);
+    };
+    services.addCardBackside = [](const QImage &picture) { CGamePlayingCardView::addCardBackside(picture); };
+    services.addShufflingFrame
+        = [](const QImage &picture) { CGamePackShufflingView::frames().append(picture); };
+    return services;
+}

@@ -1,0 +1,175 @@
+#include "Steps.h"
+
+#include "CGameDialogPaymentWarning.h"
+#include "CGameMessageBox.h"
+#include "CGamePlayer.h"
+#include "CGameScreenBook.h"
+#include "CGameScreenMainMenu.h"
+#include "CGameScreenRecruit.h"
+#include "CGameScreenRegistration.h"
+#include "CGameScreenSelectGame.h"
+#include "CGameScreenWelcome.h"
+#include "CGameView.h"
+#include "CScreenNames.h"
+#include "CSimpleButton.h"
+#include "CSimpleCheckBox.h"
+#include "CSimpleEdit.h"
+#include "ClientTimings.h"
+#include "Gallery.h"
+#include "Person.h"
+#include "PlayedApp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using N = CScreenNames;
+
+void shoot(Gallery *gallery, PlayedApp &app, const QString &step)
+{
+    if (gallery)
+        gallery->shoot(app, step);
+}
+
+bool arrive(PlayedApp &app, const QString &screen)
+{
+    if (app.waitForScreen(screen))
+        return true;
+    ADD_FAILURE() << "expected " << screen.toStdString() << ", the window shows "
+                  << app.currentScreen().toStdString();
+    return false;
+}
+} // namespace
+
+namespace Steps {
+
+bool enterToMainMenu(PlayedApp &app, Person &person, Gallery *gallery)
+{
+    auto *welcome = app.screenAs<CGameScreenWelcome>(N::GAME_SCREEN_WELCOME);
+    if (!welcome || !app.runUntil([welcome] { return welcome->buttonEnter()->isVisible(); })) {
+        ADD_FAILURE() << "the welcome screen shows no Enter button";
+        return false;
+    }
+    app.advance(1000); // the lights come up
+    shoot(gallery, app, QStringLiteral("welcome"));
+    person.pressOn(welcome->buttonEnter());
+    if (!arrive(app, N::GAME_SCREEN_INTRO))
+        return false;
+    shoot(gallery, app, QStringLiteral("intro"));
+    auto *intro = app.screenAs<CGameScreenBook>(N::GAME_SCREEN_INTRO);
+    person.pressOn(intro->buttonNextPage());
+    app.advance(300);
+    shoot(gallery, app, QStringLiteral("intro-page-2"));
+    person.pressOn(intro->buttonExit());
+    // The main menu comes in, though it may hand on at once to the registration.
+    if (app.runUntil([&] {
+            return app.screensShown().endsWith(N::GAME_SCREEN_MAIN_MENU)
+                || app.screensShown().endsWith(N::GAME_SCREEN_REGISTRATION);
+        }))
+        return true;
+    ADD_FAILURE() << "the intro's way out leads to " << app.currentScreen().toStdString();
+    return false;
+}
+
+bool registerDevice(PlayedApp &app, Person &person, const QString &fullName, Gallery *gallery)
+{
+    if (!arrive(app, N::GAME_SCREEN_REGISTRATION))
+        return false;
+    auto *screen = app.screenAs<CGameScreenRegistration>(N::GAME_SCREEN_REGISTRATION);
+    EXPECT_TRUE(screen->deviceMode());
+    shoot(gallery, app, QStringLiteral("registration"));
+    person.pressOn(screen->fullNameField());
+    person.type(fullName);
+    app.advance(100);
+    shoot(gallery, app, QStringLiteral("registration-name-typed"));
+    if (!screen->registerButton()->enabled()) {
+        ADD_FAILURE() << "Register stays disabled after the full name";
+        return false;
+    }
+    person.pressOn(screen->registerButton());
+    if (!arrive(app, N::GAME_SCREEN_MAIN_MENU))
+        return false;
+    app.advance(500);
+    shoot(gallery, app, QStringLiteral("main-menu-signed-in"));
+    return true;
+}
+
+bool exitNormally(PlayedApp &app, Person &, Gallery *gallery)
+{
+    // The platform's exit request: the interface goes and the program ends a second later.
+    app.view()->close();
+    app.advance(100);
+    shoot(gallery, app, QStringLiteral("exiting"));
+    if (app.runUntil([&] { return !app.view()->isVisible(); }, 3 * ClientTimings::EXIT_DELAY_MS))
+        return true;
+    ADD_FAILURE() << "the program did not end after the window closed";
+    return false;
+}
+
+bool dismissMessage(PlayedApp &app, Person &person)
+{
+    auto *box = visibleItem<CGameMessageBox>(app.scene());
+    if (!box)
+        return false;
+    person.press(QPointF(CGameMessageBox::OK_X, CGameMessageBox::OK_Y));
+    return app.runUntil([&] { return !box->isVisible(); }, 2000);
+}
+
+} // namespace Steps
+
+namespace Steps {
+
+bool createAgainstComputer(PlayedApp &app, Person &person, int opponents, Gallery *gallery)
+{
+    if (!arrive(app, N::GAME_SCREEN_MAIN_MENU))
+        return false;
+    auto *menu = app.screenAs<CGameScreenMainMenu>(N::GAME_SCREEN_MAIN_MENU);
+    person.pressOn(menu->item(CGameScreenMainMenu::MENUITEM_PLAY));
+    if (!arrive(app, N::GAME_SCREEN_SELECT_GAME))
+        return false;
+    shoot(gallery, app, QStringLiteral("select-game"));
+    auto *select = app.screenAs<CGameScreenSelectGame>(N::GAME_SCREEN_SELECT_GAME);
+    person.pressOn(select->item(CGameScreenSelectGame::MENUITEM_CREATE_GAME));
+    CGameDialogPaymentWarning *fee = nullptr;
+    app.runUntil(
+        [&] { return (fee = visibleItem<CGameDialogPaymentWarning>(app.scene())) != nullptr; }, 2000);
+    if (fee) {
+        app.advance(300);
+        shoot(gallery, app, QStringLiteral("entrance-fee"));
+        person.pressOn(fee->rightButton());
+    }
+    if (!arrive(app, N::GAME_SCREEN_RECRUIT))
+        return false;
+    auto *team = app.screenAs<CGameScreenRecruit>(N::GAME_SCREEN_RECRUIT);
+    if (!app.runUntil([&] { return team->players().size() >= opponents; })) {
+        ADD_FAILURE() << "the team screen offers " << team->players().size() << " candidates";
+        return false;
+    }
+    shoot(gallery, app, QStringLiteral("team-candidates"));
+    for (int round = 0; int(team->invited().size()) < opponents && round < 2 * team->players().size();
+         ++round) {
+        const int before = int(team->invited().size());
+        if (!team->checkedInvited()) {
+            person.pressOn(team->inviteBox());
+            if (!app.runUntil([&] { return int(team->invited().size()) > before; }, 10000)) {
+                ADD_FAILURE() << "the invite of " << team->nameText().toStdString()
+                              << " did not come through";
+                return false;
+            }
+            shoot(gallery, app, QStringLiteral("team-invited-%1").arg(team->invited().size()));
+        }
+        if (int(team->invited().size()) < opponents) {
+            person.pressOn(team->nextButton());
+            app.advance(300);
+        }
+    }
+    if (int(team->invited().size()) != opponents) {
+        ADD_FAILURE() << "the team holds " << team->invited().size() << " players";
+        return false;
+    }
+    person.pressOn(team->playButton());
+    if (!arrive(app, N::GAME_SCREEN_GAME))
+        return false;
+    return true;
+}
+
+} // namespace Steps

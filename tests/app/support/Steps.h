@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QString>
+
+class Gallery;
+class Person;
+class PlayedApp;
+
+// The first visible item of that kind in the scene, top-most first, or null.
+template <class T> T *visibleItem(QGraphicsScene *scene)
+{
+    for (QGraphicsItem *item : scene->items(Qt::DescendingOrder))
+        if (auto *found = dynamic_cast<T *>(item); found && item->isVisible())
+            return found;
+    return nullptr;
+}
+
+// The walks a person makes through the screens, each ending on the screen it names;
+// false (with the reason in the test's log) where the application did not get there.
+// With a gallery, each screen along the way is written to it.
+namespace Steps {
+
+// Welcome's Enter, then the intro's way out to the main menu.
+bool enterToMainMenu(PlayedApp &app, Person &person, Gallery *gallery = nullptr);
+// In device mode the registration screen asks for the full name alone.
+bool registerDevice(PlayedApp &app, Person &person, const QString &fullName, Gallery *gallery = nullptr);
+// The window's close button; the program ends a second later.
+bool exitNormally(PlayedApp &app, Person &person, Gallery *gallery = nullptr);
+// OK on the message box, where one shows.
+bool dismissMessage(PlayedApp &app, Person &person);
+
+} // namespace Steps
+
+namespace Steps {
+
+// From the main menu through Play, Create game and the entrance-fee question (Yes) to the
+// team screen; there the person invites that many computer opponents, one after the
+// other, and presses Play. Ends on the table.
+bool createAgainstComputer(PlayedApp &app, Person &person, int opponents, Gallery *gallery = nullptr);
+
+} // namespace Steps
