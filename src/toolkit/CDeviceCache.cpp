@@ -33,11 +33,37 @@ void CDeviceCache::paint(QPainter *painter, const QRectF &bounds, const std::fun
         cache.setTransform(linear, true);
         draw(&cache);
         cache.end();
+        // Only the pixels that show are kept, so each frame blends no empty margin.
+        QRect used;
+        for (int y = 0; y < _image.height(); ++y) {
+            const QRgb *row = reinterpret_cast<const QRgb *>(_image.constScanLine(y));
+            int left = -1;
+            int right = -1;
+            for (int x = 0; x < _image.width(); ++x) {
+                if (qAlpha(row[x])) {
+                    if (left < 0)
+                        left = x;
+                    right = x;
+                }
+            }
+            if (left >= 0)
+                used |= QRect(left, y, right - left + 1, 1);
+        }
+        QPointF shift(0, 0);
+        if (used.isEmpty()) {
+            _image = QImage();
+        } else if (used != _image.rect()) {
+            _image = _image.copy(used);
+            _image.setDevicePixelRatio(ratio);
+            shift = QPointF(used.topLeft()) / ratio;
+        }
         _linear = linear;
-        _offset = area.topLeft();
+        _offset = area.topLeft() + shift;
         _ratio = ratio;
         _valid = true;
     }
+    if (_image.isNull())
+        return;
     painter->save();
     // Whole device pixels: the copy needs no filtering.
     const QPointF at(std::round((world.dx() + _offset.x()) * ratio) / ratio,
