@@ -73,6 +73,19 @@ bool isCollecting(int action)
         || action == P::ACTION_TAKE_5_CARDS;
 }
 
+// Pictures of the table are drawn once into a cache in display coordinates and shown from
+// there each frame; an item draws again only when it changes or turns. Without this every
+// frame would scale and turn each card, shadow and plate afresh.
+void cacheTree(QGraphicsItem *item)
+{
+    if (!item)
+        return;
+    if (!(item->flags() & QGraphicsItem::ItemHasNoContents))
+        item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    for (QGraphicsItem *child : item->childItems())
+        cacheTree(child);
+}
+
 const L::SeatOrder *seatOrderFor(int count)
 {
     for (const L::SeatOrder &order : L::SEAT_ORDERS)
@@ -141,6 +154,7 @@ CGameScreenGame::CGameScreenGame(QGraphicsItem *parent)
     if (CMain *main = CMain::instance())
         connect(main, &CMain::engineEvent, this, &CGameScreenGame::onEngineEvent);
     init();
+    cacheTree(this);
     _built = true;
 }
 
@@ -490,6 +504,7 @@ void CGameScreenGame::drawSeats(const std::array<int, 4> &seats)
         }
         views.hand->setEnabled(player.id == _viewerID);
         views.hand->update();
+        cacheTree(views.hand);
         if (views.avatar) {
             views.avatar->setImageSrc(player.avatar);
             views.avatar->setNpc(player.type == P::PLAYER_NPC);
