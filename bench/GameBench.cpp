@@ -4,6 +4,10 @@
 //    cards (sixes, sevens, eights, aces, the king of spades) and four stop cards. Targets:
 //    at most 5 ms and at most 16 MiB peak memory per request (counted by the allocator
 //    below), also for the choice alone (doCallNPC on the record, no database);
+//  - the choice alone on the hands hardest to search (continuing cards of three suits
+//    with stop cards no chain reaches, the two-seat shapes that need the most states,
+//    30-card hands in two to four seats), every play and suit rule: target at most 1 ms
+//    per decision and 16 MiB;
 //  - a whole four-seat game (the owner and three opponents) through the operations, from
 //    creation to game over: requests per second and per-request p50 and p99.
 #include "BenchSupport.h"
@@ -11,6 +15,7 @@
 #include "CEngineServerModelLocal.h"
 #include "CGameModel.h"
 #include "CGamePlayer.h"
+#include "CNPCChoice.h"
 #include "CServerGameModel.h"
 #include "CServerPassword.h"
 #include "CServerQuery.h"
@@ -32,6 +37,7 @@
 #include <cerrno>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <vector>
 
 // ---- a counting allocator: current and peak bytes of every heap block ----
@@ -260,6 +266,83 @@ void BM_CallNPCChoiceWorstCase(benchmark::State &state)
     }
 }
 
+// ---- the choice alone on the hands that are hardest to search ----
+// Continuing cards of three suits with stop cards no chain reaches (a search cut short
+// only when every card fits visits every state on them), the two-seat shapes that need
+// the most states, and hands of up to 30 cards in two, three and four seats. Every card
+// may go on the pile, so each rule weighs the chain of every card.
+std::vector<CNPCChoice::Hand> adversarialHands()
+{
+    const auto make = [](const QString &texts, int players) {
+        CNPCChoice::Hand hand;
+        for (const QString &t : texts.split(' ', Qt::SkipEmptyParts)) {
+            CPlayingCard c;
+            c.restore(t);
+            hand.cards << c;
+            hand.playable << true;
+        }
+        hand.accountPlayers = players;
+        hand.suitInForce = 0;
+        return hand;
+    };
+    std::vector<CNPCChoice::Hand> hands;
+    const QString threeSuits = "06 16 26 07 17 27 08 18 28 0E 1E 2E 0D";
+    for (const char *extra : { "3A", "39 3A", "39 3A 3B 3C", "39 3A 3B 3C 09 1A 2B", "3A 1B 0C 3C" })
+        hands.push_back(make(threeSuits + " " + extra, 2));
+    for (const char *shape : { "06 16 26 36 07 08 18 28 38 1E 2E 3E 0D 19 29 39",
+             "06 16 26 36 17 08 18 28 38 1E 0D 09 39 2D",
+             "06 16 36 07 17 37 28 38 0E 1E 3E 0D 19 39" })
+        hands.push_back(make(shape, 2));
+    QStringList deck;
+    for (int suit = 0; suit < 4; ++suit)
+        for (const char rank : QByteArray("6789ABCDE"))
+            deck << QStringLiteral("%1%2").arg(suit).arg(QChar(rank));
+    CUtils::setSeed(24);
+    for (int players = 2; players <= 4; ++players) {
+        for (int i = 0; i < 4; ++i) {
+            QStringList pool = deck;
+            CUtils::shuffle(pool);
+            hands.push_back(make(QStringList(pool.mid(0, 30)).join(' '), players));
+        }
+    }
+    return hands;
+}
+
+long long adversarialPeakBytes = 0;
+
+// The time this thread itself ran: on a machine shared with other work, the wall clock
+// of a decision also holds whatever the system gave to other processes meanwhile.
+double threadCpuMicroseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+void BM_OpponentChoiceAdversarial(benchmark::State &state)
+{
+    static const std::vector<CNPCChoice::Hand> hands = adversarialHands();
+    std::vector<double> &out = samples["opponent choice adversarial"];
+    std::vector<double> &cpu = samples["opponent choice adversarial, thread CPU"];
+    for (auto _ : state) {
+        for (const CNPCChoice::Hand &hand : hands) {
+            for (int rule = 0; rule < CNPCChoice::PLAY_RULES + CNPCChoice::SUIT_RULES; ++rule) {
+                const long long before = g_current.load();
+                g_peak.store(before);
+                const double cpuBefore = threadCpuMicroseconds();
+                timed(out, [&] {
+                    if (rule < CNPCChoice::PLAY_RULES)
+                        benchmark::DoNotOptimize(CNPCChoice::playRule(hand, rule));
+                    else
+                        benchmark::DoNotOptimize(CNPCChoice::suitRule(hand, rule - CNPCChoice::PLAY_RULES));
+                });
+                cpu.push_back(threadCpuMicroseconds() - cpuBefore);
+                adversarialPeakBytes = std::max(adversarialPeakBytes, g_peak.load() - before);
+            }
+        }
+    }
+}
+
 // ---- a whole four-seat game, driven as the owner's client would drive it ----
 struct Row
 {
@@ -392,6 +475,7 @@ void BM_WholeFourSeatGame(benchmark::State &state)
 BENCHMARK(BM_BareCommit)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CallNPCChoiceWorstCase)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RequestCallNPCWorstCase)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpponentChoiceAdversarial)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeFourSeatGame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -404,7 +488,8 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     printRatioTable(samples,
-        { "bare UPDATE+COMMIT", "doCallNPC choice worst", "doRequestCallNPC worst", "whole game request" },
+        { "bare UPDATE+COMMIT", "doCallNPC choice worst", "doRequestCallNPC worst", "opponent choice adversarial",
+            "whole game request" },
         26, "figure", "p50");
     const double baseMedian = percentile(samples["bare UPDATE+COMMIT"], 0.5);
     const double worstMax = samples["doRequestCallNPC worst"].empty()
@@ -415,6 +500,16 @@ int main(int argc, char **argv)
         "\ndoRequestCallNPC worst case: max %.2f ms (target <= 5 ms), peak %.2f MiB (target <= 16 MiB)\n",
         worstMax / 1000.0, double(worstPeakBytes) / (1024.0 * 1024.0));
     std::printf("doCallNPC choice alone: peak %.2f MiB\n", double(worstChoicePeakBytes) / (1024.0 * 1024.0));
+    const std::vector<double> &adversarial = samples["opponent choice adversarial"];
+    const std::vector<double> &adversarialCpu = samples["opponent choice adversarial, thread CPU"];
+    if (!adversarial.empty()) {
+        std::printf("opponent choice, adversarial hand: p50 %.1f us, max %.1f us\n", percentile(adversarialCpu, 0.5),
+            *std::max_element(adversarialCpu.begin(), adversarialCpu.end()));
+        std::printf("  (thread CPU time of %zu decisions, every play and suit rule; target max <= 1000 us; wall clock "
+                    "p50 %.1f us, p99 %.1f us, max %.1f us; peak %.2f MiB, target <= 16 MiB)\n",
+            adversarialCpu.size(), percentile(adversarial, 0.5), percentile(adversarial, 0.99),
+            *std::max_element(adversarial.begin(), adversarial.end()), double(adversarialPeakBytes) / (1024.0 * 1024.0));
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("process peak resident set: %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);

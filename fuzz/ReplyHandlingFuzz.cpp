@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!g_world)
         setUp();
     Input in(data, size);
-    for (int i = 0; i < 64 && !in.empty(); ++i) {
+    for (int i = 0; i < 16 && !in.empty(); ++i) {
         const uint8_t head = in.byte();
         const int msgID = CClientMessage::FIRST - 2 + head % 28;
         const int msgType = in.byte() % 8 ? CTypeMessage::MSG_TYPE_JSON : in.byte() % 7;

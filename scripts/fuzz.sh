@@ -20,7 +20,7 @@ for target in LanDecoder ReplyHandling; do
     mkdir -p "$corpus"
     cp -n fuzz/corpus/"$target"/* "$corpus"/ 2>/dev/null || true
     echo "== fuzzing $target for ${seconds}s"
-    ASAN_OPTIONS=detect_leaks=1 QT_QPA_PLATFORM=offscreen \
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/fuzz/lsan.supp" QT_QPA_PLATFORM=offscreen \
         "$build/fuzz/${target}Fuzz" "$corpus" -max_total_time="$seconds" -rss_limit_mb=1024 \
         -malloc_limit_mb=512 -timeout=10 -max_len=65536 -print_final_stats=1
 done

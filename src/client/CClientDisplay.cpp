@@ -53,6 +53,8 @@
 #include "CGameScreenProfile.h"
 #define HAS_PROFILE 1
 #include "CAvatarView.h"
+#include "CGameScreenGame.h"
+#define HAS_GAME 1
 #include "CGameMessageBox.h"
 #define HAS_MESSAGE_BOX 1
 #include "CGameDialogConfirm.h"
@@ -665,7 +667,7 @@ void CClientDisplay::startTable(const CGameModel &game, int userID)
 {
 #ifdef HAS_GAME
     if (auto *s = as<CGameScreenGame>(CScreenNames::GAME_SCREEN_GAME))
-        s->init()->setGame(game, userID);
+        s->init().setGame(game, userID);
 #else
     Q_UNUSED(game);
     Q_UNUSED(userID);

@@ -51,8 +51,8 @@ CGamePreview::CGamePreview(QGraphicsItem *parent)
     _backdrop = new QGraphicsRectItem(Layout::BACKDROP, this);
     _backdrop->setBrush(Qt::black);
     _backdrop->setPen(Qt::NoPen);
-    _inner = new QGraphicsRectItem(this);
-    static_cast<QGraphicsRectItem *>(_inner)->setPen(Qt::NoPen);
+    _inner = new QGraphicsRectItem(this); // an empty rectangle: a container that draws nothing
+    _inner->setPen(Qt::NoPen);
     _inner->setScale(TABLE_SCALE);
     _inner->setPos(Layout::TABLE);
     _frame = new QGraphicsPixmapItem(this);

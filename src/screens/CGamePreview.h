@@ -68,6 +68,6 @@ private:
     QImage _picture;
     std::array<QImage, 5> _suits; // spades, clubs, diamonds, hearts, no suit
     QGraphicsRectItem *_backdrop = nullptr;
-    QGraphicsItem *_inner = nullptr;
+    QGraphicsRectItem *_inner = nullptr;
     QGraphicsPixmapItem *_frame = nullptr;
 };

@@ -22,18 +22,18 @@ namespace {
 
 namespace Layout {
     constexpr QPointF PROMPT(400, 32);
-    constexpr QPointF NO_GAMES(400, 190);
-    constexpr qreal SLOT_Y = 172;
+    constexpr QPointF NO_GAMES(400, 200);
+    constexpr qreal SLOT_Y = 188;
     constexpr qreal SLOT_X[] = { 205, 335, 465, 595 };
     constexpr qreal SLOT_SCALE = 0.5; // half-size avatars over half-size vacancies
     constexpr qreal CREATOR_LABEL_DY = -44; // from a slot's centre to the middle of the label
     constexpr qreal NAME_TOP_DY = 31; // from a slot's centre to the top of its name
     constexpr qreal NAME_WIDTH = 122;
-    constexpr QPointF MESSAGE(430, 300);
-    constexpr QPointF JOIN(190, 300);
-    constexpr QPointF COUNTER(400, 356);
-    constexpr QPointF PREV(70, 172);
-    constexpr QPointF NEXT(730, 172);
+    constexpr QPointF MESSAGE(430, 312);
+    constexpr QPointF JOIN(190, 312);
+    constexpr QPointF COUNTER(400, 362);
+    constexpr QPointF PREV(70, SLOT_Y);
+    constexpr QPointF NEXT(730, SLOT_Y);
     constexpr QPointF MAIN_MENU(140, 412);
     constexpr int LABEL_SIZE = 18;
     constexpr int NAME_SIZE = 17;

@@ -30,8 +30,8 @@ namespace Layout {
     constexpr QPointF NO_CANDIDATES(400, 150);
     constexpr QPointF AVATAR(190, 150);
     constexpr QPointF NAME(250, 100); // left end, middle of the line
-    constexpr qreal NAME_WIDTH = 320;
-    constexpr QRectF DESCRIPTION(250, 118, 310, 88);
+    constexpr qreal NAME_WIDTH = 420;
+    constexpr QRectF DESCRIPTION(250, 118, 420, 88);
     constexpr QPointF INVITE(190, 226); // under the picture, which acts as the box too
     constexpr QPointF COUNTER(400, 232);
     constexpr QPointF PREV(70, 150);

@@ -209,6 +209,8 @@ protected:
             _model->response(_msgID, _failed, _frameID, key, errorID);
         }
         void done(const QJsonValue &result) const { _model->response(_msgID, result, _frameID); }
+        // The success reply as a whole text already made (CReplyText::make of the result).
+        void doneWithReply(const QString &replyText) const { _model->postReply(_msgID, replyText, _frameID); }
 
     private:
         const RequestScope _scope;
@@ -277,6 +279,9 @@ private:
     void doInited(int msgID, int frameID);
     // The top-up decision and its writes in one transaction; *failed tells a database error.
     bool topUpStep(int uid, bool stampVisit, const QString &hid, bool *failed);
+    // Whether the timed top-up is due, from the usertools and gamerating stamps (null when
+    // that row is missing).
+    bool dueForTopUp(const QVariant &added, const QVariant &played) const;
     // The gamerating columns in the order readRatingColumns reads them from index first.
     static const QString RATING_COLUMNS;
     static void readRatingColumns(const CServerQuery &q, int first, CGameUserEntity &user);

@@ -44,6 +44,23 @@ bool writeAll(std::initializer_list<const char *> statements, const QVariantMap 
 
 // ---- private steps ----
 
+bool CEngineServerModelLocal::dueForTopUp(const QVariant &added, const QVariant &played) const
+{
+    // Both columns are NOT NULL, so a NULL here means the row is missing.
+    if (added.isNull())
+        return true;
+    const QDateTime current = this->now();
+    const auto olderThanPeriod = [&current](const QString &text) {
+        const QDateTime t = fromSqlTime(text);
+        return t.isValid() && t.secsTo(current) > BALANCE_PERIOD;
+    };
+    const QString addedText = added.toString();
+    if (played.isNull())
+        return olderThanPeriod(addedText);
+    const QString playedText = played.toString();
+    return olderThanPeriod(addedText) && olderThanPeriod(playedText) && playedText > addedText;
+}
+
 bool CEngineServerModelLocal::topUpStep(int uid, bool stampVisit, const QString &hid, bool *failed)
 {
     if (failed)
@@ -51,6 +68,26 @@ bool CEngineServerModelLocal::topUpStep(int uid, bool stampVisit, const QString 
     if (!hasDatabase())
         return false;
     const QString now = nowText();
+    // Read first: a poll within the second of the last visit, with no top-up due, changes
+    // nothing, and a write that changes nothing still costs a commit.
+    {
+        CServerQuery current(db(),
+            QStringLiteral("SELECT u.last_visited, u.hid, "
+                           "(SELECT time_balance_added FROM usertools WHERE uid = u.id), "
+                           "(SELECT time_last_played FROM gamerating WHERE uid = u.id) FROM users u WHERE u.id = :uid"));
+        current.bind(":uid", uid);
+        if (!current.exec())
+            return false;
+        if (current.next()) {
+            const bool visitChanges = stampVisit
+                && (current.value(0).toString() != now || (!hid.isEmpty() && current.value(1).toString() != hid));
+            if (!visitChanges && !dueForTopUp(current.value(2), current.value(3))) {
+                if (failed)
+                    *failed = false;
+                return false;
+            }
+        }
+    }
     CServerTransaction tx(db());
     if (!tx.isOpen())
         return false;
@@ -66,35 +103,14 @@ bool CEngineServerModelLocal::topUpStep(int uid, bool stampVisit, const QString 
             return false;
     }
 
-    // Both columns are NOT NULL, so a NULL here means the row is missing.
     CServerQuery stamps(db(),
         QStringLiteral("SELECT (SELECT time_balance_added FROM usertools WHERE uid = :uid), "
                        "(SELECT time_last_played FROM gamerating WHERE uid = :uid)"));
     stamps.bind(":uid", uid);
     if (!stamps.exec() || !stamps.next())
         return false;
-    const QVariant addedValue = stamps.value(0);
-    const QVariant playedValue = stamps.value(1);
-    const bool hasTools = !addedValue.isNull();
-    const bool hasRating = !playedValue.isNull();
-    const QDateTime current = this->now();
-    const auto olderThanPeriod = [&current](const QString &text) {
-        const QDateTime t = fromSqlTime(text);
-        return t.isValid() && t.secsTo(current) > BALANCE_PERIOD;
-    };
-
-    bool topUp = false;
-    if (!hasTools) {
-        topUp = true;
-    } else {
-        const QString added = addedValue.toString();
-        if (hasRating) {
-            const QString played = playedValue.toString();
-            topUp = olderThanPeriod(added) && olderThanPeriod(played) && played > added;
-        } else {
-            topUp = olderThanPeriod(added);
-        }
-    }
+    const bool hasTools = !stamps.value(0).isNull();
+    const bool topUp = dueForTopUp(stamps.value(0), stamps.value(1));
     if (topUp) {
         CServerQuery balance(
             db(), QStringLiteral("UPDATE users SET balance = balance + :amount WHERE id = :uid"));

@@ -95,7 +95,7 @@ void CEngineServerModelLocal::init(const QVariantMap &data)
     if (hasDatabase()) {
         // The server whose init opened the database may be gone before its roster read
         // ran; the computer opponents then load with this init instead.
-        if (!shared.rosterRead)
+        if (!shared.rosterRead && !shared.rosterReader)
             initNPC(CClientMessage::MSG_ENGINE_INITED, frameID);
         else
             response(CClientMessage::MSG_ENGINE_INITED, QJsonValue::Null, frameID);
@@ -134,6 +134,7 @@ bool CEngineServerModelLocal::openDatabase(int frameID)
             return false;
         }
         shared.connectionName = CServerShared::CONNECTION_NAME;
+        shared.snapshots.clear();
     }
     // WAL with NORMAL sync: a commit costs no fsync of the main file, and a crash loses at
     // most the last commits, never the file.
@@ -168,6 +169,7 @@ bool CEngineServerModelLocal::prepareSchema()
 {
     const QSqlDatabase database = db();
     if (!versionMatches()) {
+        CServerShared::get().snapshots.clear();
         for (const char *table : DROP_ORDER) {
             if (!run(database, QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table))))
                 return false;
@@ -204,6 +206,7 @@ void CEngineServerModelLocal::failInit(int frameID)
         QSqlDatabase::removeDatabase(CServerShared::CONNECTION_NAME);
     }
     shared.connectionName.clear();
+    shared.snapshots.clear();
     response(CClientMessage::MSG_ENGINE_INITED, QJsonValue::Null, frameID, QStringLiteral("L_ENGINE_INIT_FAIL"),
              CEngineError::ERROR_ENGINE_INIT_FAIL);
     if (shared.quitHook)

@@ -1,4 +1,5 @@
 #include "CEngineServerModelLocal.h"
+#include "CServerShared.h"
 
 #include "CClientMessage.h"
 #include "CGameModel.h"
@@ -171,19 +172,20 @@ void CEngineServerModelLocal::doGetGameSnapshot(const QVariantMap &data)
     if (!gameID)
         return request.fail(key);
     updateVisited(uid);
+    // The stored bytes as they are, not converted: they are the key of the poll's cache,
+    // which keeps the restored record and each viewer's reply of the snapshots polled lately.
     CServerQuery q(db(),
-        QStringLiteral(
-            "SELECT g.owner AS owner, g.snapshot AS snapshot FROM games g JOIN gameplayers p ON p.gid = g.id "
-            "WHERE g.id = :gid AND g.status IN (:GAME_DISTRIBUTION, :GAME_PLAYING, :GAME_ROUNDCOMPLETED, "
-            ":GAME_GAMEOVER, :GAME_GAMEBREAK) AND p.uid = :uid AND p.status = :SEAT_PLAYING"));
+        QStringLiteral("SELECT g.owner AS owner, CAST(g.snapshot AS BLOB) AS snapshot FROM games g "
+                       "JOIN gameplayers p ON p.gid = g.id "
+                       "WHERE g.id = :gid AND g.status IN (:GAME_DISTRIBUTION, :GAME_PLAYING, :GAME_ROUNDCOMPLETED, "
+                       ":GAME_GAMEOVER, :GAME_GAMEBREAK) AND p.uid = :uid AND p.status = :SEAT_PLAYING"));
     q.bind(":gid", *gameID).bind(":uid", uid);
     if (!q.exec())
         return request.fail(q.errorText());
     if (!q.next())
         return request.fail(key);
-    CServerGameModel game;
-    game.restore(q.value("snapshot").toString());
-    request.done(game.toGameModel(*gameID, q.value("owner").toInt(), uid).serialize());
+    request.doneWithReply(CServerShared::get().snapshots.reply(
+        q.value(1).toByteArray(), *gameID, q.value(0).toInt(), uid));
 }
 
 // A list request may name its reply's msgID, failure key and errorID.

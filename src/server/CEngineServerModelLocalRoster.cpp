@@ -115,11 +115,13 @@ void CEngineServerModelLocal::initNPC(int msgID, int frameID)
     // The read completes later on this thread, as a file read of the platform would;
     // requests taken before it see an empty roster.
     QPointer<CEngineServerModelLocal> self(this);
+    CServerShared::get().rosterReader = this;
     CClock::post(this, [self, msgID, frameID] {
         // A server gone before its read leaves the roster unread: the next init reads it.
         if (!self || !hasDatabase())
             return;
         CServerShared::get().rosterRead = true;
+        CServerShared::get().rosterReader.clear();
         const RequestScope scope(self);
         const QString dir = CServerShared::get().applicationDir.isEmpty() ? QCoreApplication::applicationDirPath()
                                                                           : CServerShared::get().applicationDir;

@@ -58,8 +58,10 @@ void CServerShared::reset()
     pathLocalStorage.clear();
     npc.clear();
     rosterRead = false;
+    rosterReader.clear();
     tokenHints.clear();
     lastRemuneration.clear();
+    snapshots.clear();
 }
 
 QString CServerShared::salt() const

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "CGameUserEntity.h"
+#include "CServerSnapshotCache.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -32,6 +35,9 @@ public:
     QList<CGameUserEntity> npc; // the opponent roster, in roster order
     // The roster file has been read since the database was opened (whatever it held).
     bool rosterRead = false;
+    // The server whose roster read is on its way; null once it has run, or when that
+    // server went before it could.
+    QPointer<QObject> rosterReader;
     // Token -> user id of recent session checks. Only a hint: every use is confirmed by
     // the user's own row, so a stale entry costs one primary-key read and nothing else.
     QHash<QString, int> tokenHints;
@@ -39,6 +45,9 @@ public:
     // User id -> the server time of that user's last paid reward. Every local game server
     // of the process pays through it, so a second LAN connection cannot pay again.
     QHash<int, QDateTime> lastRemuneration;
+    // The snapshot poll's restored records and replies; emptied with the connection and
+    // whenever the schema is rebuilt.
+    CServerSnapshotCache snapshots;
     std::function<QDateTime()> clock;
     std::function<void(int)> quitHook;
     QString applicationDir;     // empty: the executable's directory

@@ -71,6 +71,7 @@ void CAvatarView::setNpc(bool on)
     if (on == _npc)
         return;
     _npc = on;
+    _cache.invalidate();
     update();
 }
 
@@ -79,6 +80,7 @@ void CAvatarView::setChecked(bool on)
     if (on == _checked)
         return;
     _checked = on;
+    _cache.invalidate();
     update();
 }
 
@@ -108,6 +110,7 @@ void CAvatarView::take(const QImage &picture)
         painter.end();
         _shown.setDevicePixelRatio(RATIO);
     }
+    _cache.invalidate();
     update();
 }
 
@@ -128,6 +131,11 @@ QRectF CAvatarView::boundingRect() const
 }
 
 void CAvatarView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    _cache.paint(painter, boundingRect(), [this](QPainter *p) { paintView(p); });
+}
+
+void CAvatarView::paintView(QPainter *painter)
 {
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     const QRectF window(-WINDOW_WIDTH / 2.0, -WINDOW_HEIGHT / 2.0, WINDOW_WIDTH, WINDOW_HEIGHT);

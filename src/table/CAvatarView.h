@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CDeviceCache.h"
+
 #include <QGraphicsObject>
 #include <QImage>
 #include <QVariant>
@@ -62,6 +64,7 @@ protected:
 
 private:
     void take(const QImage &picture);
+    void paintView(QPainter *painter);
     void onCacheComplete();
 
     QString _imageSrc;
@@ -73,4 +76,5 @@ private:
     QImage _checkMark;
     bool _npc = false;
     bool _checked = false;
+    CDeviceCache _cache;
 };

@@ -42,8 +42,10 @@ QRectF CGameDesktopView::boundingRect() const
 
 void CGameDesktopView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter->drawImage(QPointF(-ORIGIN_X, -ORIGIN_Y), _picture);
+    _cache.paint(painter, boundingRect(), [this](QPainter *p) {
+        p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p->drawImage(QPointF(-ORIGIN_X, -ORIGIN_Y), _picture);
+    });
 }
 
 void CGameDesktopView::drawNextPosition()
@@ -109,6 +111,7 @@ void CGameDesktopView::paintCard(const Position &position)
     t.rotateRadians(position.rotation);
     t.translate(-CGamePlayingCardView::CARD_WIDTH / 2.0, -CGamePlayingCardView::CARD_HEIGHT / 2.0);
     CDisplayRender::draw(_picture, _brush.get(), t, true);
+    _cache.invalidate();
     update();
 }
 
@@ -121,5 +124,6 @@ void CGameDesktopView::cleanup(bool forget)
     }
     for (const Position &p : _positions)
         paintCard(p);
+    _cache.invalidate();
     update();
 }

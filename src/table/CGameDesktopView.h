@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CDeviceCache.h"
 #include "CPlayingCard.h"
 
 #include <QGraphicsObject>
@@ -67,4 +68,5 @@ private:
     QList<Position> _positions;
     Position _next;
     std::unique_ptr<CGamePlayingCardView> _brush;
+    CDeviceCache _cache;
 };

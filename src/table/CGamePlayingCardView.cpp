@@ -203,6 +203,7 @@ void CGamePlayingCardView::refresh()
         _picture = next;
         _lit = QImage();
         _stack = QImage();
+        _cache.invalidate();
     }
     QGraphicsObject::update();
 }
@@ -211,6 +212,7 @@ void CGamePlayingCardView::setShadows(const QList<CDropShadow> &shadows)
 {
     _shadows = shadows;
     _stack = QImage();
+    _cache.invalidate();
     updateBounds();
     QGraphicsObject::update();
 }
@@ -223,6 +225,7 @@ void CGamePlayingCardView::setColorMultipliers(qreal red, qreal green, qreal blu
     _light[1] = green;
     _light[2] = blue;
     _lit = QImage();
+    _cache.invalidate();
     QGraphicsObject::update();
 }
 
@@ -258,6 +261,11 @@ void CGamePlayingCardView::paint(QPainter *painter, const QStyleOptionGraphicsIt
 {
     if (_picture.isNull())
         return;
+    _cache.paint(painter, _bounds, [this](QPainter *p) { paintCard(p); });
+}
+
+void CGamePlayingCardView::paintCard(QPainter *painter)
+{
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     if (!_shadows.isEmpty()) {
         // The shadow falls the same way on the display whatever the card's rotation.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CDeviceCache.h"
 #include "CGamePlayingCard.h"
 #include "CImageFilters.h"
 
@@ -85,6 +86,7 @@ protected:
 private:
     void refresh();
     void updateBounds();
+    void paintCard(QPainter *painter);
 
     CGamePlayingCard _card;
     QImage _picture;
@@ -96,4 +98,6 @@ private:
     QImage _stack;
     QPointF _stackOrigin;
     qreal _stackAngle = 1e9;
+    // The whole look in device pixels for the rotation and scale last drawn.
+    CDeviceCache _cache;
 };

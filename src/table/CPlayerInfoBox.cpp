@@ -1,6 +1,7 @@
 #include "CPlayerInfoBox.h"
 
 #include "CMain.h"
+#include "CPictureItem.h"
 #include "CResourceNames.h"
 #include "CStringUtils.h"
 #include "CTextPicture.h"
@@ -38,10 +39,8 @@ CPlayerInfoBox::CPlayerInfoBox(int alignH, int alignV, QGraphicsItem *parent)
     _plate = new QGraphicsRectItem(this);
     static_cast<QGraphicsRectItem *>(_plate)->setPen(Qt::NoPen);
     _plate->setAcceptedMouseButtons(Qt::NoButton);
-    _background = new QGraphicsPixmapItem(
-        QPixmap::fromImage(CMain::resourceClass(QStringLiteral("RImagePlayerLabelBg")).newImage()), _plate);
-    _background->setTransformationMode(Qt::SmoothTransformation);
-    _background->setAcceptedMouseButtons(Qt::NoButton);
+    _background
+        = new CPictureItem(CMain::resourceClass(QStringLiteral("RImagePlayerLabelBg")).newImage(), _plate);
 
     _name = new CTextPicture(_plate);
     _name->setFont(CWidgetKit::font(CResourceNames::FONT_LAURELS, NAME_FONT_SIZE));
@@ -74,7 +73,7 @@ CPlayerInfoBox::CPlayerInfoBox(int alignH, int alignV, QGraphicsItem *parent)
 
 QRectF CPlayerInfoBox::plateRect() const
 {
-    return QRectF(_plate->pos(), _background->pixmap().deviceIndependentSize());
+    return QRectF(_plate->pos(), _background->size());
 }
 
 QRectF CPlayerInfoBox::boundingRect() const
@@ -132,7 +131,7 @@ QColor CPlayerInfoBox::scoreColor() const
 void CPlayerInfoBox::layout()
 {
     prepareGeometryChange();
-    const QSizeF size = _background->pixmap().deviceIndependentSize();
+    const QSizeF size = _background->size();
     const qreal w = size.width();
     const qreal h = size.height();
     _plate->setPos(-w * _alignH / 2.0, -h * _alignV / 2.0);

@@ -5,7 +5,7 @@
 #include <QVariant>
 
 class CTextPicture;
-class QGraphicsPixmapItem;
+class CPictureItem;
 
 // A name plate: the plate picture "RImagePlayerLabelBg" with the player's name on the
 // upper line and the score below it, in the score's colour with a black outline glow and
@@ -60,7 +60,7 @@ private:
     void layout();
 
     QGraphicsItem *_plate = nullptr; // holds the background and both lines
-    QGraphicsPixmapItem *_background = nullptr;
+    CPictureItem *_background = nullptr;
     CTextPicture *_name = nullptr;
     CTextPicture *_scoreLine = nullptr;
     int _score = -1;

@@ -28,6 +28,10 @@ CPullMenu::CPullMenu(int position, int size, QGraphicsItem *parent)
     _pull->setCursor(Qt::PointingHandCursor);
     _pull->onClick = [this](QGraphicsSceneMouseEvent *) { pull(); };
     _pull->updateInput();
+    // Built under a parent that is already in a scene, the menu never hears of its scene
+    // arriving (that notice went out while the base was being built): it attaches now.
+    if (scene())
+        attach();
 }
 
 void CPullMenu::setPosition(int position)

@@ -19,6 +19,7 @@ void CTextPicture::invalidate()
 {
     prepareGeometryChange();
     _dirty = true;
+    _cache.invalidate();
     update();
 }
 
@@ -138,6 +139,8 @@ void CTextPicture::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
         render();
     if (_text.isEmpty())
         return;
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter->drawImage(-_origin, _picture);
+    _cache.paint(painter, boundingRect(), [this](QPainter *p) {
+        p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p->drawImage(-_origin, _picture);
+    });
 }

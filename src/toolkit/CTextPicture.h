@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CDeviceCache.h"
 #include "CImageFilters.h"
 
 #include <QFont>
@@ -56,4 +57,5 @@ private:
     QImage _picture;
     QPointF _origin;
     bool _dirty = true;
+    CDeviceCache _cache;
 };

@@ -13,13 +13,13 @@
 
 namespace {
 
-const QPointF NEXT(730, 172);
-const QPointF PREV(70, 172);
-const QPointF JOIN(190, 300);
+const QPointF NEXT(730, 188);
+const QPointF PREV(70, 188);
+const QPointF JOIN(190, 312);
 const QPointF MAIN_MENU(140, 412);
 QPointF slotAt(int i)
 {
-    return { 205.0 + 130 * i, 172 };
+    return { 205.0 + 130 * i, 188 };
 }
 
 constexpr int VIEWER = 50;

@@ -209,10 +209,11 @@ protected:
     }
 
     // The roster's pictures are files beside the program; the avatar cache loads them
-    // from the event loop.
+    // from the event loop, trying its places one after another without waiting between.
     static void loadAvatars()
     {
         CImage::setApplicationDirectory(QStringLiteral(KESTRUM_OUTPUT_DIR));
+        CImage::setRetryDelay(0);
         QStringList sources;
         for (const CGameUserEntity &npc : M::npcList()) {
             CAvatarImageFactory::getImage(npc.avatar);
@@ -228,6 +229,7 @@ protected:
         };
         while (!loaded() && guard.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        CImage::setRetryDelay(CImage::DEFAULT_RETRY_DELAY);
     }
 
     QMap<QString, Account> people;
@@ -237,6 +239,8 @@ struct Tile
 {
     QString title;
     std::function<QGraphicsItem *()> build;
+    // What a person does on the shown screen before it is drawn.
+    std::function<void(ScreenStage &)> act = {};
 };
 
 TEST_F(ScreensGalleryTest, WritesEveryScreenInBothLanguages)
@@ -262,6 +266,11 @@ TEST_F(ScreensGalleryTest, WritesEveryScreenInBothLanguages)
                 auto *screen = new CGameScreenRecruit();
                 screen->setGame(created);
                 return screen;
+            },
+            [](ScreenStage &stage) {
+                // On to a computer opponent, with a picture and a description of its own.
+                stage.click({ 730, 150 });
+                stage.click({ 730, 150 });
             } },
         { "Rating",
             [&] {
@@ -309,6 +318,8 @@ TEST_F(ScreensGalleryTest, WritesEveryScreenInBothLanguages)
             ScreenStage stage;
             QGraphicsItem *screen = tiles.at(row).build();
             stage.show(screen);
+            if (tiles.at(row).act)
+                tiles.at(row).act(stage);
             const QImage shot = stage.render(SCALE * 2);
             // Each screen also at full size, for a closer look.
             QDir().mkpath(tileDir);

@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <random>
+#include <unordered_map>
 
 namespace {
 
@@ -89,6 +91,92 @@ QString walkerText(const CTreeCards &tree, const CPlayingCard &c)
     for (int i : w.best)
         parts << tree.nodeAt(i)->card().serialize();
     return parts.join(' ');
+}
+
+// The memoised search as it first stood: the greatest length by (node, used cards), cut
+// short only when every unused continuing card and one ending card fit. Exact, but on a
+// hand whose longest chain falls short of that (a stop card no chain reaches) it visits
+// every state; a reference for hands too large for the walker.
+struct PreviousSearch
+{
+    const CTreeCards &tree;
+    std::vector<std::uint64_t> next;
+    std::uint64_t continuing = 0, ending = 0;
+    std::unordered_map<std::uint64_t, int> memo;
+
+    explicit PreviousSearch(const CTreeCards &t)
+        : tree(t)
+    {
+        for (int i = 0; i < tree.countNodes(); ++i) {
+            std::uint64_t mask = 0;
+            for (const CTreeCardsNode *s : tree.nodeAt(i)->list())
+                mask |= std::uint64_t(1) << s->index();
+            next.push_back(mask);
+            (tree.nodeAt(i)->isContinuing() ? continuing : ending) |= std::uint64_t(1) << i;
+        }
+    }
+    int best(int v, std::uint64_t used)
+    {
+        if (!next[v])
+            return 1;
+        const std::uint64_t key = used | (std::uint64_t(v) << 58);
+        if (auto it = memo.find(key); it != memo.end())
+            return it->second;
+        const int bound = 1 + std::popcount(continuing & ~used) + ((ending & ~used) ? 1 : 0);
+        int length = 1;
+        for (const CTreeCardsNode *s : tree.nodeAt(v)->list()) {
+            const std::uint64_t bit = std::uint64_t(1) << s->index();
+            if (used & bit)
+                continue;
+            length = std::max(length, 1 + best(s->index(), used | bit));
+            if (length == bound)
+                break;
+        }
+        memo.emplace(key, length);
+        return length;
+    }
+    QString maxList(const CPlayingCard &c)
+    {
+        const CTreeCardsNode *start = tree.node(c);
+        if (!start)
+            return QString();
+        int v = start->index();
+        std::uint64_t used = std::uint64_t(1) << v;
+        QStringList parts{ start->card().serialize() };
+        for (int remaining = best(v, used); remaining > 1; --remaining) {
+            for (const CTreeCardsNode *s : tree.nodeAt(v)->list()) {
+                const std::uint64_t bit = std::uint64_t(1) << s->index();
+                if (!(used & bit) && 1 + best(s->index(), used | bit) == remaining) {
+                    v = s->index();
+                    used |= bit;
+                    parts << s->card().serialize();
+                    break;
+                }
+            }
+        }
+        return parts.join(' ');
+    }
+};
+
+// A two-seat hand by its shape: bit k of `continuing` holds the six, seven, eight or ace
+// (k / 4) of suit k % 4, bit 16 the king of spades; bit s of `stops` a nine of suit s and
+// bit 3 + s the king of suit s (clubs to hearts), which also follows the king of spades.
+QString shapedHand(unsigned continuing, unsigned stops)
+{
+    const char ranks[] = { '6', '7', '8', 'E' };
+    QStringList cards;
+    for (int k = 0; k < 16; ++k)
+        if (continuing >> k & 1)
+            cards << QString("%1%2").arg(k % 4).arg(QChar(ranks[k / 4]));
+    if (continuing >> 16 & 1)
+        cards << "0D";
+    for (int suit = 0; suit < 4; ++suit)
+        if (stops >> suit & 1)
+            cards << QString("%19").arg(suit);
+    for (int suit = 1; suit < 4; ++suit)
+        if (stops >> (3 + suit) & 1)
+            cards << QString("%1D").arg(suit);
+    return cards.join(' ');
 }
 
 } // namespace
@@ -201,4 +289,44 @@ TEST(ChainSearch, WholeContinuingHandStaysSmall)
         }
         EXPECT_LT(tree.memoSize(), 100000u);
     }
+}
+
+// The hands that defeat a search cut short only by "every card fits": continuing cards of
+// three suits with stop cards no chain reaches, the shapes that need the most states of
+// all two-seat hands, and hands of up to 30 cards in two, three and four seats. Each
+// card's chain is the previous search's, and the work stays within a thousand states.
+TEST(ChainSearch, HardHandsGiveThePreviousSearchsChainsInFewStates)
+{
+    QList<QPair<QString, int>> hands;
+    const QString threeSuits = "06 16 26 07 17 27 08 18 28 0E 1E 2E 0D";
+    for (const QString &extra : { "3A", "39 3A 3B 3C", "39 3A 3B 3C 09 1A 2B", "3A 1B" })
+        hands.append({ threeSuits + " " + extra, 2 });
+    hands.append({ "06 16 26 07 17 08 18 28 0E 1E 2E 0D 3A", 2 });
+    // The shapes that take the most states, found over every two-seat shape.
+    for (const auto &[continuing, stops] :
+        { std::pair{ 0x1ef1fu, 0x0eu }, { 0x12f2fu, 0x29u }, { 0x1bcbbu, 0x0au }, { 0x1ffffu, 0x7fu } })
+        hands.append({ shapedHand(continuing, stops), 2 });
+    std::mt19937 rng(24);
+    QStringList deck;
+    for (int suit = 0; suit < 4; ++suit)
+        for (const char rank : QByteArray("6789ABCDE"))
+            deck << QString("%1%2").arg(suit).arg(QChar(rank));
+    for (int round = 0; round < 30; ++round) {
+        QStringList pool = deck;
+        std::shuffle(pool.begin(), pool.end(), rng);
+        hands.append({ pool.mid(0, 20 + int(rng() % 11)).join(' '), 2 + round % 3 });
+    }
+    for (const auto &[cards, players] : hands) {
+        const CTreeCards tree(hand(cards), players);
+        PreviousSearch previous(tree);
+        for (const QString &from : cards.split(' ')) {
+            EXPECT_EQ(text(tree.maxList(card(from))), previous.maxList(card(from)))
+                << cards.toStdString() << " from " << from.toStdString() << " players " << players;
+        }
+        EXPECT_LT(tree.memoSize(), 1024u) << cards.toStdString();
+    }
+    // The first of them is small enough for the full enumeration too.
+    const CTreeCards tree(hand("06 16 07 17 08 18 0E 1E 0D 3A"), 2);
+    for (const QString &from : { "06", "18", "0D", "3A" })
+        EXPECT_EQ(text(tree.maxList(card(from))), text(exhaustiveMaxList(tree, card(from)))) << from.toStdString();
 }

@@ -72,6 +72,11 @@ TEST_F(ServerRosterTest, ServerGoneBeforeItsRosterReadLeavesTheReadToTheNextInit
     writeRoster(rosterOf(3));
     _model->init({{"pathLocalStorage", _storage.path()}, {"frameID", 1}});
     ASSERT_TRUE(CEngineServerModelLocal::hasDatabase());
+    // While the read is on its way, a second init answers at once and leaves it be.
+    CCapturingEngine lanEngine;
+    CEngineServerModelLocal lan(&lanEngine);
+    const CMessage early = call(lan, lanEngine, &CEngineServerModelLocal::init, {{"pathLocalStorage", _storage.path()}});
+    EXPECT_TRUE(CReplyText::read(early.msg).result().isNull());
     _model.reset(); // before the deferred read runs
     QCoreApplication::processEvents();
     EXPECT_TRUE(CEngineServerModelLocal::npcList().isEmpty());
@@ -82,8 +87,6 @@ TEST_F(ServerRosterTest, ServerGoneBeforeItsRosterReadLeavesTheReadToTheNextInit
     EXPECT_EQ(rosterNames(), QStringList({"en|Bot 0", "en|Bot 1", "en|Bot 2"}));
     EXPECT_EQ(reply.result().toString(), "avatars/b0.png|+|avatars/b1.png|+|avatars/b2.png");
     // Once read, a further init answers at once with no list.
-    CCapturingEngine lanEngine;
-    CEngineServerModelLocal lan(&lanEngine);
     const CMessage again = call(lan, lanEngine, &CEngineServerModelLocal::init, {{"pathLocalStorage", _storage.path()}});
     EXPECT_TRUE(CReplyText::read(again.msg).result().isNull());
     EXPECT_EQ(CEngineServerModelLocal::npcList().size(), 3);

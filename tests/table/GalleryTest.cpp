@@ -59,7 +59,7 @@ CGameDesktop pileOf(std::initializer_list<std::pair<int, int>> cards)
     return desktop;
 }
 
-QImage tableInPlay(bool chooseSuit, bool shuffling)
+QImage tableInPlay(bool chooseSuit, bool shuffling, bool dragHandCard)
 {
     CUtils::setSeed(5);
     TableScene table;
@@ -86,6 +86,7 @@ QImage tableInPlay(bool chooseSuit, bool shuffling)
         { { 285, 116 }, 180, CGamePlayerView::VID_HORZ, 6, CGamePlayer::PLAYER_REMOTE },
         { { 444, 225 }, -90, CGamePlayerView::VID_VERT, 4, CGamePlayer::PLAYER_NPC } };
     int next = 0;
+    CGamePlayerView *viewer = nullptr;
     for (const Seat &seat : seats) {
         auto *hand = new CGamePlayerView();
         hand->setVid(seat.vid);
@@ -104,8 +105,10 @@ QImage tableInPlay(bool chooseSuit, bool shuffling)
         scene.addItem(hand);
         hand->update();
         hand->setEnabled(seat.type == CGamePlayer::PLAYER_REAL);
-        if (seat.type == CGamePlayer::PLAYER_REAL)
+        if (seat.type == CGamePlayer::PLAYER_REAL) {
             hand->cards()[2]->setColorMultipliers(1.3, 1.3, 1.3);
+            viewer = hand;
+        }
     }
 
     auto *pack = new CGamePackPlayingCardsView();
@@ -114,8 +117,17 @@ QImage tableInPlay(bool chooseSuit, bool shuffling)
     scene.addItem(pack);
     pack->setEnabled(true);
     pack->setTargetArea(QRectF(135, 324, 300, 100));
-    table.press({ 665, 170 });
-    table.move({ 600, 250 });
+    QPointF held(600, 250);
+    if (dragHandCard) {
+        // The viewer carries a playable card towards the pile.
+        const QPointF grab = viewer->cards()[4]->mapToScene(QPointF(30, 40));
+        table.press(grab);
+        held = QPointF(330, 250);
+        table.move((grab + held) / 2);
+    } else {
+        table.press({ 665, 170 });
+    }
+    table.move(held);
 
     CDistributionCardModel deal(nullptr);
     scene.addItem(deal.card);
@@ -187,7 +199,7 @@ QImage tableInPlay(bool chooseSuit, bool shuffling)
             stepFrames(1);
     }
     QImage image = table.render(2.0);
-    table.release({ 600, 250 });
+    table.release({ 700, 20 });
     return image;
 }
 } // namespace
@@ -269,13 +281,29 @@ TEST(GalleryTest, WritesEveryTableViewInItsStates)
         scene.addItem(mini);
     }
 
+    // Packs: full (35 faint depth shadows under one card), one card, empty; a pile whose
+    // older cards linger as fading traces.
+    const int packSizes[] = { 36, 1, 0 };
+    for (int i = 0; i < 3; ++i) {
+        auto *pack = new CGamePackPlayingCardsView();
+        pack->setSize(packSizes[i]);
+        pack->setPos(300 + i * 120, 400);
+        scene.addItem(pack);
+    }
+    CUtils::setSeed(3);
+    auto *pile = new CGameDesktopView();
+    pile->setPos(670, 330);
+    scene.addItem(pile);
+    pile->setDesktop(pileOf({ { 6, 0 }, { 6, 2 }, { 11, 2 }, { 11, 1 } }));
+    pile->setDesktop(pileOf({ { 11, 1 }, { 8, 1 }, { 8, 3 }, { 13, 3 } }));
+
     const QImage parts = table.render(2.0);
 
     // The table in play: four hands, the pack with a lifted card, the pile, a dealt card
     // in flight, avatars and plates; then the suit chooser and the shuffling overlay.
-    const QImage play = tableInPlay(false, false);
-    const QImage chooser = tableInPlay(true, false);
-    const QImage shuffle = tableInPlay(false, true);
+    const QImage play = tableInPlay(false, false, true);
+    const QImage chooser = tableInPlay(true, false, false);
+    const QImage shuffle = tableInPlay(false, true, false);
 
     QImage sheet(3200, 1800, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::black);

@@ -191,3 +191,19 @@ TEST(PullMenuEdges, RightAndBottomMenusRestBeyondTheirEdge)
     // The tab stays at (370, 60) of the menu whatever the edge: a bottom menu's tab hangs below the screen.
     EXPECT_EQ(bottom->mapToScene(QPointF(370, 60)), QPointF(370, 510));
 }
+
+TEST(PullMenuUnderAParent, BuiltUnderAParentInASceneItStartsOutOfViewAndSlides)
+{
+    CFrameClock::instance()->stop();
+    WidgetScene w;
+    auto *container = new QGraphicsRectItem();
+    w.scene.addItem(container);
+    auto *menu = new CPullMenu(CPullMenu::POSITION_TOP, CPullMenu::ITEM_SIZE_DEFAULT, container);
+    EXPECT_EQ(menu->pos(), QPointF(0, -60));
+    EXPECT_EQ(menu->animationState(), 0);
+    w.click({ 400, menu->y() + 90 });
+    for (int frame = 0; frame < 20; ++frame)
+        CFrameClock::instance()->step();
+    EXPECT_TRUE(menu->isFullyShown());
+    EXPECT_EQ(menu->y(), 0);
+}

@@ -1,5 +1,6 @@
 #include "Steps.h"
 
+#include "CClientDisplay.h"
 #include "CGameDialogPaymentWarning.h"
 #include "CGameMessageBox.h"
 #include "CGamePlayer.h"
@@ -10,6 +11,7 @@
 #include "CGameScreenSelectGame.h"
 #include "CGameScreenWelcome.h"
 #include "CGameView.h"
+#include "CPullMenu.h"
 #include "CScreenNames.h"
 #include "CSimpleButton.h"
 #include "CSimpleCheckBox.h"
@@ -169,6 +171,46 @@ bool createAgainstComputer(PlayedApp &app, Person &person, int opponents, Galler
     person.pressOn(team->playButton());
     if (!arrive(app, N::GAME_SCREEN_GAME))
         return false;
+    return true;
+}
+
+} // namespace Steps
+
+namespace Steps {
+
+bool topMenu(PlayedApp &app, Person &person, int id)
+{
+    CPullMenu *menu = app.display()->topMenu();
+    if (!menu->isFullyShown()) {
+        person.press(menu->mapToScene(QPointF(
+            CPullMenu::PULL_X + CPullMenu::PULL_SIZE / 2.0, CPullMenu::PULL_Y + CPullMenu::PULL_SIZE / 2.0)));
+        if (!app.runUntil([menu] { return menu->isFullyShown(); }, 5000)) {
+            ADD_FAILURE() << "the top menu does not come into view";
+            return false;
+        }
+    }
+    CSimpleButton *item = menu->getMenuItem(id);
+    if (!item || !item->enabled()) {
+        ADD_FAILURE() << "the top menu's item " << id << " is not there to press";
+        return false;
+    }
+    return person.pressOn(item);
+}
+
+bool openSavedGames(PlayedApp &app, Person &person, Gallery *gallery)
+{
+    if (!arrive(app, N::GAME_SCREEN_MAIN_MENU))
+        return false;
+    auto *menu = app.screenAs<CGameScreenMainMenu>(N::GAME_SCREEN_MAIN_MENU);
+    person.pressOn(menu->item(CGameScreenMainMenu::MENUITEM_PLAY));
+    if (!arrive(app, N::GAME_SCREEN_SELECT_GAME))
+        return false;
+    auto *select = app.screenAs<CGameScreenSelectGame>(N::GAME_SCREEN_SELECT_GAME);
+    person.pressOn(select->item(CGameScreenSelectGame::MENUITEM_LOAD_GAME));
+    if (!arrive(app, N::GAME_SCREEN_LOAD_GAME))
+        return false;
+    app.advance(500);
+    shoot(gallery, app, QStringLiteral("saved-games"));
     return true;
 }
 

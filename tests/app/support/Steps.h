@@ -41,3 +41,12 @@ namespace Steps {
 bool createAgainstComputer(PlayedApp &app, Person &person, int opponents, Gallery *gallery = nullptr);
 
 } // namespace Steps
+
+namespace Steps {
+
+// The top menu's item of that id; the person pulls the menu into view first if needed.
+bool topMenu(PlayedApp &app, Person &person, int id);
+// From the main menu through Play and Load game to the saved games.
+bool openSavedGames(PlayedApp &app, Person &person, Gallery *gallery = nullptr);
+
+} // namespace Steps

@@ -187,7 +187,7 @@ bool ClientHarness::runUntil(const std::function<bool()> &done, int virtualMs)
         // A few real milliseconds for the worker thread and the package loader, then a
         // frame and the next step of virtual time.
         QEventLoop loop;
-        QTimer::singleShot(_oneThread ? 0 : 3, &loop, &QEventLoop::quit);
+        QTimer::singleShot(_oneThread ? 0 : 1, &loop, &QEventLoop::quit);
         loop.exec();
         if (done())
             return true;
@@ -345,4 +345,15 @@ bool ClientHarness::registerDevice(const QString &fullName)
     type(fullName);
     clickOn(registration->registerButton());
     return waitForScreen(CScreenNames::GAME_SCREEN_MAIN_MENU);
+}
+
+void ClientHarness::drag(const QPointF &from, const QPointF &to)
+{
+    const QPoint a = _view.mapFromScene(from);
+    const QPoint b = _view.mapFromScene(to);
+    QTest::mouseMove(_view.viewport(), a);
+    QTest::mousePress(_view.viewport(), Qt::LeftButton, {}, a);
+    QTest::mouseMove(_view.viewport(), a + QPoint(0, -40));
+    QTest::mouseMove(_view.viewport(), b);
+    QTest::mouseRelease(_view.viewport(), Qt::LeftButton, {}, b);
 }

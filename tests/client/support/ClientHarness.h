@@ -57,6 +57,7 @@ public:
     void click(const QPointF &scenePos);
     void clickOn(const QGraphicsItem *item);
     void type(const QString &text);
+    void drag(const QPointF &from, const QPointF &to);
 
     // The person's way in: Enter on the welcome screen, the intro's way to the main menu.
     void enter();

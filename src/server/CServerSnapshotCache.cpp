@@ -1,0 +1,24 @@
+#include "CServerSnapshotCache.h"
+
+#include "CGameModel.h"
+#include "CReplyText.h"
+
+QString CServerSnapshotCache::reply(const QByteArray &stored, int gameID, int ownerID, int viewerID)
+{
+    Entry *entry = _entries.object(stored);
+    if (!entry) {
+        entry = new Entry;
+        entry->record.restore(QString::fromUtf8(stored));
+        _entries.insert(stored, entry);
+    }
+    for (const Viewer &v : std::as_const(entry->viewers)) {
+        if (v.gameID == gameID && v.ownerID == ownerID && v.viewerID == viewerID)
+            return v.reply;
+    }
+    if (entry->viewers.size() >= VIEWERS)
+        entry->viewers.clear();
+    const QString text
+        = CReplyText::make(entry->record.toGameModel(gameID, ownerID, viewerID).serialize());
+    entry->viewers.append({ gameID, ownerID, viewerID, text });
+    return text;
+}
