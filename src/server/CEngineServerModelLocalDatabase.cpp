@@ -2,7 +2,7 @@
 #include "CServerQuery.h"
 
 #include "CClientMessage.h"
-#include "CMain.h"
+#include "CAppVersion.h"
 #include "CServerShared.h"
 
 #include <QDir>
@@ -184,7 +184,7 @@ bool CEngineServerModelLocal::prepareSchema()
         CServerQuery version(database, QStringLiteral("REPLACE INTO config (name, value, comment) "
                                                       "VALUES ('version', :value, 'Current version of the application.')"));
         // The application's full version, for the record: a later build writes its own.
-        version.bind(":value", CMain::fullVersion());
+        version.bind(":value", CAppVersion::fullVersion());
         CServerQuery versionDb(database, QStringLiteral("REPLACE INTO config (name, value, comment) "
                                                         "VALUES ('version_db', :value, 'Current version of the database.')"));
         versionDb.bind(":value", VERSION_DB);

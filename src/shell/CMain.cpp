@@ -163,7 +163,7 @@ void CMain::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) {}
 
 QString CMain::fullVersion()
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(VERSION_MAJOR).arg(VERSION_MINOR).arg(VERSION_RELEASE).arg(VERSION_BUILD);
+    return CAppVersion::fullVersion();
 }
 
 QString CMain::AUTHOR_WWW() { return CCookie::cookie().stringValue(KEY_AUTHOR_WWW, DEFAULT_AUTHOR_WWW); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CAppVersion.h"
 #include "CEngineEvent.h"
 #include "CMessage.h"
 
@@ -41,10 +42,10 @@ class CMain : public QGraphicsObject
 {
     Q_OBJECT
 public:
-    static constexpr int VERSION_MAJOR = 4;
-    static constexpr int VERSION_MINOR = 2;
-    static constexpr int VERSION_RELEASE = 5;
-    static constexpr int VERSION_BUILD = 1010;
+    static constexpr int VERSION_MAJOR = CAppVersion::MAJOR;
+    static constexpr int VERSION_MINOR = CAppVersion::MINOR;
+    static constexpr int VERSION_RELEASE = CAppVersion::RELEASE;
+    static constexpr int VERSION_BUILD = CAppVersion::BUILD;
     static constexpr int APP_LAND_WIDTH = 800;
     static constexpr int APP_LAND_HEIGHT = 450;
     static constexpr int WIDTH = APP_LAND_WIDTH;

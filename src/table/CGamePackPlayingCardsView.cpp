@@ -72,6 +72,8 @@ void CGamePackPlayingCardsView::update()
 
 void CGamePackPlayingCardsView::cleanup()
 {
+    // A card put back is no longer carried: a release after a reset reports nothing.
+    _grab.captioned = false;
     _lifted->hide();
 }
 

@@ -52,7 +52,8 @@ public:
 
     // Refreshes the cover (it follows the chosen back) and the depth shadows.
     void update();
-    // Hides the lifted card; the cover and depth follow at the next update or size change.
+    // Hides the lifted card and ends its carry; the cover and depth follow at the next
+    // update or size change.
     void cleanup();
 
     CGamePlayingCardView *cover() const { return _cover; }

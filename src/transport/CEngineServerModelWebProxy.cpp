@@ -2,8 +2,8 @@
 
 #include "CClientMessage.h"
 #include "CEngineServerCustom.h"
+#include "CAppVersion.h"
 #include "CImage.h"
-#include "CMain.h"
 #include "CReplyText.h"
 #include "CTransportTimer.h"
 
@@ -139,7 +139,7 @@ void CEngineServerModelWebProxy::send(const char *operation, const QVariantMap &
 
     // Each key and value percent-encoded on its own, so that '&', '=' and '+' inside a
     // text (a password, a chat line) stay part of it.
-    QByteArray body = "clientID=" + QUrl::toPercentEncoding(CMain::fullVersion());
+    QByteArray body = "clientID=" + QUrl::toPercentEncoding(CAppVersion::fullVersion());
     for (const FormField &field : fields) {
         const QString arg = QLatin1String(field.arg ? field.arg : field.form);
         QString value;

@@ -1,8 +1,11 @@
 #include "CTransportSink.h"
 
-#include "CMain.h"
+#include "CMessageHub.h"
 
 CMessageSink CTransportSink::hub()
 {
-    return [](const CMessage &message) { CMain::postMessage(message.msgID, message.msgType, message.msg); };
+    return [](const CMessage &message) {
+        if (CMessageHub *hub = CMessageHub::current())
+            hub->post(message.msgID, message.msgType, message.msg);
+    };
 }

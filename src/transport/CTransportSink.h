@@ -5,7 +5,7 @@
 #include <functional>
 
 // Where an endpoint sends the replies and notices meant for the client engine. In the
-// application that is the hub (CMain::postMessage); tests give each backside its own
+// application that is the hub of the thread (CMessageHub::current()); tests give each backside its own
 // sink, so that a LAN host and a LAN client can live in one process.
 using CMessageSink = std::function<void(const CMessage &)>;
 

@@ -146,6 +146,30 @@ TEST_F(PackPileShufflingTest, LiftingAndDroppingTheTopCard)
     }
 }
 
+TEST_F(PackPileShufflingTest, PuttingTheLiftedCardBackEndsItsCarry)
+{
+    TableScene table;
+    auto *pack = new CGamePackPlayingCardsView();
+    pack->setPos(665, 170);
+    table.scene.addItem(pack);
+    pack->setTargetArea(QRectF(135, 324, 300, 100));
+    pack->setSize(10);
+    pack->setEnabled(true);
+    QList<int> reports;
+    QObject::connect(pack, &CGamePackPlayingCardsView::changed, [&] { reports.append(pack->eventID()); });
+    table.press({ 665, 170 });
+    pack->setEnabled(false); // turning the pack off does not end a carry
+    EXPECT_TRUE(pack->carrying());
+    pack->cleanup(); // the table starts afresh while the card is held
+    pack->update();
+    table.move({ 285, 350 });
+    table.release({ 285, 350 });
+    EXPECT_EQ(reports, (QList<int>{ 39 }));
+    EXPECT_FALSE(pack->liftedCard()->isVisible());
+    EXPECT_TRUE(pack->cover()->isVisible());
+    EXPECT_EQ(pack->cover()->shadows().size(), 10);
+}
+
 TEST_F(PackPileShufflingTest, PileNextPositionsStayInRangeAndHoldUntilACardArrives)
 {
     CUtils::setSeed(7);

@@ -73,6 +73,7 @@ public:
         const CReplyText reply = CReplyText::read(m.msg);
         switch (m.msgID) {
         case CClientMessage::MSG_ENGINE_INITED:
+            inited = true;
             _npc = CEngineServerModelLocal::npcList().value(0).id;
             _queue.push_back({ S::MSG_REGISTRATION,
                 { { "login", "ann" }, { "password", "s3cret" }, { "fullName", "Ann" } } });
@@ -110,6 +111,7 @@ public:
 
     QStringList replies;
     int errors = 0;
+    bool inited = false;
     bool over = false;
 
 private:
@@ -232,6 +234,10 @@ protected:
                 return CEngineBackside::createInstance();
             });
             client.begin(storage);
+            // The worker starts on real time; until the server has answered its start the
+            // clock only settles and does not move.
+            for (int tries = 0; tries < 1000 && !client.inited; ++tries)
+                CClock::advance(0);
             const qint64 start = CClock::elapsed();
             for (int second = 0; second < 4 * 3600 && !client.over; ++second)
                 CClock::advance(POLL_MS);

@@ -1,8 +1,14 @@
 #pragma once
 
-#include <QImage>
 #include <QString>
 #include <QVariantMap>
+
+// The picture conversions below need QImage; the GUI-free core only declares them.
+#if __has_include(<QImage>)
+#include <QImage>
+#else
+QT_FORWARD_DECLARE_CLASS(QImage)
+#endif
 
 #include <cstdint>
 #include <limits>
@@ -56,7 +62,7 @@ public:
     // The next raw 64 random bits of the source.
     static std::uint64_t next();
 
-    // Picture conversions. A PNG picture from a Base64 data address
+    // Picture conversions, built with the shell (they need Qt's GUI module). A PNG picture from a Base64 data address
     // ("data:image/png;base64,..."); a null picture for anything else or a picture
     // beyond CImage's size bounds.
     static QImage bitmapFromDataURL(const QString &url);
