@@ -10,6 +10,17 @@
 
 namespace {
 constexpr int POLL_CHAT = CGameDef::ID_TIMER_POLL_CHAT;
+
+// The line without blanks at either end.
+QString trimmedLine(const QString &text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && CStringUtils::isBlank(text.at(from)))
+        ++from;
+    while (to > from && CStringUtils::isBlank(text.at(to - 1)))
+        --to;
+    return text.mid(from, to - from);
+}
 } // namespace
 
 CChatArea::CChatArea(CClientContext &context, QObject *parent)
@@ -29,7 +40,7 @@ void CChatArea::onGameChatChangeEvent()
     CClientDisplay &d = *_ctx.display;
     switch (d.chatEventID()) {
     case CGameEvent::EVENT_CHAT_MESSAGE: {
-        const QString text = CStringUtils::trim(d.chatMessage());
+        const QString text = trimmedLine(d.chatMessage());
         if (!text.isEmpty())
             CClientRequests::chatMessage(_ctx.hid(), _ctx.userID(), room(), text);
         d.chatCleanup();

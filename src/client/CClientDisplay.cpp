@@ -373,6 +373,13 @@ int CClientDisplay::messageEventID() const
     return 0;
 }
 
+int CClientDisplay::messageShownCode() const
+{
+    if (auto *box = qobject_cast<CGameMessageBox *>(_messageBox))
+        return CGameMessageBox::presets().value(box->currentPreset()).code;
+    return 0;
+}
+
 // ---- Top menu -----------------------------------------------------------------------------
 
 void CClientDisplay::setMenuItemEnabled(int id, bool enabled)

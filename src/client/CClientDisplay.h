@@ -55,6 +55,8 @@ public:
     void hideMessage();
     bool messageShown() const;
     int messageEventID() const;
+    // The code of the message on show (the first preset's for a code without one).
+    int messageShownCode() const;
 
     // ---- Top menu -------------------------------------------------------------------------
     CPullMenu *topMenu() const { return _topMenu; }
@@ -83,6 +85,7 @@ public:
     int chatNewMessages() const;
     int chatEventID() const;
     void chatReset();
+    QGraphicsObject *chatBox() const { return _chat; }
     void setNotice(int count);
     void hideNotice();
 

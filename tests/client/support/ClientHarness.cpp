@@ -105,7 +105,7 @@ ClientHarness::ClientHarness()
     CEngineServerModelLocal::setQuitHook([](int) {});
     CTimer::useVirtualTime(true);
     CFrameClock::instance()->stop();
-    CMain::setExitHook([](int) {});
+    CMain::setExitHook([code = _exitCode](int c) { *code = c; });
 }
 
 ClientHarness::~ClientHarness()

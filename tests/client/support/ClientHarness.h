@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CAuthManager;
 class CEngineFrontage;
@@ -39,6 +40,8 @@ public:
     static bool packageBuilt();
 
     CMain *main() const { return _main; }
+    // The code the program ended with, once it has.
+    std::optional<int> exitCode() const { return *_exitCode; }
     CEngineFrontage *engine() const;
     CAuthManager *auth() const;
 
@@ -99,4 +102,5 @@ private:
     QList<Entry> _log;
     QStringList _screensShown;
     bool _oneThread = true;
+    std::shared_ptr<std::optional<int>> _exitCode = std::make_shared<std::optional<int>>();
 };
