@@ -1,6 +1,9 @@
 // A four-seat table during a deal flight, drawn whole every frame: hands of five cards,
 // a pile of five, the pack, avatars and plates, against the background picture alone
-// drawn with the same hints, at 800 x 450 and 1600 x 900.
+// drawn with the same hints, at 800 x 450 and 1600 x 900. Every iteration steps the frame
+// clock once (the dealt card starts again when it lands) and renders the whole scene.
+// Qt's raster engine hands blends taller than about 96 rows to its own thread pool, so on
+// a loaded machine the wall times carry that hand-off; the CPU column shows the work.
 #include "BenchSupport.h"
 #include "CAvatarImageFactory.h"
 #include "CAvatarView.h"
@@ -30,7 +33,6 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QPainter>
-#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -171,32 +173,17 @@ void render(QGraphicsScene &scene, QImage &target)
     scene.render(&painter, QRectF(0, 0, target.width(), target.height()), QRectF(0, 0, 800, 450));
 }
 
-std::string label(const char *what, int width, bool oneThread)
+std::string label(const char *what, int width)
 {
-    return std::string(what) + " " + std::to_string(width) + (oneThread ? " one raster thread" : "");
+    return std::string(what) + " " + std::to_string(width);
 }
-
-// Qt's raster engine spreads large blends over its thread pool; on a loaded machine that
-// hand-off costs more than it saves, so each figure is also taken with one thread.
-struct RasterThreads
-{
-    explicit RasterThreads(bool one)
-        : _saved(QThreadPool::globalInstance()->maxThreadCount())
-    {
-        if (one)
-            QThreadPool::globalInstance()->setMaxThreadCount(1);
-    }
-    ~RasterThreads() { QThreadPool::globalInstance()->setMaxThreadCount(_saved); }
-    int _saved;
-};
 
 void BM_Background(benchmark::State &state)
 {
     const int width = int(state.range(0));
-    const RasterThreads threads(state.range(1) == 1);
     QImage target(width, width * 9 / 16, QImage::Format_ARGB32_Premultiplied);
     render(*g_bare, target); // warm-up
-    std::vector<double> &out = samples[label("background alone", width, state.range(1) == 1)];
+    std::vector<double> &out = samples[label("background alone", width)];
     for (auto _ : state)
         timed(out, [&] { render(*g_bare, target); });
 }
@@ -204,7 +191,6 @@ void BM_Background(benchmark::State &state)
 void BM_TableDuringDeal(benchmark::State &state)
 {
     const int width = int(state.range(0));
-    const RasterThreads threads(state.range(1) == 1);
     QImage target(width, width * 9 / 16, QImage::Format_ARGB32_Premultiplied);
     // One warm-up flight: every picture and shadow is made before timing.
     const int landed = g_table->landings;
@@ -212,7 +198,7 @@ void BM_TableDuringDeal(benchmark::State &state)
         CFrameClock::instance()->step();
         render(g_table->scene, target);
     }
-    std::vector<double> &out = samples[label("table during a deal", width, state.range(1) == 1)];
+    std::vector<double> &out = samples[label("table during a deal", width)];
     for (auto _ : state)
         timed(out, [&] {
             CFrameClock::instance()->step();
@@ -222,14 +208,8 @@ void BM_TableDuringDeal(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Background)
-    ->ArgsProduct({ { 800, 1600 }, { 0, 1 } })
-    ->Iterations(1000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TableDuringDeal)
-    ->ArgsProduct({ { 800, 1600 }, { 0, 1 } })
-    ->Iterations(1000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Background)->Arg(800)->Arg(1600)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableDuringDeal)->Arg(800)->Arg(1600)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
@@ -247,16 +227,16 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    for (bool one : { false, true }) {
+    {
         for (int width : { 800, 1600 }) {
-            const auto &base = samples[label("background alone", width, one)];
-            const auto &table = samples[label("table during a deal", width, one)];
+            const auto &base = samples[label("background alone", width)];
+            const auto &table = samples[label("table during a deal", width)];
             if (base.empty() || table.empty())
                 continue;
             const double b50 = percentile(base, 0.5);
             const double t50 = percentile(table, 0.5);
             const double tmax = *std::max_element(table.begin(), table.end());
-            std::printf("\n%d x %d%s\n", width, width * 9 / 16, one ? ", one raster thread" : "");
+            std::printf("\n%d x %d\n", width, width * 9 / 16);
             std::printf("  background  p50 %6.0f us  p99 %6.0f us  max %6.0f us\n", b50,
                 percentile(base, 0.99), *std::max_element(base.begin(), base.end()));
             std::printf("  table       p50 %6.0f us  p99 %6.0f us  max %6.0f us\n", t50,
