@@ -305,6 +305,8 @@ CGameScreenGame &CGameScreenGame::init()
     _play->callingID = 0;
     _play->busy = false;
     _play->card->hide();
+    for (SeatViews &views : _seats)
+        views.drawnPlayer.clear();
     _shuffleWait = false;
     _roundCompleteCount = 0;
     _gameOverCount = 0;
@@ -491,7 +493,17 @@ void CGameScreenGame::drawSeats(const std::array<int, 4> &seats)
     for (int i = 0; i < _game.countPlayers(); ++i) {
         const CGamePlayer &player = *_game.players()[i];
         SeatViews &views = _seats[seats[i]];
-        views.hand->player().restore(player.serialize());
+        const bool viewer = player.id == _viewerID;
+        const QString text = player.serialize();
+        // A seat whose player did not change keeps its fan: rebuilding it would only draw
+        // the same cards again.
+        if (text == views.drawnPlayer) {
+            if (views.hand->enabled() != viewer)
+                views.hand->setEnabled(viewer);
+            continue;
+        }
+        views.drawnPlayer = text;
+        views.hand->player().restore(text);
         if (seats[i] == 0) {
             views.hand->player().sortCardsBySuit();
             // A card that is none of the 36 shows its back and cannot be played.
@@ -502,7 +514,7 @@ void CGameScreenGame::drawSeats(const std::array<int, 4> &seats)
                     views.hand->player().hideCard(c, true);
                 }
         }
-        views.hand->setEnabled(player.id == _viewerID);
+        views.hand->setEnabled(viewer);
         views.hand->update();
         cacheTree(views.hand);
         if (views.avatar) {
