@@ -46,7 +46,7 @@ QRectF CGameChatBoxItem::boundingRect() const
 
 void CGameChatBoxItem::setText(const CChatMessageEntity &message)
 {
-    const QString name = CStringUtils::toLocalText(message.name, LANG::langID());
+    const QString name = CStringUtils::toLocalText(message.name, LANG::textLanguage());
     // Both parts come from other people: escaped, they show as plain characters.
     QString text = message.message;
     text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));

@@ -41,7 +41,7 @@ void CDialogGameBreak::setGame(const CGameModel &game)
     QStringList leavers;
     for (const CGamePlayerPtr &player : game.players())
         if (player->status() == CGamePlayer::STATUS_LEFT)
-            leavers.append(CStringUtils::toLocalText(player->canonicalName(), LANG::langID()));
+            leavers.append(CStringUtils::toLocalText(player->canonicalName(), LANG::textLanguage()));
     const int count = int(leavers.size());
     if (count < 1 || count > int(std::size(LAYOUTS))) {
         setCentredPicture(_title, _title->pixmap().toImage(), 0);

@@ -60,7 +60,7 @@ void CDialogGameOver::setGame(const CGameModel &game, int)
     QStringList winners;
     QStringList losers;
     for (const CGamePlayerPtr &player : game.players()) {
-        const QString name = CStringUtils::toLocalText(player->canonicalName(), LANG::langID());
+        const QString name = CStringUtils::toLocalText(player->canonicalName(), LANG::textLanguage());
         if (player->status() == CGamePlayer::STATUS_WIN)
             winners.append(name);
         else if (player->status() == CGamePlayer::STATUS_LOSE)

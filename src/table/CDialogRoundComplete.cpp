@@ -63,7 +63,7 @@ void CDialogRoundComplete::setGame(const CGameModel &game)
         const qreal columnX = (i % 2 == 0 ? -COLUMN_X : COLUMN_X);
         const qreal rowY = (i / 2) * ROW_STEP + drop;
 
-        entry.name->setText(CStringUtils::toLocalText(player.canonicalName(), LANG::langID()));
+        entry.name->setText(CStringUtils::toLocalText(player.canonicalName(), LANG::textLanguage()));
         // A name too long to be centred in its column starts at the column's left edge.
         const qreal nameLeft = entry.name->naturalWidth() <= COLUMN_WIDTH
             ? columnX - entry.name->naturalWidth() / 2

@@ -95,7 +95,7 @@ void CPlayerInfoBox::setAlignV(int align)
 
 void CPlayerInfoBox::setPlayerName(const QString &text)
 {
-    _name->setText(CStringUtils::toLocalText(text, LANG::langID()));
+    _name->setText(CStringUtils::toLocalText(text, LANG::textLanguage()));
     layout();
 }
 

@@ -159,6 +159,18 @@ TEST_F(Records, DerivedNamesAndSums)
     EXPECT_EQ(u.canonicalName("ru"), "Иван");
     u.name = "||en|Ivan"; // no part for the language, empty first part
     EXPECT_EQ(u.canonicalName("fr"), "* A n o n y m o u s *");
+
+    // The interface is English on every system language but Russian, and so is a name
+    // that exists in both: a German or C-locale system must not show it in Russian.
+    const QString before = LANG::langID();
+    u.name = "ru|Иван||en|Ivan";
+    for (const char *system : {"de", "c", "en"}) {
+        LANG::setLangID(QString::fromLatin1(system));
+        EXPECT_EQ(u.canonicalName(), "Ivan") << system;
+    }
+    LANG::setLangID("ru");
+    EXPECT_EQ(u.canonicalName(), "Иван");
+    LANG::setLangID(before);
 }
 
 TEST_F(Records, PlayerTextRoundTripKeepsHandAndIgnoresTag)

@@ -65,7 +65,7 @@ QString CGameUserEntity::langID()
         QMutexLocker guard(&t.lock);
         lookup = t.langID;
     }
-    return lookup ? lookup() : LANG::langID();
+    return lookup ? lookup() : LANG::textLanguage();
 }
 
 QString CGameUserEntity::canonicalName() const { return canonicalName(langID()); }

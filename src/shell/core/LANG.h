@@ -27,6 +27,11 @@ public:
     static QString langID();
     static void setLangID(const QString &langID);
     static bool isRussian() { return langID() == QLatin1String("ru"); }
+    // The language the interface is shown in, "ru" or "en". Texts that exist in several
+    // languages (the computer opponents' names and descriptions) are resolved by it, so
+    // that a system language other than Russian shows them in English like everything else
+    // rather than in the first language the text lists.
+    static QString textLanguage() { return isRussian() ? QStringLiteral("ru") : QStringLiteral("en"); }
 
     // The four start-up splash texts, stored when the main object is constructed.
     static void storeSplashTexts();
