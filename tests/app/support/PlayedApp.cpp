@@ -7,6 +7,7 @@
 #include "CCookie.h"
 #include "CEngineFrontage.h"
 #include "CEngineServerModelLocal.h"
+#include "CImage.h"
 #include "CFrameClock.h"
 #include "CGameScreenManager.h"
 #include "CGameScreenObject.h"
@@ -67,7 +68,9 @@ PlayedApp::PlayedApp(const QString &storageDir)
     CCookie::cookie().setValue(CCookie::KEY_LOCAL_ADDRESS, QStringLiteral("127.0.0.1"));
     CCookie::cookie().setValue(CCookie::KEY_LOCAL_PORT, 0);
     CCookie::cookie().flush();
-    CEngineServerModelLocal::setApplicationDir(QStringLiteral(KESTRUM_SOURCE_DIR "/assets"));
+    // The executable's folder, as for the application: the roster and its pictures.
+    CEngineServerModelLocal::setApplicationDir(QStringLiteral(KESTRUM_OUTPUT_DIR));
+    CImage::setApplicationDirectory(QStringLiteral(KESTRUM_OUTPUT_DIR));
     CEngineServerModelLocal::setQuitHook([](int) {});
     CTimer::useVirtualTime(true);
     CFrameClock::instance()->stop();
