@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang pkg-config ccache
+    cmake ninja-build g++ clang clang-format pkg-config ccache
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6-dev
     libqt6sql6-sqlite gstreamer1.0-plugins-good gstreamer1.0-plugins-base
     libsodium-dev zlib1g-dev googletest libbenchmark-dev sqlite3
