@@ -1,5 +1,11 @@
 #include "BenchSupport.h"
 
+#include "CGameModel.h"
+#include "CGamePlayer.h"
+#include "CGamePlayingCard.h"
+#include "CReplyText.h"
+#include "CServerGameModel.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -99,4 +105,141 @@ void printRatioTable(const Samples &samples, const std::vector<const char *> &na
         std::printf("%-*s %10.1f %10.1f %11.2fx %11.2fx\n", width, name, median, p99, median / baseMedian,
             p99 / baseP99);
     }
+}
+
+// ---- BenchTable ----
+
+BenchTable::BenchTable(
+    CEngineServerModelLocal &model, CountingEngine &engine, std::vector<Person> people, QList<int> opponents)
+    : _model(model)
+    , _engine(engine)
+    , _people(std::move(people))
+    , _opponents(std::move(opponents))
+{
+}
+
+bool BenchTable::send(Op op, const QVariantMap &data, std::vector<double> *timing)
+{
+    QVariantMap d = data;
+    d["frameID"] = 1;
+    if (timing)
+        timed(*timing, [&] { (_model.*op)(d); });
+    else
+        (_model.*op)(d);
+    return _engine.last.msg.toString().endsWith(QLatin1String("\"errorID\":400}"));
+}
+
+const BenchTable::Person *BenchTable::person(int uid) const
+{
+    for (const Person &p : _people)
+        if (p.id == uid)
+            return &p;
+    return nullptr;
+}
+
+bool BenchTable::gather(const Advance &advance)
+{
+    const Person &owner = _people.front();
+    const QVariantMap me = { { "hid", owner.hid }, { "ownerID", owner.id } };
+    if (!send(&CEngineServerModelLocal::doCreateGame, me, nullptr))
+        return false;
+    CGameModel created;
+    created.restore(CReplyText::read(_engine.last.msg).result().toString());
+    _gameID = created.gameID();
+    QVariantMap game = me;
+    game["gameID"] = _gameID;
+    QList<int> guests = _opponents;
+    for (size_t i = 1; i < _people.size(); ++i) {
+        advance(1);
+        if (!send(&CEngineServerModelLocal::doJoinGame,
+                { { "hid", _people[i].hid }, { "userID", _people[i].id }, { "gameID", _gameID } }, nullptr))
+            return false;
+        guests.prepend(_people[i].id);
+    }
+    for (const int uid : guests) {
+        QVariantMap invite = game;
+        invite["userID"] = uid;
+        if (!send(&CEngineServerModelLocal::doInvitePlayer, invite, nullptr))
+            return false;
+    }
+    advance(1);
+    return send(&CEngineServerModelLocal::doStartGame, game, nullptr);
+}
+
+bool BenchTable::step(const Advance &advance, bool pace, std::vector<double> *timing)
+{
+    CServerQuery row(
+        CEngineServerModelLocal::db(), "SELECT uid_collecting, snapshot FROM games WHERE id = :g");
+    row.bind(":g", _gameID);
+    if (!row.exec() || !row.next())
+        fatal("table row");
+    const int collecting = row.value(0).toInt();
+    CServerGameModel g;
+    g.restore(row.value(1).toString());
+    const Person &owner = _people.front();
+    const auto reset = [&](const Person &who) {
+        send(&CEngineServerModelLocal::doResetTrigger, { { "hid", who.hid }, { "gameID", _gameID } }, timing);
+    };
+    const auto wait = [&](int seconds) {
+        if (pace)
+            advance(seconds);
+    };
+    wait(1);
+    if (g.status == CGameModel::STATUS_GAMEOVER) {
+        _over = true;
+        return false;
+    }
+    const QVariantMap byOwner = { { "hid", owner.hid }, { "ownerID", owner.id }, { "gameID", _gameID } };
+    const auto with = [&](QVariantMap d, const QString &key, const QVariant &value) {
+        d[key] = value;
+        return d;
+    };
+    if (g.status == CGameModel::STATUS_ROUNDCOMPLETED && g.actionID == CGameModel::ACTION_SHUFFLING) {
+        wait(2);
+        reset(owner);
+        return send(&CEngineServerModelLocal::doRequestCardsDistribution, byOwner, timing);
+    }
+    if (g.status == CGameModel::STATUS_ROUNDCOMPLETED) {
+        const Person *who = g.confirms.isEmpty() ? &owner : person(g.confirms.first());
+        if (!who)
+            who = &owner;
+        return send(&CEngineServerModelLocal::doStartGame,
+            { { "hid", who->hid }, { "ownerID", who->id }, { "gameID", _gameID } }, timing);
+    }
+    if (g.actionID == CGameModel::ACTION_SHUFFLING || g.actionID == CGameModel::ACTION_COLLECT) {
+        const Person *collector = person(collecting);
+        if (g.actionID == CGameModel::ACTION_SHUFFLING)
+            wait(2);
+        const Person &sender = (g.actionID == CGameModel::ACTION_COLLECT && collector) ? *collector : owner;
+        reset(sender);
+        return send(&CEngineServerModelLocal::doRequestCard,
+            { { "hid", sender.hid }, { "ownerID", sender.id }, { "gameID", _gameID }, { "userID", collecting } },
+            timing);
+    }
+    const CGamePlayer *caller = g.seat(g.caller);
+    if (!caller)
+        return false;
+    const Person *who = person(caller->id);
+    if (g.actionID == CGameModel::ACTION_REQUEST_SUIT) {
+        if (!who) {
+            wait(2);
+            reset(owner);
+            return send(&CEngineServerModelLocal::doRequestSuitNPC, with(byOwner, "userID", caller->id), timing);
+        }
+        reset(*who);
+        return send(&CEngineServerModelLocal::doSetSuit,
+            { { "hid", who->hid }, { "userID", who->id }, { "gameID", _gameID }, { "suit", 0 } }, timing);
+    }
+    if (!who) {
+        wait(2);
+        reset(owner);
+        return send(&CEngineServerModelLocal::doRequestCallNPC, with(byOwner, "userID", caller->id), timing);
+    }
+    int hash = 0;
+    for (int i = 0; i < caller->countCards() && !hash; ++i)
+        if (caller->isCardEnabled(i) && caller->action() != CGamePlayer::ACTION_PASS)
+            hash = caller->peekCard(i)->hash();
+    reset(*who);
+    return send(&CEngineServerModelLocal::doCall,
+        { { "hid", who->hid }, { "userID", who->id }, { "gameID", _gameID }, { "card", hash } }, timing);
 }

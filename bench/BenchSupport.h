@@ -12,9 +12,11 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <QList>
 #include <QVariantMap>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,3 +93,46 @@ double percentile(std::vector<double> v, double p);
 // left-aligned in width characters.
 void printRatioTable(const Samples &samples, const std::vector<const char *> &names, int width,
     const char *title, const char *medianLabel);
+
+// One table played through the server's operations the way its clients play it: the
+// owner creates the game, the other people join and are invited with the opponents, the
+// owner starts it; then each step sends the one request the state of the game calls for
+// (a move, a card, a suit, a deal, a confirmation), with the trigger reset before it.
+class BenchTable
+{
+public:
+    struct Person
+    {
+        int id = 0;
+        QString hid;
+    };
+    // Moves the server's clock on by that many seconds.
+    using Advance = std::function<void(int seconds)>;
+
+    BenchTable(CEngineServerModelLocal &model, CountingEngine &engine, std::vector<Person> people,
+        QList<int> opponents);
+
+    // False when the lobby refused a step.
+    bool gather(const Advance &advance);
+    // One request of the game's course, timed into timing when given. With pace, the
+    // clock moves on as a client waits before it (a second, two more before an
+    // opponent's move or the end of a shuffle); without, the caller keeps time. False once
+    // the game is over or when the request was refused.
+    bool step(const Advance &advance, bool pace, std::vector<double> *timing = nullptr);
+    bool over() const { return _over; }
+    int gameID() const { return _gameID; }
+    const std::vector<Person> &people() const { return _people; }
+
+private:
+    using Op = void (CEngineServerModelLocal::*)(const QVariantMap &);
+    // Runs one operation; true when it answered success (400).
+    bool send(Op op, const QVariantMap &data, std::vector<double> *timing);
+    const Person *person(int uid) const;
+
+    CEngineServerModelLocal &_model;
+    CountingEngine &_engine;
+    std::vector<Person> _people;
+    QList<int> _opponents;
+    int _gameID = 0;
+    bool _over = false;
+};

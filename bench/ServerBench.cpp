@@ -1,7 +1,17 @@
 // Latency of the local game server's three busiest polls (session check, game snapshot,
 // chat) on a database of 1,000 users, 10,000 games and 100,000 messages, each against a
-// bare single-row UPDATE + COMMIT on the same file in the same run. The figures that
-// matter are the median and p99 ratios printed at the end; target: median at most 5x.
+// bare single-row UPDATE + COMMIT on the same file in the same run. The bare UPDATE
+// writes the value the row holds, which SQLite skips, so it is a commit that only takes
+// the lock; a commit that changes its row is the second baseline.
+//
+// The pattern clients make at the table: 200 tables of three people, each person
+// polling its game once a (virtual) second, each table changed every 3 s by a move
+// through the server, some of those changes written by a second connection to the file
+// instead and some tables written twice within one second; then the same polls while no
+// game changes. And the requests of whole four-seat games (the owner and three
+// opponents), as the owner's client drives them. Targets against the changing commit:
+// the poll at the table at most 3x, the poll of an unchanged game at most 2x, a game
+// request at most 6x.
 #include "BenchSupport.h"
 #include "CEngineServerModelLocal.h"
 #include "CGameModel.h"
@@ -10,9 +20,12 @@
 #include "CServerPassword.h"
 #include "CServerQuery.h"
 #include "CServerTransaction.h"
+#include "CUtils.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
@@ -50,6 +63,16 @@ qint64 lastInsertId()
 void buildWorld()
 {
     world = new World;
+    // Three computer opponents for the whole four-seat games.
+    QFile roster(QDir(world->appDir.path()).filePath("npc.xml"));
+    if (!roster.open(QIODevice::WriteOnly))
+        fatal("npc.xml");
+    roster.write("<players>"
+                 "<player><name>Nina</name><image>n1.png</image><description>one</description></player>"
+                 "<player><name>Oleg</name><image>n2.png</image><description>two</description></player>"
+                 "<player><name>Pavel</name><image>n3.png</image><description>three</description></player>"
+                 "</players>");
+    roster.close();
     if (!world->start()) {
         std::fprintf(stderr, "database did not open\n");
         std::exit(1);
@@ -225,6 +248,202 @@ void BM_GetMessagesSteady(benchmark::State &state)
         ++i;
     }
 }
+// The second baseline: a single-row UPDATE that changes the row, and its COMMIT.
+void BM_ChangingCommit(benchmark::State &state)
+{
+    QSqlDatabase db = CEngineServerModelLocal::db();
+    QSqlQuery q(db);
+    q.prepare("UPDATE users SET balance = balance + 1 WHERE id = :id");
+    measure(state, "changing UPDATE+COMMIT", [&](int i) {
+        db.transaction();
+        q.bindValue(":id", world->userIDs[size_t(i % USERS)]);
+        q.exec();
+        db.commit();
+    });
+}
+
+// ---- at the table: the server's clock is virtual, one second per round of polls ----
+constexpr int TABLES = 200;
+constexpr int VIEWERS = 3;
+constexpr int TABLE_SECONDS = 30;
+constexpr int UNCHANGED_SECONDS = 10;
+
+QDateTime tableNow;
+void advanceTable(int seconds) { tableNow = tableNow.addSecs(seconds); }
+
+// People for the tables, written straight into the database with their session tokens.
+std::vector<BenchTable::Person> newPeople(int count, const QString &prefix)
+{
+    std::vector<BenchTable::Person> people;
+    const QString now = CEngineServerModelLocal::sqlTime(tableNow);
+    CServerTransaction tx(CEngineServerModelLocal::db());
+    for (int i = 0; i < count; ++i) {
+        BenchTable::Person p;
+        p.hid = CServerPassword::newToken();
+        exec("INSERT INTO users (login, password, name, balance, avatar, hid, regtime, last_visited) "
+             "VALUES (:login, 'x', :name, 1000000, '', :hid, :now, :now)",
+            { { ":login", QString("%1%2").arg(prefix).arg(i) }, { ":name", QString("en|%1 %2").arg(prefix).arg(i) },
+                { ":hid", p.hid }, { ":now", now } });
+        p.id = int(lastInsertId());
+        exec("INSERT INTO gamerating (uid, time_last_played) VALUES (:uid, :now)", { { ":uid", p.id }, { ":now", now } });
+        exec("INSERT INTO usertools (uid, time_balance_added) VALUES (:uid, :now)", { { ":uid", p.id }, { ":now", now } });
+        people.push_back(p);
+    }
+    tx.commit();
+    return people;
+}
+
+struct Tables
+{
+    std::vector<std::unique_ptr<BenchTable>> tables;
+    QSqlDatabase other; // a second connection to the same file
+    int moves = 0, refused = 0, otherWrites = 0, doubleWrites = 0, regathered = 0;
+};
+Tables *tables = nullptr;
+
+void buildTables()
+{
+    tables = new Tables;
+    const std::vector<BenchTable::Person> people = newPeople(TABLES * VIEWERS, "viewer");
+    for (int t = 0; t < TABLES; ++t) {
+        auto table = std::make_unique<BenchTable>(*world->model, world->engine,
+            std::vector<BenchTable::Person>(people.begin() + t * VIEWERS, people.begin() + (t + 1) * VIEWERS),
+            QList<int>());
+        if (!table->gather(advanceTable))
+            fatal(QStringLiteral("table %1 did not start: %2").arg(t).arg(world->engine.last.msg.toString()));
+        tables->tables.push_back(std::move(table));
+    }
+    tables->other = QSqlDatabase::addDatabase("QSQLITE", "bench-other");
+    tables->other.setDatabaseName(QDir(world->storage.path()).filePath("dbKestrum.db"));
+    if (!tables->other.open())
+        fatal("second connection");
+    QSqlQuery(tables->other).exec("PRAGMA busy_timeout = 5000");
+}
+
+// A change written by the second connection: the seat's previous score moves on, which
+// every viewer's reply shows.
+void writeElsewhere(const BenchTable &table)
+{
+    QSqlQuery read(tables->other);
+    read.prepare("SELECT snapshot FROM games WHERE id = :g");
+    read.bindValue(":g", table.gameID());
+    if (!read.exec() || !read.next())
+        fatal("second connection read");
+    CServerGameModel game;
+    game.restore(read.value(0).toString());
+    read.finish();
+    if (CGamePlayer *seat = game.seat(0))
+        seat->setPrevScore(seat->prevScore() + 1);
+    QSqlQuery write(tables->other);
+    write.prepare("UPDATE games SET snapshot = :s WHERE id = :g");
+    write.bindValue(":s", game.serialize());
+    write.bindValue(":g", table.gameID());
+    if (!write.exec())
+        fatal("second connection write");
+    ++tables->otherWrites;
+}
+
+void pollTable(const BenchTable &table, std::vector<double> &out, int viewer)
+{
+    const BenchTable::Person &p = table.people()[size_t(viewer)];
+    timed(out, [&] {
+        world->model->doGetGameSnapshot(
+            { { "hid", p.hid }, { "userID", p.id }, { "gameID", table.gameID() }, { "frameID", 1 } });
+    });
+}
+
+void BM_SnapshotAtTheTable(benchmark::State &state)
+{
+    tableNow = QDateTime::currentDateTimeUtc();
+    CEngineServerModelLocal::setClock([] { return tableNow; });
+    if (!tables)
+        buildTables();
+    std::vector<double> &out = samples["snapshot poll at the table"];
+    int second = 0;
+    for (auto _ : state) {
+        for (int t = 0; t < TABLES; ++t) {
+            std::unique_ptr<BenchTable> &slot = tables->tables[size_t(t)];
+            if ((second + t) % 3 != 0)
+                continue;
+            if (slot->over()) {
+                slot = std::make_unique<BenchTable>(*world->model, world->engine, slot->people(), QList<int>());
+                if (!slot->gather(advanceTable))
+                    fatal("table did not start again");
+                ++tables->regathered;
+                continue;
+            }
+            BenchTable &table = *slot;
+            if (t % 10 == 7) {
+                writeElsewhere(table);
+            } else if (table.step(advanceTable, false)) {
+                ++tables->moves;
+            } else if (!table.over()) {
+                ++tables->refused;
+            }
+        }
+        for (int t = 0; t < TABLES; ++t) {
+            const BenchTable &table = *tables->tables[size_t(t)];
+            for (int v = 0; v < VIEWERS; ++v) {
+                pollTable(table, out, v);
+                // Some tables are written twice within the second, between their polls.
+                if (v == 0 && t % 25 == 3 && (second + t) % 3 == 0) {
+                    writeElsewhere(table);
+                    ++tables->doubleWrites;
+                }
+            }
+        }
+        advanceTable(1);
+        ++second;
+    }
+    CEngineServerModelLocal::setClock({});
+}
+
+
+void BM_SnapshotUnchanged(benchmark::State &state)
+{
+
+    CEngineServerModelLocal::setClock([] { return tableNow; });
+    if (!tables)
+        buildTables();
+    std::vector<double> &out = samples["snapshot poll, unchanged game"];
+    for (auto _ : state) {
+        for (int t = 0; t < TABLES; ++t)
+            for (int v = 0; v < VIEWERS; ++v)
+                pollTable(*tables->tables[size_t(t)], out, v);
+        advanceTable(1);
+    }
+    CEngineServerModelLocal::setClock({});
+}
+
+// Whole four-seat games: the owner and the three opponents of the roster, every request
+// the owner's client sends for the game's course (trigger resets and the moves) timed.
+int wholeGames = 0;
+void BM_WholeFourSeatGame(benchmark::State &state)
+{
+    tableNow = QDateTime::currentDateTimeUtc();
+    CEngineServerModelLocal::setClock([] { return tableNow; });
+    QList<int> opponents;
+    for (const CGameUserEntity &n : CEngineServerModelLocal::npcList())
+        opponents << n.id;
+    if (opponents.size() != 3)
+        fatal("roster");
+    static const std::vector<BenchTable::Person> owners = newPeople(64, "owner");
+    std::vector<double> &out = samples["game request in a whole four-seat game"];
+    quint64 seed = 1;
+    for (auto _ : state) {
+        CUtils::setSeed(seed);
+        BenchTable game(*world->model, world->engine, { owners[size_t(seed % owners.size())] }, opponents);
+        ++seed;
+        if (!game.gather(advanceTable))
+            fatal(QStringLiteral("four-seat game did not start: %1").arg(world->engine.last.msg.toString()));
+        for (int guard = 0; guard < 50000 && !game.over(); ++guard)
+            game.step(advanceTable, true, &out);
+        if (!game.over())
+            fatal("the game did not end");
+        ++wholeGames;
+    }
+    CEngineServerModelLocal::setClock({});
+}
 } // namespace
 
 BENCHMARK(BM_BareCommit)->Iterations(3000)->Unit(benchmark::kMicrosecond);
@@ -236,6 +455,10 @@ BENCHMARK(BM_StepUserText)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameSnapshot)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetMessages)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetMessagesSteady)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChangingCommit)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotAtTheTable)->Iterations(TABLE_SECONDS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotUnchanged)->Iterations(UNCHANGED_SECONDS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeFourSeatGame)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -256,6 +479,33 @@ int main(int argc, char **argv)
             "doGetMessages (steady)" },
         24, "operation", "median");
     std::printf("(target: median at most 5x the bare commit)\n");
+
+    printRatioTable(samples,
+        { "changing UPDATE+COMMIT", "bare UPDATE+COMMIT", "snapshot poll at the table",
+            "snapshot poll, unchanged game", "game request in a whole four-seat game" },
+        40, "against the changing commit", "median");
+    const double changing = percentile(samples["changing UPDATE+COMMIT"], 0.5);
+    const auto figure = [&](const char *label, const char *name) {
+        const double median = percentile(samples[name], 0.5);
+        std::printf("%s: median %.1f us, %.2fx the changing commit\n", label, median, median / changing);
+    };
+    std::printf("\n");
+    figure("snapshot poll at the table", "snapshot poll at the table");
+    figure("snapshot poll, unchanged game", "snapshot poll, unchanged game");
+    figure("game request in a whole four-seat game", "game request in a whole four-seat game");
+    std::printf("(targets: at most 3x, 2x and 6x; the lock-only commit is %.2fx the changing one)\n",
+        percentile(samples["bare UPDATE+COMMIT"], 0.5) / changing);
+    if (tables)
+        std::printf("tables: %d moves through the server, %d refused, %d changes and %d second writes by "
+                    "another connection, %d games started again; %d whole four-seat games\n",
+            tables->moves, tables->refused, tables->otherWrites - tables->doubleWrites, tables->doubleWrites,
+            tables->regathered, wholeGames);
+    if (tables) {
+        tables->other.close();
+        tables->other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("bench-other");
+        delete tables;
+    }
     delete world;
     CEngineServerModelLocal::resetShared();
     return 0;

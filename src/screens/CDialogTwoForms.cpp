@@ -62,10 +62,12 @@ void CDialogTwoForms::showQuestion(const QString &messageHtml, const QString &pr
     _prompt->setY(MESSAGE_TOP_QUESTION + _message->boundingRect().height() + PROMPT_GAP);
     _prompt->setVisible(true);
 
-    CScreenPictures::setButton(_buttonLeft, QStringLiteral("RImageDialogButtonNo"), true, false);
+    CScreenPictures::setButton(
+        _buttonLeft, QStringLiteral("RImageDialogButtonNo"), true, CScreenPictures::LOOKS_NORMAL_HOVER);
     _buttonLeft->id = CGameEvent::EVENT_CANCEL;
     _buttonLeft->setVisible(true);
-    CScreenPictures::setButton(_buttonRight, QStringLiteral("RImageDialogButtonYes"), true, false);
+    CScreenPictures::setButton(
+        _buttonRight, QStringLiteral("RImageDialogButtonYes"), true, CScreenPictures::LOOKS_NORMAL_HOVER);
     _buttonRight->id = yesCode;
     _buttonRight->setX(BUTTON_OFFSET_X);
 
@@ -79,7 +81,8 @@ void CDialogTwoForms::showNotice(const QString &messageHtml)
     CScreenPictures::clearButton(_buttonLeft);
     _buttonLeft->setVisible(false);
     _buttonLeft->id = CGameEvent::EVENT_NONE;
-    CScreenPictures::setButton(_buttonRight, QStringLiteral("RImageButtonOk"), true, false);
+    CScreenPictures::setButton(
+        _buttonRight, QStringLiteral("RImageButtonOk"), true, CScreenPictures::LOOKS_NORMAL_HOVER);
     _buttonRight->id = CGameEvent::EVENT_CLOSED;
     _buttonRight->setX(0);
     _prompt->setVisible(false);

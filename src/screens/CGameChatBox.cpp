@@ -43,9 +43,11 @@ CGameChatBox::CGameChatBox(QGraphicsItem *parent)
     connect(_edit, &CSimpleEdit::keyDown, this, &CGameChatBox::onEditKey);
 
     _buttonSend = CScreenWidgets::button(this, CGameEvent::EVENT_CHAT_MESSAGE, QPointF(SEND_X, BUTTON_Y));
-    CScreenPictures::setButton(_buttonSend, QStringLiteral("RImageButtonSendMessage"), false, false);
+    CScreenPictures::setButton(
+        _buttonSend, QStringLiteral("RImageButtonSendMessage"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
     _buttonClose = CScreenWidgets::button(this, CGameEvent::EVENT_CLOSED, QPointF(CLOSE_X, BUTTON_Y));
-    CScreenPictures::setButton(_buttonClose, QStringLiteral("RImageButtonChatClose"), false, false);
+    CScreenPictures::setButton(
+        _buttonClose, QStringLiteral("RImageButtonChatClose"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
     for (CSimpleButton *button : { _buttonSend, _buttonClose })
         connect(button, &CSimpleButton::changed, this, [this, button] { onButton(button); });
 

@@ -54,9 +54,9 @@ void CGameDialogConfirm::setMessage(int preset)
         if (p.preset != preset)
             continue;
         _preset = preset;
-        CScreenPictures::setButton(_buttonLeft, p.leftButton, true, false);
+        CScreenPictures::setButton(_buttonLeft, p.leftButton, true, CScreenPictures::LOOKS_NORMAL_HOVER);
         _buttonLeft->id = p.leftEvent;
-        CScreenPictures::setButton(_buttonRight, p.rightButton, true, false);
+        CScreenPictures::setButton(_buttonRight, p.rightButton, true, CScreenPictures::LOOKS_NORMAL_HOVER);
         _buttonRight->id = p.rightEvent;
 
         // The message stands centred in the room above the buttons, whatever its height

@@ -53,7 +53,8 @@ CGameMessageBox::CGameMessageBox(QGraphicsItem *parent)
     _message->setTransformationMode(Qt::SmoothTransformation);
 
     _buttonOk = CScreenWidgets::button(this, 0, QPointF(OK_X, OK_Y));
-    CScreenPictures::setButton(_buttonOk, QStringLiteral("RImageButtonOk"), true, false);
+    CScreenPictures::setButton(
+        _buttonOk, QStringLiteral("RImageButtonOk"), true, CScreenPictures::LOOKS_NORMAL_HOVER);
     connect(_buttonOk, &CSimpleButton::changed, this, &CGameMessageBox::onButton);
 
     setMessage(presets().first().code);

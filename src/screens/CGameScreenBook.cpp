@@ -25,15 +25,17 @@ CGameScreenBook::CGameScreenBook(const Book &book)
 void CGameScreenBook::loadPictures()
 {
     setBackground(CScreenPictures::image(_info.background));
-    CScreenPictures::setButton(_buttonNextPage, QStringLiteral("RImageButtonNext"), false, false);
-    CScreenPictures::setButton(_buttonPrevPage, QStringLiteral("RImageButtonPrev"), false, false);
+    CScreenPictures::setButton(
+        _buttonNextPage, QStringLiteral("RImageButtonNext"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
+    CScreenPictures::setButton(
+        _buttonPrevPage, QStringLiteral("RImageButtonPrev"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
 
     const QString langID = LANG::langID();
     const int pages = LANG::isRussian() ? _info.pagesRussian : _info.pagesOther;
     _pages.clear();
     for (int page = 1; page <= pages; ++page)
         _pages.append(CScreenPictures::image(CResourceNames::bookPage(_info.pagePrefix, page, langID)));
-    CScreenPictures::setButton(_buttonMainMenu, _info.exitButton, true, false);
+    CScreenPictures::setButton(_buttonMainMenu, _info.exitButton, true, CScreenPictures::LOOKS_NORMAL_HOVER);
 
     _pageIndex = 0;
     showPage();

@@ -81,9 +81,11 @@ QString CGameScreenCredits::www() const
 
 void CGameScreenCredits::loadPictures()
 {
-    CScreenPictures::setButton(_buttonWWW, QStringLiteral("RImageButtonWWW"), false, false);
+    CScreenPictures::setButton(
+        _buttonWWW, QStringLiteral("RImageButtonWWW"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
     setBackground(CScreenPictures::localized(QStringLiteral("RImageCredits")));
-    CScreenPictures::setButton(_buttonOk, QStringLiteral("RImageButtonExit"), true, false);
+    CScreenPictures::setButton(
+        _buttonOk, QStringLiteral("RImageButtonExit"), true, CScreenPictures::LOOKS_NORMAL_HOVER);
 }
 
 void CGameScreenCredits::releasePictures()

@@ -130,7 +130,8 @@ void CGameScreenInfo::loadPictures()
 {
     setBackground(CScreenPictures::image(QStringLiteral("RImageBackgroundC")));
     CScreenPictures::setCentred(_title, CScreenPictures::localized(QStringLiteral("RImageTitleInfo")));
-    CScreenPictures::setButton(_ok, QStringLiteral("RImageButtonOk"), true, false);
+    CScreenPictures::setButton(
+        _ok, QStringLiteral("RImageButtonOk"), true, CScreenPictures::LOOKS_NORMAL_HOVER);
 }
 
 void CGameScreenInfo::releasePictures()

@@ -231,10 +231,13 @@ void CGameScreenJoinGame::loadPictures()
     const QImage vacancy = CScreenPictures::image(QStringLiteral("RImageVacancy"));
     for (Slot &slot : _slots)
         CScreenPictures::setCentred(slot.vacancy, vacancy);
-    CScreenPictures::setButton(_next, QStringLiteral("RImageButtonNext"), false, false);
-    CScreenPictures::setButton(_prev, QStringLiteral("RImageButtonPrev"), false, false);
-    CScreenPictures::setCheckBox(_join);
-    CScreenPictures::setButton(_mainMenu, QStringLiteral("RImageButtonMainMenu"), true, false);
+    CScreenPictures::setButton(
+        _next, QStringLiteral("RImageButtonNext"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
+    CScreenPictures::setButton(
+        _prev, QStringLiteral("RImageButtonPrev"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
+    CScreenPictures::setToggle(_join, QStringLiteral("RImageCheckBox"));
+    CScreenPictures::setButton(
+        _mainMenu, QStringLiteral("RImageButtonMainMenu"), true, CScreenPictures::LOOKS_NORMAL_HOVER);
     CScreenPictures::setCentred(_prompt, CScreenPictures::localized(QStringLiteral("RImagePromptJoinGame")));
     CScreenPictures::setCentred(
         _noGames, CScreenPictures::localized(QStringLiteral("RImageNoAvailableGames")));
@@ -251,5 +254,5 @@ void CGameScreenJoinGame::releasePictures()
         slot.vacancy->setPixmap(QPixmap());
     for (CSimpleButton *button : { _next, _prev, _mainMenu })
         CScreenPictures::clearButton(button);
-    CScreenPictures::clearCheckBox(_join);
+    CScreenPictures::clearToggle(_join);
 }

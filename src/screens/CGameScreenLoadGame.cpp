@@ -119,12 +119,16 @@ void CGameScreenLoadGame::buttonPressed(CSimpleButton *button)
 void CGameScreenLoadGame::loadPictures()
 {
     setBackground(CScreenPictures::image(QStringLiteral("RImageBackgroundC")));
-    CScreenPictures::setButton(_next, QStringLiteral("RImageButtonNext"), false, false);
-    CScreenPictures::setButton(_prev, QStringLiteral("RImageButtonPrev"), false, false);
+    CScreenPictures::setButton(
+        _next, QStringLiteral("RImageButtonNext"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
+    CScreenPictures::setButton(
+        _prev, QStringLiteral("RImageButtonPrev"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
     CScreenPictures::setCentred(
         _noSavedGames, CScreenPictures::localized(QStringLiteral("RImageMessageNoSavedGame")));
-    CScreenPictures::setButton(_mainMenu, QStringLiteral("RImageButtonMainMenu"), true, false);
-    CScreenPictures::setButton(_play, QStringLiteral("RImageButtonPlay"), true, true);
+    CScreenPictures::setButton(
+        _mainMenu, QStringLiteral("RImageButtonMainMenu"), true, CScreenPictures::LOOKS_NORMAL_HOVER);
+    CScreenPictures::setButton(
+        _play, QStringLiteral("RImageButtonPlay"), true, CScreenPictures::LOOKS_WITH_DISABLED);
 }
 
 void CGameScreenLoadGame::releasePictures()

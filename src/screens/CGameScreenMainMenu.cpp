@@ -55,7 +55,7 @@ void CGameScreenMainMenu::loadPictures()
     CScreenPictures::setCentred(_menuBg, CScreenPictures::image(QStringLiteral("RImageMainMenuBg")));
     for (qsizetype i = 0; i < _items.size(); ++i) {
         const QString stem = QStringLiteral("RImageMainMenuItem") + QString::fromLatin1(ITEMS[i].word);
-        CScreenPictures::setButton(_items[i], stem, true, true);
+        CScreenPictures::setButton(_items[i], stem, true, CScreenPictures::LOOKS_WITH_DISABLED);
     }
 }
 

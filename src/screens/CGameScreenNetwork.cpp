@@ -7,9 +7,10 @@
 #include "CInputViewBox.h"
 #include "CLocalAddresses.h"
 #include "CResourceNames.h"
-#include "CScreenArtwork.h"
 #include "CScreenFields.h"
+#include "CScreenPictures.h"
 #include "CScreenRadioGroup.h"
+#include "CScreenWidgets.h"
 #include "CSimpleButton.h"
 #include "CSimpleComboBox.h"
 #include "CSimpleEdit.h"
@@ -75,22 +76,22 @@ QVariantMap listStyle()
 
 CGameScreenNetwork::CGameScreenNetwork()
 {
-    _panel = CScreenArtwork::holder(this, Layout::PANEL);
+    _panel = CScreenWidgets::holder(this, Layout::PANEL);
     _group = new CScreenRadioGroup(this);
     _fields = new CScreenFields(this);
     for (int k = 0; k < PAGE_COUNT; ++k) {
-        _kindLabels[k] = CScreenArtwork::holder(this, { Layout::KIND_X[k], Layout::KIND_LABEL_Y });
+        _kindLabels[k] = CScreenWidgets::holder(this, { Layout::KIND_X[k], Layout::KIND_LABEL_Y });
         auto *radio = new CSimpleRadioButton(Layout::RADIO_RADIUS, this);
         radio->setPos(Layout::KIND_X[k], Layout::RADIO_Y);
         _group->add(radio);
         _pages[k] = new CPage(this);
         _pages[k]->setVisible(k == 0);
-        _prompts[k] = CScreenArtwork::holder(_pages[k], { 400, Layout::PROMPT_Y });
+        _prompts[k] = CScreenWidgets::holder(_pages[k], { 400, Layout::PROMPT_Y });
     }
 
     // Page 0: this device hosts.
-    _localAddressLabel = CScreenArtwork::holder(_pages[0], { Layout::LIST_X, Layout::FIELD_LABEL_Y });
-    _portLabel = CScreenArtwork::holder(_pages[0], { Layout::PORT_X, Layout::FIELD_LABEL_Y });
+    _localAddressLabel = CScreenWidgets::holder(_pages[0], { Layout::LIST_X, Layout::FIELD_LABEL_Y });
+    _portLabel = CScreenWidgets::holder(_pages[0], { Layout::PORT_X, Layout::FIELD_LABEL_Y });
     _localAddress = new CSimpleComboBox(Layout::LIST_WIDTH, Layout::FIELD_HEIGHT, _pages[0]);
     _localAddress->setPos(Layout::LIST_X, Layout::FIELD_Y);
     _localAddress->setStyle(listStyle());
@@ -111,7 +112,7 @@ CGameScreenNetwork::CGameScreenNetwork()
     _port->setText(defaultPort);
 
     // Page 1: a host on the local network.
-    _remoteLabel = CScreenArtwork::holder(_pages[1], { Layout::WIDE_X, Layout::FIELD_LABEL_Y });
+    _remoteLabel = CScreenWidgets::holder(_pages[1], { Layout::WIDE_X, Layout::FIELD_LABEL_Y });
     _remote = _fields->add(
         { Layout::WIDE_X, Layout::FIELD_Y }, Layout::WIDE_WIDTH, Layout::FIELD_HEIGHT, 0, false);
     _remote->setParentItem(_pages[1]);
@@ -119,7 +120,7 @@ CGameScreenNetwork::CGameScreenNetwork()
     _remote->setSoftKeyboard(CSoftKeyboard::KEYBOARD_URL);
 
     // Page 2: the web server.
-    _webLabel = CScreenArtwork::holder(_pages[2], { Layout::WIDE_X, Layout::FIELD_LABEL_Y });
+    _webLabel = CScreenWidgets::holder(_pages[2], { Layout::WIDE_X, Layout::FIELD_LABEL_Y });
     _web = _fields->add(
         { Layout::WIDE_X, Layout::FIELD_Y }, Layout::WIDE_WIDTH, Layout::FIELD_HEIGHT, 0, false);
     _web->setParentItem(_pages[2]);
@@ -129,7 +130,7 @@ CGameScreenNetwork::CGameScreenNetwork()
 
     connect(_group, &CScreenRadioGroup::selectionChanged, this, &CGameScreenNetwork::showPage);
 
-    _ok = CScreenArtwork::button(this, CGameEvent::EVENT_NETWORK, Layout::OK);
+    _ok = CScreenWidgets::button(this, CGameEvent::EVENT_NETWORK, Layout::OK);
     connectButton(_ok);
     _built = true;
 }
@@ -235,41 +236,42 @@ void CGameScreenNetwork::loadPictures()
 {
     if (!_built)
         return;
-    setBackground(CScreenArtwork::image(QStringLiteral("RImageBackgroundC")));
-    CScreenArtwork::setCentred(_panel, CScreenArtwork::image(QStringLiteral("RImageDialogWideBg")));
+    setBackground(CScreenPictures::image(QStringLiteral("RImageBackgroundC")));
+    CScreenPictures::setCentred(_panel, CScreenPictures::image(QStringLiteral("RImageDialogWideBg")));
     for (int k = 0; k < PAGE_COUNT; ++k) {
-        CScreenArtwork::setCentred(_kindLabels[k], CScreenArtwork::localized(QLatin1String(KIND_LABELS[k])));
-        CScreenArtwork::setCentred(_prompts[k], CScreenArtwork::localized(QLatin1String(PROMPTS[k])));
-        CScreenArtwork::setToggle(_group->buttons()[k], QStringLiteral("RImageRadioButton"));
+        CScreenPictures::setCentred(
+            _kindLabels[k], CScreenPictures::localized(QLatin1String(KIND_LABELS[k])));
+        CScreenPictures::setCentred(_prompts[k], CScreenPictures::localized(QLatin1String(PROMPTS[k])));
+        CScreenPictures::setToggle(_group->buttons()[k], QStringLiteral("RImageRadioButton"));
     }
-    const QImage portLabel = CScreenArtwork::localized(QStringLiteral("RImageLabelLocalPort"));
-    const QImage remoteLabel = CScreenArtwork::localized(QStringLiteral("RImageLabelRemoteServer"));
-    const QImage webLabel = CScreenArtwork::localized(QStringLiteral("RImageLabelWebServerAPIURL"));
-    CScreenArtwork::setLeftAligned(
-        _localAddressLabel, CScreenArtwork::localized(QStringLiteral("RImageLabelLocalAddress")));
-    CScreenArtwork::setLeftAligned(_portLabel, portLabel);
-    CScreenArtwork::setLeftAligned(_remoteLabel, remoteLabel);
-    CScreenArtwork::setLeftAligned(_webLabel, webLabel);
+    const QImage portLabel = CScreenPictures::localized(QStringLiteral("RImageLabelLocalPort"));
+    const QImage remoteLabel = CScreenPictures::localized(QStringLiteral("RImageLabelRemoteServer"));
+    const QImage webLabel = CScreenPictures::localized(QStringLiteral("RImageLabelWebServerAPIURL"));
+    CScreenPictures::setLeftAligned(
+        _localAddressLabel, CScreenPictures::localized(QStringLiteral("RImageLabelLocalAddress")));
+    CScreenPictures::setLeftAligned(_portLabel, portLabel);
+    CScreenPictures::setLeftAligned(_remoteLabel, remoteLabel);
+    CScreenPictures::setLeftAligned(_webLabel, webLabel);
     _fields->setLabel(_port, portLabel);
     _fields->setLabel(_remote, remoteLabel);
     _fields->setLabel(_web, webLabel);
-    CScreenArtwork::setButton(
-        _ok, QStringLiteral("RImageButtonOk"), true, CScreenArtwork::LOOKS_NORMAL_HOVER);
+    CScreenPictures::setButton(
+        _ok, QStringLiteral("RImageButtonOk"), true, CScreenPictures::LOOKS_NORMAL_HOVER);
 }
 
 void CGameScreenNetwork::releasePictures()
 {
     if (!_built)
         return;
-    CScreenArtwork::clear(_panel);
+    CScreenPictures::clear(_panel);
     for (int k = 0; k < PAGE_COUNT; ++k) {
-        CScreenArtwork::clear(_kindLabels[k]);
-        CScreenArtwork::clear(_prompts[k]);
-        CScreenArtwork::clearToggle(_group->buttons()[k]);
+        CScreenPictures::clear(_kindLabels[k]);
+        CScreenPictures::clear(_prompts[k]);
+        CScreenPictures::clearToggle(_group->buttons()[k]);
     }
     for (QGraphicsPixmapItem *label : { _localAddressLabel, _portLabel, _remoteLabel, _webLabel })
-        CScreenArtwork::clear(label);
+        CScreenPictures::clear(label);
     for (CSimpleEdit *field : { _port, _remote, _web })
         _fields->setLabel(field, QImage());
-    CScreenArtwork::clearButton(_ok);
+    CScreenPictures::clearButton(_ok);
 }

@@ -3,8 +3,9 @@
 #include "CCardShirtView.h"
 #include "CGameEvent.h"
 #include "CPaintedItem.h"
-#include "CScreenArtwork.h"
+#include "CScreenPictures.h"
 #include "CScreenRadioGroup.h"
+#include "CScreenWidgets.h"
 #include "CSimpleButton.h"
 #include "CSimpleCheckBox.h"
 #include "CSimpleRadioButton.h"
@@ -36,8 +37,8 @@ struct Layout
 
 CGameScreenPreference::CGameScreenPreference()
 {
-    _panel = CScreenArtwork::holder(this, Layout::PANEL);
-    _heading = CScreenArtwork::holder(this, Layout::HEADING);
+    _panel = CScreenWidgets::holder(this, Layout::PANEL);
+    _heading = CScreenWidgets::holder(this, Layout::HEADING);
     _group = new CScreenRadioGroup(this);
     for (int k = 0; k < BACK_CHOICES; ++k) {
         const qreal x = Layout::BACK_FIRST_X + k * Layout::BACK_STEP;
@@ -62,10 +63,10 @@ CGameScreenPreference::CGameScreenPreference()
     _musicBox = addSwitch(CGameEvent::EVENT_MUSIC, { Layout::MUSIC_X, Layout::SWITCH_Y });
     _soundBox->setChecked(_soundOn);
     _musicBox->setChecked(_musicOn);
-    _soundLabel = CScreenArtwork::holder(this, { Layout::SOUND_X + Layout::LABEL_GAP, Layout::SWITCH_Y });
-    _musicLabel = CScreenArtwork::holder(this, { Layout::MUSIC_X + Layout::LABEL_GAP, Layout::SWITCH_Y });
+    _soundLabel = CScreenWidgets::holder(this, { Layout::SOUND_X + Layout::LABEL_GAP, Layout::SWITCH_Y });
+    _musicLabel = CScreenWidgets::holder(this, { Layout::MUSIC_X + Layout::LABEL_GAP, Layout::SWITCH_Y });
 
-    _ok = CScreenArtwork::button(this, CGameEvent::EVENT_PREFERENCE, Layout::OK);
+    _ok = CScreenWidgets::button(this, CGameEvent::EVENT_PREFERENCE, Layout::OK);
     connectButton(_ok);
     _built = true;
 }
@@ -118,20 +119,20 @@ void CGameScreenPreference::loadPictures()
 {
     if (!_built)
         return;
-    setBackground(CScreenArtwork::image(QStringLiteral("RImageBackgroundC")));
-    CScreenArtwork::setCentred(_panel, CScreenArtwork::image(QStringLiteral("RImageDialogWideBg")));
-    CScreenArtwork::setCentred(
-        _heading, CScreenArtwork::localized(QStringLiteral("RImageLabelCardBackside")));
+    setBackground(CScreenPictures::image(QStringLiteral("RImageBackgroundC")));
+    CScreenPictures::setCentred(_panel, CScreenPictures::image(QStringLiteral("RImageDialogWideBg")));
+    CScreenPictures::setCentred(
+        _heading, CScreenPictures::localized(QStringLiteral("RImageLabelCardBackside")));
     for (CSimpleRadioButton *radio : _group->buttons())
-        CScreenArtwork::setToggle(radio, QStringLiteral("RImageRadioButton"));
-    CScreenArtwork::setToggle(_soundBox, QStringLiteral("RImageCheckBox"));
-    CScreenArtwork::setToggle(_musicBox, QStringLiteral("RImageCheckBox"));
-    CScreenArtwork::setLeftAligned(
-        _soundLabel, CScreenArtwork::localized(QStringLiteral("RImageLabelSound")));
-    CScreenArtwork::setLeftAligned(
-        _musicLabel, CScreenArtwork::localized(QStringLiteral("RImageLabelMusic")));
-    CScreenArtwork::setButton(
-        _ok, QStringLiteral("RImageButtonOk"), true, CScreenArtwork::LOOKS_NORMAL_HOVER);
+        CScreenPictures::setToggle(radio, QStringLiteral("RImageRadioButton"));
+    CScreenPictures::setToggle(_soundBox, QStringLiteral("RImageCheckBox"));
+    CScreenPictures::setToggle(_musicBox, QStringLiteral("RImageCheckBox"));
+    CScreenPictures::setLeftAligned(
+        _soundLabel, CScreenPictures::localized(QStringLiteral("RImageLabelSound")));
+    CScreenPictures::setLeftAligned(
+        _musicLabel, CScreenPictures::localized(QStringLiteral("RImageLabelMusic")));
+    CScreenPictures::setButton(
+        _ok, QStringLiteral("RImageButtonOk"), true, CScreenPictures::LOOKS_NORMAL_HOVER);
 }
 
 void CGameScreenPreference::releasePictures()
@@ -139,10 +140,10 @@ void CGameScreenPreference::releasePictures()
     if (!_built)
         return;
     for (QGraphicsPixmapItem *item : { _panel, _heading, _soundLabel, _musicLabel })
-        CScreenArtwork::clear(item);
+        CScreenPictures::clear(item);
     for (CSimpleRadioButton *radio : _group->buttons())
-        CScreenArtwork::clearToggle(radio);
-    CScreenArtwork::clearToggle(_soundBox);
-    CScreenArtwork::clearToggle(_musicBox);
-    CScreenArtwork::clearButton(_ok);
+        CScreenPictures::clearToggle(radio);
+    CScreenPictures::clearToggle(_soundBox);
+    CScreenPictures::clearToggle(_musicBox);
+    CScreenPictures::clearButton(_ok);
 }

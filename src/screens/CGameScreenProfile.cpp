@@ -6,9 +6,10 @@
 #include "CGameEvent.h"
 #include "CGameModel.h"
 #include "CInputRules.h"
-#include "CScreenArtwork.h"
 #include "CScreenFields.h"
+#include "CScreenPictures.h"
 #include "CScreenText.h"
+#include "CScreenWidgets.h"
 #include "CSimpleButton.h"
 #include "CSimpleEdit.h"
 #include "LANG.h"
@@ -51,8 +52,8 @@ constexpr int PLAYER_COUNTS[] = { 2, 3, 4 };
 
 CGameScreenProfile::CGameScreenProfile()
 {
-    _panel = CScreenArtwork::holder(this, Layout::PANEL);
-    _title = CScreenArtwork::holder(this, Layout::TITLE);
+    _panel = CScreenWidgets::holder(this, Layout::PANEL);
+    _title = CScreenWidgets::holder(this, Layout::TITLE);
 
     _avatar = new CAvatarView(this);
     _avatar->setPos(Layout::AVATAR);
@@ -66,7 +67,7 @@ CGameScreenProfile::CGameScreenProfile()
     _picker = new CAvatarPicker(this);
     connect(_picker, &CAvatarPicker::picked, this, &CGameScreenProfile::onPicked);
 
-    _nameLabel = CScreenArtwork::holder(this, { Layout::NAME_X, Layout::NAME_LABEL_Y });
+    _nameLabel = CScreenWidgets::holder(this, { Layout::NAME_X, Layout::NAME_LABEL_Y });
     _fields = new CScreenFields(this);
     _name = _fields->add({ Layout::NAME_X, Layout::NAME_Y }, Layout::NAME_WIDTH, Layout::NAME_HEIGHT,
         CInputRules::FULL_NAME_MAX, false);
@@ -75,12 +76,12 @@ CGameScreenProfile::CGameScreenProfile()
     _balanceCaption = CScreenText::label(this, Layout::BALANCE_TEXT_SIZE);
     _balanceCaption->setText(LANG::getString(QStringLiteral("L_PLAYER_BALANCE")));
     _balanceValue = CScreenText::label(this, Layout::BALANCE_TEXT_SIZE, CScreenText::GOLD);
-    _coin = CScreenArtwork::holder(this, {});
-    CScreenArtwork::setLeftAligned(_coin, CScreenArtwork::image(QStringLiteral("RImageCoin")));
+    _coin = CScreenWidgets::holder(this, {});
+    CScreenPictures::setLeftAligned(_coin, CScreenPictures::image(QStringLiteral("RImageCoin")));
     setUserBalance(0);
 
     const auto iconButton = [this](int id, qreal x) {
-        CSimpleButton *b = CScreenArtwork::button(this, id, { x, Layout::ICON_Y });
+        CSimpleButton *b = CScreenWidgets::button(this, id, { x, Layout::ICON_Y });
         connectButton(b);
         return b;
     };
@@ -90,7 +91,7 @@ CGameScreenProfile::CGameScreenProfile()
     _playerCard = iconButton(CGameEvent::EVENT_PLAYER_INFO, Layout::PLAYER_CARD_X);
     _balance = iconButton(CGameEvent::EVENT_BALANCE, Layout::BALANCE_X);
     _deleteProfile = iconButton(CGameEvent::EVENT_PROFILE_DELETE, Layout::DELETE_PROFILE_X);
-    _ok = CScreenArtwork::button(this, CGameEvent::EVENT_CLOSED, Layout::OK);
+    _ok = CScreenWidgets::button(this, CGameEvent::EVENT_CLOSED, Layout::OK);
     connectButton(_ok);
     _save->setEnabled(false);
     _balance->hide();
@@ -216,21 +217,21 @@ void CGameScreenProfile::loadPictures()
 {
     if (!_built)
         return;
-    setBackground(CScreenArtwork::image(QStringLiteral("RImageBackgroundC")));
-    CScreenArtwork::setCentred(_panel, CScreenArtwork::image(QStringLiteral("RImageDialogWideBg")));
-    CScreenArtwork::setCentred(_title, CScreenArtwork::localized(QStringLiteral("RImageTitleProfile")));
-    const QImage nameLabel = CScreenArtwork::localized(QStringLiteral("RImageLabelFullName"));
-    CScreenArtwork::setLeftAligned(_nameLabel, nameLabel);
+    setBackground(CScreenPictures::image(QStringLiteral("RImageBackgroundC")));
+    CScreenPictures::setCentred(_panel, CScreenPictures::image(QStringLiteral("RImageDialogWideBg")));
+    CScreenPictures::setCentred(_title, CScreenPictures::localized(QStringLiteral("RImageTitleProfile")));
+    const QImage nameLabel = CScreenPictures::localized(QStringLiteral("RImageLabelFullName"));
+    CScreenPictures::setLeftAligned(_nameLabel, nameLabel);
     _fields->setLabel(_name, nameLabel);
-    CScreenArtwork::setButton(
-        _ok, QStringLiteral("RImageButtonOk"), true, CScreenArtwork::LOOKS_NORMAL_HOVER);
-    const int icon = CScreenArtwork::LOOKS_WITH_ACTIVE | CScreenArtwork::LOOKS_WITH_DISABLED;
-    CScreenArtwork::setButton(_loadAvatar, QStringLiteral("RImageButtonAvatarLoad"), false, icon);
-    CScreenArtwork::setButton(_deleteAvatar, QStringLiteral("RImageButtonAvatarDelete"), false, icon);
-    CScreenArtwork::setButton(_save, QStringLiteral("RImageButtonProfileSave"), false, icon);
-    CScreenArtwork::setButton(_deleteProfile, QStringLiteral("RImageButtonProfileDelete"), false, icon);
-    CScreenArtwork::setButton(_playerCard, QStringLiteral("RImageButtonInfo"), false, icon);
-    CScreenArtwork::setButton(_balance, QStringLiteral("RImageButtonBalance"), false, icon);
+    CScreenPictures::setButton(
+        _ok, QStringLiteral("RImageButtonOk"), true, CScreenPictures::LOOKS_NORMAL_HOVER);
+    const int icon = CScreenPictures::LOOKS_WITH_ACTIVE | CScreenPictures::LOOKS_WITH_DISABLED;
+    CScreenPictures::setButton(_loadAvatar, QStringLiteral("RImageButtonAvatarLoad"), false, icon);
+    CScreenPictures::setButton(_deleteAvatar, QStringLiteral("RImageButtonAvatarDelete"), false, icon);
+    CScreenPictures::setButton(_save, QStringLiteral("RImageButtonProfileSave"), false, icon);
+    CScreenPictures::setButton(_deleteProfile, QStringLiteral("RImageButtonProfileDelete"), false, icon);
+    CScreenPictures::setButton(_playerCard, QStringLiteral("RImageButtonInfo"), false, icon);
+    CScreenPictures::setButton(_balance, QStringLiteral("RImageButtonBalance"), false, icon);
     showBalancePart();
     _name->setFocus();
 }
@@ -241,10 +242,10 @@ void CGameScreenProfile::releasePictures()
         return;
     // The coin stays: it was taken once, when the screen was built.
     for (QGraphicsPixmapItem *item : { _panel, _title, _nameLabel })
-        CScreenArtwork::clear(item);
+        CScreenPictures::clear(item);
     _fields->setLabel(_name, QImage());
     for (CSimpleButton *b : { _ok, _loadAvatar, _deleteAvatar, _save, _deleteProfile, _playerCard, _balance })
-        CScreenArtwork::clearButton(b);
+        CScreenPictures::clearButton(b);
 }
 
 QVariant CGameScreenProfile::itemChange(GraphicsItemChange change, const QVariant &value)

@@ -216,7 +216,8 @@ void CGameScreenRating::loadPictures()
 {
     setBackground(CScreenPictures::image(QStringLiteral("RImageBackgroundC")));
     CScreenPictures::setCentred(_title, CScreenPictures::localized(QStringLiteral("RImageTitleRating")));
-    CScreenPictures::setButton(_mainMenu, QStringLiteral("RImageButtonMainMenu"), true, false);
+    CScreenPictures::setButton(
+        _mainMenu, QStringLiteral("RImageButtonMainMenu"), true, CScreenPictures::LOOKS_NORMAL_HOVER);
 }
 
 void CGameScreenRating::releasePictures()

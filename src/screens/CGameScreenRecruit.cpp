@@ -315,11 +315,15 @@ void CGameScreenRecruit::loadPictures()
     const QImage vacancy = CScreenPictures::image(QStringLiteral("RImageVacancy"));
     for (Slot &slot : _slots)
         CScreenPictures::setCentred(slot.vacancy, vacancy);
-    CScreenPictures::setButton(_next, QStringLiteral("RImageButtonNext"), false, false);
-    CScreenPictures::setButton(_prev, QStringLiteral("RImageButtonPrev"), false, false);
-    CScreenPictures::setCheckBox(_invite);
-    CScreenPictures::setButton(_mainMenu, QStringLiteral("RImageButtonMainMenu"), true, false);
-    CScreenPictures::setButton(_play, QStringLiteral("RImageButtonPlay"), true, true);
+    CScreenPictures::setButton(
+        _next, QStringLiteral("RImageButtonNext"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
+    CScreenPictures::setButton(
+        _prev, QStringLiteral("RImageButtonPrev"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
+    CScreenPictures::setToggle(_invite, QStringLiteral("RImageCheckBox"));
+    CScreenPictures::setButton(
+        _mainMenu, QStringLiteral("RImageButtonMainMenu"), true, CScreenPictures::LOOKS_NORMAL_HOVER);
+    CScreenPictures::setButton(
+        _play, QStringLiteral("RImageButtonPlay"), true, CScreenPictures::LOOKS_WITH_DISABLED);
     CScreenPictures::setCentred(_prompt, CScreenPictures::localized(QStringLiteral("RImagePromptRecruit")));
     CScreenPictures::setCentred(
         _teamLabel, CScreenPictures::localized(QStringLiteral("RImageLabelGameTeam")));
@@ -336,5 +340,5 @@ void CGameScreenRecruit::releasePictures()
         slot.vacancy->setPixmap(QPixmap());
     for (CSimpleButton *button : { _next, _prev, _mainMenu, _play })
         CScreenPictures::clearButton(button);
-    CScreenPictures::clearCheckBox(_invite);
+    CScreenPictures::clearToggle(_invite);
 }

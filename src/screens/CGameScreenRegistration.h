@@ -1,13 +1,11 @@
 #pragma once
 
-#include "CGameScreenObject.h"
+#include "CAccountForm.h"
 
 #include <functional>
 
-class CScreenFields;
 class CSimpleButton;
 class CSimpleEdit;
-class QGraphicsPixmapItem;
 
 // The registration screen: a new account from a login, a password and a full name.
 // Register reports EVENT_REGISTER, Login reports EVENT_LOGIN.
@@ -17,7 +15,7 @@ class QGraphicsPixmapItem;
 // MD5 hex digest of it, the pair the automatic device sign-in uses. The mode is read once,
 // when the screen is built, from the provider the client engine installs; without one the
 // identifier counts as empty.
-class CGameScreenRegistration : public CGameScreenObject
+class CGameScreenRegistration : public CAccountForm
 {
     Q_OBJECT
 public:
@@ -43,30 +41,19 @@ public:
     CSimpleEdit *fullNameField() const { return _fullName; }
     CSimpleButton *registerButton() const { return _register; }
     CSimpleButton *loginButton() const { return _loginButton; }
-    CScreenFields *fields() const { return _fields; }
 
 protected:
     void loadPictures() override;
     void releasePictures() override;
-    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    CSimpleEdit *firstField() const override;
 
 private:
     void updateButtons();
-    CSimpleEdit *firstField() const;
 
     bool _deviceMode = false;
-    CScreenFields *_fields = nullptr;
     CSimpleEdit *_login = nullptr;
     CSimpleEdit *_password = nullptr;
     CSimpleEdit *_fullName = nullptr;
     CSimpleButton *_register = nullptr;
     CSimpleButton *_loginButton = nullptr;
-    QGraphicsPixmapItem *_panel = nullptr;
-    QGraphicsPixmapItem *_title = nullptr;
-    QGraphicsPixmapItem *_prompt = nullptr;
-    QGraphicsPixmapItem *_loginLabel = nullptr;
-    QGraphicsPixmapItem *_passwordLabel = nullptr;
-    QGraphicsPixmapItem *_fullNameLabel = nullptr;
-    bool _built = false;
-    bool _placed = false;
 };

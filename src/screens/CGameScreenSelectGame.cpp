@@ -60,7 +60,7 @@ void CGameScreenSelectGame::loadPictures()
     CScreenPictures::setCentred(_menuBg, CScreenPictures::image(QStringLiteral("RImageMenuBg")));
     for (const Item &item : _items) {
         const QString stem = QStringLiteral("RImageMenuItem") + item.word;
-        CScreenPictures::setButton(item.button, stem, true, true);
+        CScreenPictures::setButton(item.button, stem, true, CScreenPictures::LOOKS_WITH_DISABLED);
     }
 }
 

@@ -66,7 +66,8 @@ void CGameScreenWelcome::loadPictures()
         for (int i = 0; i < LIGHTS; ++i)
             _lights[i]->setSpeedAnimation(_tempos[i]);
     }
-    CScreenPictures::setButton(_buttonEnter, QStringLiteral("RImageButtonEnter"), true, false);
+    CScreenPictures::setButton(
+        _buttonEnter, QStringLiteral("RImageButtonEnter"), true, CScreenPictures::LOOKS_NORMAL_HOVER);
 }
 
 void CGameScreenWelcome::releasePictures()

@@ -3,7 +3,7 @@
 #include "CMain.h"
 #include "CResourceNames.h"
 #include "CSimpleButton.h"
-#include "CSimpleCheckBox.h"
+#include "CSimpleToggle.h"
 #include "LANG.h"
 
 #include <QGraphicsPixmapItem>
@@ -23,16 +23,16 @@ QImage CScreenPictures::localized(const QString &stem)
     return image(stem + languageWord());
 }
 
-void CScreenPictures::setButton(CSimpleButton *button, const QString &stem, bool withWords, bool withDisabled)
+void CScreenPictures::setButton(CSimpleButton *button, const QString &stem, bool withWords, int looks)
 {
     const QString word = withWords ? languageWord() : QString();
-    const QImage normal = image(stem + QStringLiteral("Normal") + word);
-    const QImage hover = image(stem + QStringLiteral("Hover") + word);
-    button->setFrameImage(CSimpleButton::STATE_NORMAL, normal);
+    const auto look = [&](const char *state) { return image(stem + QLatin1String(state) + word); };
+    const QImage hover = look("Hover");
+    button->setFrameImage(CSimpleButton::STATE_NORMAL, look("Normal"));
     button->setFrameImage(CSimpleButton::STATE_HOVER, hover);
-    button->setFrameImage(CSimpleButton::STATE_PRESSED, hover);
-    if (withDisabled)
-        button->setFrameImage(CSimpleButton::STATE_DISABLED, image(stem + QStringLiteral("Disabled") + word));
+    button->setFrameImage(CSimpleButton::STATE_PRESSED, (looks & LOOKS_WITH_ACTIVE) ? look("Active") : hover);
+    if (looks & LOOKS_WITH_DISABLED)
+        button->setFrameImage(CSimpleButton::STATE_DISABLED, look("Disabled"));
 }
 
 void CScreenPictures::clearButton(CSimpleButton *button)
@@ -41,26 +41,37 @@ void CScreenPictures::clearButton(CSimpleButton *button)
         button->setFrameImage(state, QImage());
 }
 
-void CScreenPictures::setCheckBox(CSimpleCheckBox *box)
+void CScreenPictures::setToggle(CSimpleToggle *toggle, const QString &stem)
 {
-    const QImage off = image(QStringLiteral("RImageCheckBoxOff"));
-    const QImage on = image(QStringLiteral("RImageCheckBoxOn"));
-    for (uint state = CSimpleToggle::STATE_NORMAL; state <= CSimpleToggle::STATE_PRESSED; ++state) {
-        box->setFrameImage(state, off);
-        box->setFrameImage(state | CSimpleToggle::STATE_CHECKED, on);
+    const QImage off = image(stem + QStringLiteral("Off"));
+    const QImage on = image(stem + QStringLiteral("On"));
+    for (uint state = CSimpleToggle::STATE_NORMAL; state <= CSimpleToggle::STATE_DISABLED; ++state) {
+        toggle->setFrameImage(state, off);
+        toggle->setFrameImage(state | CSimpleToggle::STATE_CHECKED, on);
     }
 }
 
-void CScreenPictures::clearCheckBox(CSimpleCheckBox *box)
+void CScreenPictures::clearToggle(CSimpleToggle *toggle)
 {
-    for (uint state = 0; state < 8; ++state)
-        box->setFrameImage(state, QImage());
+    for (uint state = 0; state <= (CSimpleToggle::STATE_DISABLED | CSimpleToggle::STATE_CHECKED); ++state)
+        toggle->setFrameImage(state, QImage());
 }
 
-void CScreenPictures::setCentred(QGraphicsPixmapItem *item, const QImage &picture)
+void CScreenPictures::setCentred(QGraphicsPixmapItem *holder, const QImage &picture)
 {
-    item->setTransformationMode(Qt::SmoothTransformation);
-    item->setPixmap(QPixmap::fromImage(picture));
-    const QSizeF size = picture.isNull() ? QSizeF() : QSizeF(picture.size()) / picture.devicePixelRatio();
-    item->setOffset(-size.width() / 2, -size.height() / 2);
+    holder->setTransformationMode(Qt::SmoothTransformation);
+    holder->setPixmap(QPixmap::fromImage(picture));
+    const QSizeF size = picture.deviceIndependentSize();
+    holder->setOffset(-size.width() / 2, -size.height() / 2);
+}
+
+void CScreenPictures::setLeftAligned(QGraphicsPixmapItem *holder, const QImage &picture)
+{
+    holder->setPixmap(QPixmap::fromImage(picture));
+    holder->setOffset(0, -picture.deviceIndependentSize().height() / 2);
+}
+
+void CScreenPictures::clear(QGraphicsPixmapItem *holder)
+{
+    holder->setPixmap(QPixmap());
 }

@@ -4,13 +4,13 @@
 #include <QString>
 
 class CSimpleButton;
-class CSimpleCheckBox;
+class CSimpleToggle;
 class QGraphicsPixmapItem;
 
-// How the lobby screens take their pictures from the resource package: words in the
-// interface language, the three looks of a picture button and the two of a check box.
-// Every picture goes through CMain::resourceClass, so a name the package lacks fails
-// the way the start-up does.
+// How every screen and dialog takes its pictures from the resource package: words in the
+// interface language, the looks of picture buttons and toggles, and pictures set into
+// their holders. Every picture goes through CMain::resourceClass, so a name the package
+// lacks fails the way the start-up does.
 class CScreenPictures
 {
 public:
@@ -22,15 +22,27 @@ public:
     // The picture of a name that holds words, in the interface language.
     static QImage localized(const QString &stem);
 
-    // A picture button: stem + "Normal", stem + "Hover" for hover and pressed, and
+    // The looks of a picture button: stem + "Normal", stem + "Hover" (hover and, without an
+    // "Active" picture, pressed too), stem + "Active" for pressed where given, and
     // stem + "Disabled" where the button can be disabled; with words, each name ends in
     // the language word.
-    static void setButton(CSimpleButton *button, const QString &stem, bool withWords, bool withDisabled);
+    enum ButtonLooks
+    {
+        LOOKS_NORMAL_HOVER = 0,
+        LOOKS_WITH_DISABLED = 1,
+        LOOKS_WITH_ACTIVE = 2
+    };
+    static void setButton(CSimpleButton *button, const QString &stem, bool withWords, int looks);
     static void clearButton(CSimpleButton *button);
-    // "RImageCheckBoxOff" for every unticked state, "RImageCheckBoxOn" for the ticked ones.
-    static void setCheckBox(CSimpleCheckBox *box);
-    static void clearCheckBox(CSimpleCheckBox *box);
 
-    // A picture item showing the picture at design size, centred on the item's position.
-    static void setCentred(QGraphicsPixmapItem *item, const QImage &picture);
+    // A check box or radio button: the "Off" picture for its unchecked states, the "On"
+    // picture for its checked ones ("RImageCheckBox", "RImageRadioButton").
+    static void setToggle(CSimpleToggle *toggle, const QString &stem);
+    static void clearToggle(CSimpleToggle *toggle);
+
+    // The picture at design size, centred on the holder's position.
+    static void setCentred(QGraphicsPixmapItem *holder, const QImage &picture);
+    // The same, with the picture's left edge at the holder's position and its middle on it.
+    static void setLeftAligned(QGraphicsPixmapItem *holder, const QImage &picture);
+    static void clear(QGraphicsPixmapItem *holder);
 };

@@ -5,6 +5,8 @@
 #include "CSimpleCheckBox.h"
 #include "CWidgetKit.h"
 
+#include <QGraphicsPixmapItem>
+
 CSimpleButton *CScreenWidgets::button(QGraphicsItem *parent, int id, const QPointF &pos)
 {
     auto *button = new CSimpleButton(false, QString(), 0, 0, 0x4080B0, 0x004080, 0xA0A0A0, 0x404040, parent);
@@ -19,6 +21,15 @@ CSimpleCheckBox *CScreenWidgets::checkBox(QGraphicsItem *parent, int id, const Q
     box->id = id;
     box->setPos(pos);
     return box;
+}
+
+QGraphicsPixmapItem *CScreenWidgets::holder(QGraphicsItem *parent, const QPointF &centre)
+{
+    auto *item = new QGraphicsPixmapItem(parent);
+    item->setTransformationMode(Qt::SmoothTransformation);
+    item->setAcceptedMouseButtons(Qt::NoButton);
+    item->setPos(centre);
+    return item;
 }
 
 CPaintedItem *CScreenWidgets::pressCatcher(QGraphicsItem *parent, std::function<void()> onPress)

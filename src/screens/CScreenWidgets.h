@@ -7,9 +7,11 @@ class CPaintedItem;
 class CSimpleButton;
 class CSimpleCheckBox;
 class QGraphicsItem;
+class QGraphicsPixmapItem;
 
-// Widgets as the lobby screens build them: picture buttons and check boxes whose pictures
-// come when the screen shows, and a catcher for presses that fall on nothing else.
+// The parts every screen builds: picture buttons, check boxes and picture holders whose
+// pictures come when the screen shows (CScreenPictures sets them), and a catcher for
+// presses that fall on nothing else.
 class CScreenWidgets
 {
 public:
@@ -18,6 +20,8 @@ public:
     // A picture button (no drawn look) reporting id, centred at pos.
     static CSimpleButton *button(QGraphicsItem *parent, int id, const QPointF &pos);
     static CSimpleCheckBox *checkBox(QGraphicsItem *parent, int id, const QPointF &pos);
+    // A holder for a picture, at centre, smoothly scaled and ignoring the pointer.
+    static QGraphicsPixmapItem *holder(QGraphicsItem *parent, const QPointF &centre);
     // A transparent part over the whole design space, under everything added after it.
     static CPaintedItem *pressCatcher(QGraphicsItem *parent, std::function<void()> onPress);
 };

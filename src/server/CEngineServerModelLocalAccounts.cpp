@@ -79,12 +79,22 @@ bool CEngineServerModelLocal::topUpStep(int uid, bool stampVisit, const QString 
         if (!current.exec())
             return false;
         if (current.next()) {
-            const bool visitChanges = stampVisit
-                && (current.value(0).toString() != now || (!hid.isEmpty() && current.value(1).toString() != hid));
-            if (!visitChanges && !dueForTopUp(current.value(2), current.value(3))) {
-                if (failed)
-                    *failed = false;
-                return false;
+            const bool tokenChanges = !hid.isEmpty() && current.value(1).toString() != hid;
+            const bool visitChanges = stampVisit && (current.value(0).toString() != now || tokenChanges);
+            if (!dueForTopUp(current.value(2), current.value(3))) {
+                // No top-up: at most the visit stamp to write, in a transaction of its own.
+                if (visitChanges && !tokenChanges) {
+                    CServerTransaction visit(db());
+                    CServerQuery stamp(db(), QStringLiteral("UPDATE users SET last_visited = :now WHERE id = :uid"));
+                    stamp.bind(":now", now).bind(":uid", uid);
+                    if (!visit.isOpen() || !stamp.exec() || !visit.commit())
+                        return false;
+                }
+                if (!visitChanges || !tokenChanges) {
+                    if (failed)
+                        *failed = false;
+                    return false;
+                }
             }
         }
     }

@@ -1,4 +1,5 @@
 #include "CEngineServerModelLocal.h"
+#include "CServerShared.h"
 
 #include "CClientMessage.h"
 #include "CGameModel.h"
@@ -117,8 +118,8 @@ void CEngineServerModelLocal::runGameRequest(const QVariantMap &data, const Game
             return request.fail(turn.key);
     }
 
-    CServerGameModel game;
-    game.restore(row->snapshot);
+    // A copy of the record the stored bytes restore to, restored once for all who ask.
+    CServerGameModel game = CServerShared::get().snapshots.record(row->stored);
     int seat = -1;
     if (turn.turnRequest) {
         seat = game.getPlayerIndex(*userID);

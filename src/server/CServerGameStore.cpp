@@ -8,7 +8,8 @@ std::optional<CServerGameStore::Row> CServerGameStore::readGame(int gameID)
 {
     CServerQuery q(_db,
         QStringLiteral(
-            "SELECT id, owner, status, uid_collecting, action_trigger, game_lock, breakable, snapshot, "
+            "SELECT id, owner, status, uid_collecting, action_trigger, game_lock, breakable, "
+            "CAST(snapshot AS BLOB) AS snapshot, "
             "CAST(strftime('%s', :now) AS INTEGER) - CAST(strftime('%s', time_updated) AS INTEGER) AS age "
             "FROM games WHERE id = :id"));
     q.bind(":now", _now).bind(":id", gameID);
@@ -24,7 +25,8 @@ std::optional<CServerGameStore::Row> CServerGameStore::readGame(int gameID)
     r.trigger = q.value("action_trigger").toInt();
     r.lock = q.value("game_lock").toInt();
     r.breakable = q.value("breakable").toInt();
-    r.snapshot = q.value("snapshot").toString();
+    r.stored = q.value("snapshot").toByteArray();
+    r.snapshot = QString::fromUtf8(r.stored);
     r.age = q.value("age").toLongLong();
     return r;
 }

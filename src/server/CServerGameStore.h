@@ -28,6 +28,8 @@ public:
         // Whole seconds of the epoch between now and time_updated.
         qint64 age = 0;
         QString snapshot;
+        // The snapshot column as stored, unconverted (the key of the snapshot cache).
+        QByteArray stored;
     };
 
     CServerGameStore(const QSqlDatabase &db, const QString &now)

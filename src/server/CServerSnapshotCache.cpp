@@ -3,7 +3,7 @@
 #include "CGameModel.h"
 #include "CReplyText.h"
 
-QString CServerSnapshotCache::reply(const QByteArray &stored, int gameID, int ownerID, int viewerID)
+CServerSnapshotCache::Entry &CServerSnapshotCache::entry(const QByteArray &stored)
 {
     Entry *entry = _entries.object(stored);
     if (!entry) {
@@ -11,6 +11,12 @@ QString CServerSnapshotCache::reply(const QByteArray &stored, int gameID, int ow
         entry->record.restore(QString::fromUtf8(stored));
         _entries.insert(stored, entry);
     }
+    return *entry;
+}
+
+QString CServerSnapshotCache::reply(const QByteArray &stored, int gameID, int ownerID, int viewerID)
+{
+    Entry *entry = &this->entry(stored);
     for (const Viewer &v : std::as_const(entry->viewers)) {
         if (v.gameID == gameID && v.ownerID == ownerID && v.viewerID == viewerID)
             return v.reply;

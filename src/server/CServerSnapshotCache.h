@@ -24,10 +24,15 @@ public:
     // The reply text of MSG_GAME_SNAPSHOT for that viewer of the game whose row holds
     // `stored`, made and kept on first use.
     QString reply(const QByteArray &stored, int gameID, int ownerID, int viewerID);
+    // The record that `stored` restores to, restored and kept on first use.
+    const CServerGameModel &record(const QByteArray &stored) { return entry(stored).record; }
     void clear() { _entries.clear(); }
     int size() const { return int(_entries.size()); }
 
 private:
+    struct Entry;
+    Entry &entry(const QByteArray &stored);
+
     struct Viewer
     {
         int gameID;
