@@ -2,14 +2,19 @@
 // server-error table, the login state's reading of replies and the device identifier.
 // Requests are caught at a hub of the test's own.
 #include "CAuthManager.h"
+#include "CClientContext.h"
 #include "CClientRequests.h"
+#include "CClientSettings.h"
 #include "CCookie.h"
 #include "CEngineError.h"
+#include "CFakeAudioBackend.h"
 #include "CGameDef.h"
 #include "CGameEvent.h"
 #include "CJsonWriter.h"
 #include "CMessageHub.h"
+#include "CMusicManager.h"
 #include "CNetworkExit.h"
+#include "COptionsMusic.h"
 #include "CPollTimers.h"
 #include "CReplyText.h"
 #include "CScreenNames.h"
@@ -428,6 +433,40 @@ TEST(NetworkSettingsTest, AddressesAndPorts)
             { "http://localhost/kestrum/", true }, { "https:///kestrum/", false },
             { "ftp://games.example.org/", false }, { "games.example.org", false } })
         EXPECT_EQ(CNetworkExit::isWebApiBase(url), ok) << url;
+}
+
+TEST_F(PollTimersTest, MusicFolderThatCannotBeListedIsAskedForAgainOneAtATime)
+{
+    CFakeAudioBackend audio;
+    QTemporaryDir appDir; // holds no music folder
+    CClientContext ctx;
+    CMusicManager music;
+    music.setApplicationDirectory(appDir.path());
+    ctx.music = &music;
+    CClientSettings settings;
+    COptionsMusic options(ctx, settings);
+    int failures = 0;
+    QObject::connect(&music, &CMusicManager::changed, [&] {
+        if (music.eventID() == CMusicManager::EVENT_ERROR_MUSICLIST_LOADING)
+            ++failures;
+        options.onMusicManagerChangeEvent();
+    });
+    music.doLoadFromDirectory("music");
+    ASSERT_EQ(failures, 1);
+    // A second failure while the retry is pending schedules no second one.
+    music.doLoadFromDirectory("music");
+    EXPECT_EQ(failures, 2);
+    CTimer::advanceVirtualTime(9999);
+    EXPECT_EQ(failures, 2);
+    CTimer::advanceVirtualTime(1);
+    EXPECT_EQ(failures, 3); // one retry, which failed and waits again
+    CTimer::advanceVirtualTime(10000);
+    EXPECT_EQ(failures, 4);
+    // Song numbers stand for the built-in songs; any other number for the first.
+    EXPECT_EQ(COptionsMusic::getSong(1).source(), "RMusicBg_0");
+    EXPECT_EQ(COptionsMusic::getSong(9).source(), "RMusicBg_8");
+    EXPECT_EQ(COptionsMusic::getSong(0).source(), "RMusicBg_0");
+    EXPECT_EQ(COptionsMusic::getSong(10).source(), "RMusicBg_0");
 }
 
 } // namespace

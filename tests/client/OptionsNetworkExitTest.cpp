@@ -1,10 +1,15 @@
 // Options, chat, network settings and the way out on the real local game server: the
 // network screen's settings checked and applied, a chat line sent trimmed, the exit
 // sequence with a game at the table and the log-out from the exit dialog.
+#include "AdEvent.h"
+#include "AdMob.h"
+#include "CAdSettings.h"
 #include "CApplication.h"
 #include "CAuthManager.h"
 #include "CCookie.h"
 #include "CEngineError.h"
+#include "CExtensionRegistry.h"
+#include "CFakeExtensionContext.h"
 #include "CGameChatBox.h"
 #include "CGameDialogConfirm.h"
 #include "CGameScreenNetwork.h"
@@ -195,6 +200,62 @@ TEST_P(ExitTest, LogOutFromTheExitDialogLeavesNoToken)
     EXPECT_FALSE(CCookie::cookie().contains(CCookie::KEY_HID));
     EXPECT_TRUE(app.auth()->user().hid.isEmpty());
     EXPECT_FALSE(app.auth()->signUp());
+}
+
+// The ad network on a fake extension: installed before the client starts, as a device's is.
+class AdsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!ClientHarness::packageBuilt())
+            GTEST_SKIP() << "resources.bin is not built";
+        CExtensionRegistry::install(AdMob::EXTENSION_ID, [this] { return ext; });
+        CAdSettings::setReader([](const QString &) { return QVariant(); });
+        app = std::make_unique<ClientHarness>();
+        ASSERT_TRUE(app->start(true));
+        ASSERT_TRUE(app->registerDevice(QStringLiteral("Ada Lovelace")));
+    }
+    void TearDown() override
+    {
+        app.reset();
+        CExtensionRegistry::clear();
+        CAdSettings::setReader(nullptr);
+    }
+    std::shared_ptr<CFakeExtensionContext> ext = std::make_shared<CFakeExtensionContext>();
+    std::unique_ptr<ClientHarness> app;
+};
+
+TEST_F(AdsTest, RewardPaysFiftyCoinsAndTheExitWaitsForTheInterstitial)
+{
+    for (const QString &status :
+        { AdEvent::INIT_OK, AdEvent::INTERSTITIAL_INIT_OK, AdEvent::REWARDEDVIDEO_INIT_OK,
+            AdEvent::INTERSTITIAL_LOADED_OK, AdEvent::REWARDEDVIDEO_LOADED_OK })
+        ext->sendStatus(status);
+    EXPECT_TRUE(ext->callNames().contains("loadInterstitial"));
+    EXPECT_TRUE(ext->callNames().contains("loadRewardedVideo"));
+    app->clearLog();
+    ext->sendStatus(AdEvent::REWARDEDVIDEO_REWARDED, QStringLiteral("{\"amount\":1000,\"type\":\"coins\"}"));
+    app->advance(100);
+    QList<ClientHarness::Entry> paid;
+    for (const ClientHarness::Entry &e : app->requests())
+        if (e.msgID == S::MSG_REMUNERATION)
+            paid << e;
+    ASSERT_EQ(paid.size(), 1);
+    EXPECT_EQ(paid[0].body().value("remuneration").toInt(), 50);
+
+    ext->clearCalls();
+    ASSERT_FALSE(app->exitCode().has_value());
+    EXPECT_TRUE(CApplication::requestExit());
+    ASSERT_FALSE(app->exitCode().has_value());
+    EXPECT_TRUE(ext->callNames().contains("showInterstitial"));
+    app->advance(3000);
+    EXPECT_FALSE(app->exitCode().has_value()); // the ad is on show
+    ext->sendStatus(AdEvent::INTERSTITIAL_CLOSED);
+    app->advance(450);
+    EXPECT_FALSE(app->exitCode().has_value());
+    app->advance(100);
+    EXPECT_EQ(app->exitCode(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -52,6 +52,9 @@ struct State
     std::vector<Item> items;
     std::vector<Settler> settlers;
     std::vector<Posted> posted;
+    // Zero-delay calls gone from the list, run or dropped. A call of another thread may be
+    // run by that thread's own event loop while this one settles, and leave work behind.
+    quint64 postedDone = 0;
 };
 
 State g_state;
@@ -180,7 +183,8 @@ struct PostedGuard
     {
         State &s = state();
         QMutexLocker lock(&s.mutex);
-        std::erase_if(s.posted, [this](const Posted &p) { return p.id == id; });
+        if (std::erase_if(s.posted, [this](const Posted &p) { return p.id == id; }))
+            ++s.postedDone;
     }
 };
 
@@ -291,10 +295,12 @@ void CClock::settle()
     State &s = state();
     for (;;) {
         std::vector<quint64> ids;
+        quint64 postedDone = 0;
         {
             QMutexLocker lock(&s.mutex);
             for (const Settler &x : s.settlers)
                 ids.push_back(x.id);
+            postedDone = s.postedDone;
         }
         bool any = false;
         while (deliverPosted())
@@ -304,6 +310,12 @@ void CClock::settle()
         // A settler may have left a zero-delay call behind.
         while (deliverPosted())
             any = true;
+        // A zero-delay call that another thread ran meanwhile on its own may have left
+        // work that the settlers asked before it ran could not see.
+        {
+            QMutexLocker lock(&s.mutex);
+            any = any || s.postedDone != postedDone;
+        }
         if (!any)
             return;
     }

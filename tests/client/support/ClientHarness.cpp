@@ -183,7 +183,7 @@ bool ClientHarness::runUntil(const std::function<bool()> &done, int virtualMs)
 {
     QElapsedTimer real;
     real.start();
-    for (int t = 0; t <= virtualMs && real.elapsed() < 30000; t += 50) {
+    for (int t = 0; t < virtualMs && real.elapsed() < 30000; t += 50) {
         // A few real milliseconds for the worker thread and the package loader, then a
         // frame and the next step of virtual time.
         QEventLoop loop;
