@@ -155,6 +155,13 @@ protected:
         app = std::make_unique<PlayedApp>(storage.path());
         person = std::make_unique<Person>(*app);
         ASSERT_TRUE(app->start(true));
+        // The host answers on the wall clock, so this side's steps of virtual time keep
+        // pace with it: each step of 50 ms waits about as long for real.
+        app->setStepHook([] {
+            QEventLoop loop;
+            QTimer::singleShot(40, &loop, &QEventLoop::quit);
+            loop.exec();
+        });
     }
     void TearDown() override
     {
