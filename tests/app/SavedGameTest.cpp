@@ -32,7 +32,7 @@ TEST(SavedGameTest, HomeFromTheTableThenLoadGameResumesIt)
     ASSERT_TRUE(app.start(true));
     ASSERT_TRUE(Steps::enterToMainMenu(app, person));
     ASSERT_TRUE(Steps::registerDevice(app, person, QStringLiteral("Ada Lovelace")));
-    ASSERT_TRUE(Steps::createAgainstComputer(app, person, 2));
+    ASSERT_TRUE(Steps::createAgainstComputer(app, person, 1));
     // A few turns into the game.
     TableBot bot(app, person);
     for (int t = 0; t < 120000 && bot.count(TableBot::Act::Played) < 2; t += 250) {
@@ -54,7 +54,7 @@ TEST(SavedGameTest, HomeFromTheTableThenLoadGameResumesIt)
         << "the saved games show " << saved->currentGameID() << ", not " << gameID;
     EXPECT_FALSE(saved->showsNoSavedGames());
     EXPECT_EQ(saved->preview()->game().gameID(), gameID);
-    EXPECT_EQ(saved->preview()->game().players().size(), 3);
+    EXPECT_EQ(saved->preview()->game().players().size(), 2);
     gallery.shoot(app, QStringLiteral("saved-game-shown"));
 
     person.pressOn(saved->playButton());
