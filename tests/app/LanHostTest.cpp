@@ -2,15 +2,18 @@
 // with a data folder and a device identifier of its own, serving its game server on a
 // free port. The person here chooses the LAN on the network screen from the welcome
 // screen, registers on the host's server, creates a game there against a computer
-// opponent and reaches the table. When the host process is killed at the table, the
+// opponent and plays one round to its results. When the host process is killed mid-round, the
 // server-unavailable box shows; after OK the poll resumes and fails again while the host
 // is down, and the application carries on.
 #include "CAuthManager.h"
+#include "CDialogGameOver.h"
+#include "CDialogRoundComplete.h"
 #include "CEngineFrontage.h"
 #include "CGameDef.h"
 #include "CGameEvent.h"
 #include "CGameMessageBox.h"
 #include "CGameNetworkDef.h"
+#include "CGameScreenGame.h"
 #include "CGameScreenNetwork.h"
 #include "CGameView.h"
 #include "CScreenNames.h"
@@ -20,6 +23,7 @@
 #include "support/Person.h"
 #include "support/PlayedApp.h"
 #include "support/Steps.h"
+#include "support/TableBot.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -203,6 +207,27 @@ protected:
                 > 0);
     }
 
+    // The bot plays the person's seat at the table, a look every quarter second, until
+    // the round's results show (true) or, with untilFirstMove, until the person has made
+    // a move of their own.
+    bool playAtTheTable(bool untilFirstMove)
+    {
+        auto *table = app->screenAs<CGameScreenGame>(N::GAME_SCREEN_GAME);
+        if (!table)
+            return false;
+        TableBot bot(*app, *person);
+        for (int t = 0; t < 5 * 60 * 1000; t += 250) {
+            app->advance(250);
+            if (table->roundCompleteDialog()->isVisible() || table->gameOverDialog()->isVisible())
+                return !untilFirstMove;
+            const TableBot::Act act = bot.act();
+            if (untilFirstMove && (act == TableBot::Act::Played || act == TableBot::Act::Drew))
+                return true;
+        }
+        ADD_FAILURE() << "the round did not get there: " << bot.summary().toStdString();
+        return false;
+    }
+
     CGameMessageBox *waitForBox(int virtualMs)
     {
         CGameMessageBox *box = nullptr;
@@ -220,19 +245,21 @@ protected:
 
 } // namespace
 
-TEST_F(LanHostTest, RegistersOnTheHostAndCreatesAGameThere)
+TEST_F(LanHostTest, RegistersOnTheHostAndPlaysARoundThere)
 {
     chooseTheHost();
     registerOnTheHost();
     ASSERT_TRUE(Steps::createAgainstComputer(*app, *person, 1));
     EXPECT_EQ(app->currentScreen(), N::GAME_SCREEN_GAME);
+    EXPECT_TRUE(playAtTheTable(false));
 }
 
-TEST_F(LanHostTest, AHostKilledAtTheTableShowsTheServerUnavailableBoxAndNothingCrashes)
+TEST_F(LanHostTest, AHostKilledMidRoundShowsTheServerUnavailableBoxAndNothingCrashes)
 {
     chooseTheHost();
     registerOnTheHost();
     ASSERT_TRUE(Steps::createAgainstComputer(*app, *person, 1));
+    ASSERT_TRUE(playAtTheTable(true));
     host->kill();
 
     CGameMessageBox *box = waitForBox(30000);
