@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShellTimings.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -24,7 +26,7 @@ class CImage : public QObject
     Q_OBJECT
 public:
     static constexpr int MAX_TRIES = 6;
-    static constexpr int DEFAULT_RETRY_DELAY = 5000;
+    static constexpr int DEFAULT_RETRY_DELAY = ShellTimings::IMAGE_RETRY_DELAY_MS;
     static constexpr int MAX_SIDE = 2048;
     static constexpr qint64 MAX_PIXELS = 4'000'000;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShellTimings.h"
 #include "CAppVersion.h"
 #include "CEngineEvent.h"
 #include "CMessage.h"
@@ -52,10 +53,10 @@ public:
     static constexpr int HEIGHT = APP_LAND_HEIGHT;
     static inline const QString LICENSE = QStringLiteral("GPL-3.0-or-later");
 
-    static constexpr int INIT_TIMER_INTERVAL = 500;
-    static constexpr int CREATE_DELAY = 1000;
-    static constexpr int EXIT_DELAY_RESOURCES = 1000;
-    static constexpr int EXIT_DELAY_FATAL = 5000;
+    static constexpr int INIT_TIMER_INTERVAL = ShellTimings::INIT_TIMER_INTERVAL_MS;
+    static constexpr int CREATE_DELAY = ShellTimings::CREATE_DELAY_MS;
+    static constexpr int EXIT_DELAY_RESOURCES = ShellTimings::EXIT_DELAY_RESOURCES_MS;
+    static constexpr int EXIT_DELAY_FATAL = ShellTimings::EXIT_DELAY_FATAL_MS;
 
     // Start-up conditions, a bit set.
     static constexpr int INIT_PLACED = 1;

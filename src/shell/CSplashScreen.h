@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShellTimings.h"
+
 #include <QGraphicsObject>
 #include <QString>
 
@@ -14,7 +16,7 @@ class CSplashScreen : public QGraphicsObject
 public:
     static constexpr int WIDTH = 800;
     static constexpr int HEIGHT = 450;
-    static constexpr int DOTS_INTERVAL = 200;
+    static constexpr int DOTS_INTERVAL = ShellTimings::SPLASH_DOTS_INTERVAL_MS;
     static constexpr int MAX_DOTS = 3;
     static constexpr QRgb TEXT_COLOR = 0x00F000;
     static constexpr int FONT_SIZE = 20;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ToolkitTimings.h"
 #include "CTimer.h"
 
 #include <QGraphicsObject>
@@ -13,7 +14,7 @@ class CFPSCounter : public QGraphicsObject
     Q_OBJECT
 public:
     static constexpr int DEPTH = 4;
-    static constexpr int WINDOW_MS = 500;
+    static constexpr int WINDOW_MS = ToolkitTimings::FPS_WINDOW_MS;
     static constexpr int MAX_SAMPLES = 5;
 
     explicit CFPSCounter(QGraphicsItem *parent = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ToolkitTimings.h"
 #include "CTimer.h"
 
 #include <QGraphicsObject>
@@ -17,7 +18,7 @@ class CInputViewBox : public QGraphicsObject
 {
     Q_OBJECT
 public:
-    static constexpr int BLINK_INTERVAL = 500;
+    static constexpr int BLINK_INTERVAL = ToolkitTimings::CURSOR_BLINK_INTERVAL_MS;
 
     explicit CInputViewBox(
         int width = 300, int height = 34, const QImage &label = QImage(), QGraphicsItem *parent = nullptr);

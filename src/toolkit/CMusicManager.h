@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ToolkitTimings.h"
 #include "CAudioChannel.h"
 #include "CTimer.h"
 
@@ -25,7 +26,7 @@ public:
     static constexpr int EVENT_ERROR_MUSICLIST_LOADING = 5;
     static constexpr int EVENT_MUSICLIST_LOADED = 6;
 
-    static constexpr int SILENT_INTERVAL = 50;
+    static constexpr int SILENT_INTERVAL = ToolkitTimings::MUSIC_SILENT_INTERVAL_MS;
     static constexpr double FADE_STEP = 0.01;
 
     explicit CMusicManager(QObject *parent = nullptr);

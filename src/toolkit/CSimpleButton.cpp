@@ -2,6 +2,7 @@
 
 #include "CTimer.h"
 #include "CWidgetKit.h"
+#include "ZOrder.h"
 
 #include <QCursor>
 #include <QFontMetricsF>
@@ -47,7 +48,7 @@ CSimpleButton::CSimpleButton(bool drawn, const QString &caption, int height, int
     CWidgetKit::useSingleTouchPoints();
     if (drawn) {
         _label = new QGraphicsSimpleTextItem(this);
-        _label->setZValue(1);
+        _label->setZValue(ZOrder::WIDGET_CAPTION);
         _label->setAcceptedMouseButtons(Qt::NoButton);
         _label->setVisible(!caption.isEmpty());
         buildDrawnLook(caption, topColor, bottomColor, disabledTopColor, disabledBottomColor);

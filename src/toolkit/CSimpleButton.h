@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToolkitTimings.h"
+
 #include <QGraphicsObject>
 #include <QImage>
 #include <QVariant>
@@ -29,7 +31,7 @@ public:
     static constexpr int EVENT_MOUSE_OUT = 4;
 
     static constexpr int HEIGHT_DEFAULT = 24;
-    static constexpr int CLICK_DURATION = 100;
+    static constexpr int CLICK_DURATION = ToolkitTimings::CLICK_DURATION_MS;
 
     explicit CSimpleButton(bool drawn = false, const QString &caption = QString(), int height = 0,
         int width = 0, uint topColor = 0x4080B0, uint bottomColor = 0x004080,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ToolkitTimings.h"
 #include "CSimpleToggle.h"
 
 // A check box: a square, crossed while checked, or the owner's pictures.
@@ -10,7 +11,7 @@ public:
     static constexpr uint COLOR_LINE = 0x4080B0;
     static constexpr uint COLOR_FILL = 0xFFFFFF;
     static constexpr uint COLOR_FILL_DISABLED = 0xA0A0A0;
-    static constexpr int CLICK_DURATION = 100;
+    static constexpr int CLICK_DURATION = ToolkitTimings::CLICK_DURATION_MS;
 
     explicit CSimpleCheckBox(int radius = 8, QGraphicsItem *parent = nullptr);
 

@@ -4,6 +4,7 @@
 #include "CStyleRecord.h"
 #include "CTextField.h"
 #include "CWidgetKit.h"
+#include "ZOrder.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -23,7 +24,6 @@
 namespace {
 // Row pictures are rendered at twice the design resolution to stay sharp on a scaled view.
 constexpr int ROW_SCALE = 2;
-constexpr qreal FRAME_Z = 10;
 
 int fontSizeFor(int height)
 {
@@ -70,7 +70,7 @@ CSimpleComboBox::CSimpleComboBox(int width, int height, QGraphicsItem *parent)
     _dropdownButton->updateInput();
 
     _dropdownBox = new CPaintedItem(this);
-    _dropdownBox->setZValue(FRAME_Z);
+    _dropdownBox->setZValue(ZOrder::COMBO_DROPDOWN);
     _dropdownBox->onPaint = [this](QPainter *p) { paintFrame(p); };
     _dropdownBox->setVisible(false);
 
@@ -154,7 +154,7 @@ void CSimpleComboBox::setDropdown(bool open)
     _expanded = open;
     _dropdownBox->setVisible(open);
     if (open) {
-        _dropdownBox->setZValue(FRAME_Z);
+        _dropdownBox->setZValue(ZOrder::COMBO_DROPDOWN);
         raiseInContainer();
     }
     redraw();

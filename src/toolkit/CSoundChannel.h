@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ToolkitTimings.h"
 #include "CAudioChannel.h"
 #include "CTimer.h"
 
@@ -16,9 +17,9 @@ class CSoundChannel : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int SILENT_INTERVAL = 25;
-    static constexpr int FADING_TIME_MIN = 25;
-    static constexpr int FADING_TIME_MAX = 5000;
+    static constexpr int SILENT_INTERVAL = ToolkitTimings::SOUND_SILENT_INTERVAL_MS;
+    static constexpr int FADING_TIME_MIN = ToolkitTimings::SOUND_FADING_TIME_MIN_MS;
+    static constexpr int FADING_TIME_MAX = ToolkitTimings::SOUND_FADING_TIME_MAX_MS;
 
     explicit CSoundChannel(QObject *parent = nullptr);
     ~CSoundChannel() override;

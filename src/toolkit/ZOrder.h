@@ -20,4 +20,8 @@ constexpr double PRELOADER = 500;   // the busy spinner and its backdrop
 constexpr double KEYBOARD_BOX = 600; // the mirror box of a field while the soft keyboard is up
 constexpr double NOTICE = 700;      // short notices (sound switched off, new chat message)
 
+// Inside the toolkit's widgets.
+constexpr double WIDGET_CAPTION = 1;   // a button's caption over its face
+constexpr double COMBO_DROPDOWN = 10;  // a combo box's open list over its own face
+
 } // namespace ZOrder

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TransportTimings.h"
 #include "CMessage.h"
 
 #include <QList>
@@ -16,7 +17,7 @@ class CClientRequestQueue : public QObject
     Q_OBJECT
 public:
     static constexpr int MAX_FRAMES = 100;
-    static constexpr int RESEND_INTERVAL_MS = 10000;
+    static constexpr int RESEND_INTERVAL_MS = TransportTimings::RESEND_INTERVAL_MS;
 
     // counter: the client class's own frame counter; each new frame takes the next value.
     explicit CClientRequestQueue(int &counter, QObject *parent = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TransportTimings.h"
 #include "CEngineServerCustom.h"
 #include "CLanObjectReader.h"
 #include "CTransportSink.h"
@@ -19,10 +20,10 @@ class CEngineClientLAN : public CEngineServerCustom
 {
     Q_OBJECT
 public:
-    static constexpr int CONNECT_TIMEOUT_MS = 8000;
+    static constexpr int CONNECT_TIMEOUT_MS = TransportTimings::LAN_CONNECT_TIMEOUT_MS;
     // Replies (rating and game lists with avatars) are far larger than requests.
     static constexpr qsizetype MAX_RECEIVE_BUFFER = 16 * 1024 * 1024;
-    static constexpr int PARTIAL_OBJECT_TIMEOUT_MS = 30000;
+    static constexpr int PARTIAL_OBJECT_TIMEOUT_MS = TransportTimings::LAN_PARTIAL_OBJECT_TIMEOUT_MS;
 
     explicit CEngineClientLAN(CMessageSink sink = {}, QObject *parent = nullptr);
     ~CEngineClientLAN() override;

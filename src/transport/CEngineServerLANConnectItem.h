@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TransportTimings.h"
 #include "CEngineServerCustom.h"
 #include "CLanObjectReader.h"
 #include "CLocalModelFactory.h"
@@ -22,12 +23,12 @@ public:
     // when it leaves this much of our replies unread,
     static constexpr qint64 MAX_UNREAD = 8 * 1024 * 1024;
     // or when it leaves an object unfinished this long.
-    static constexpr int PARTIAL_OBJECT_TIMEOUT_MS = 30000;
+    static constexpr int PARTIAL_OBJECT_TIMEOUT_MS = TransportTimings::LAN_PARTIAL_OBJECT_TIMEOUT_MS;
     // A connection that has sent no whole object this long gives way to a new one when
     // the host is full,
-    static constexpr int QUIET_TIMEOUT_MS = 60000;
+    static constexpr int QUIET_TIMEOUT_MS = TransportTimings::LAN_QUIET_TIMEOUT_MS;
     // and one that has sent none this long is closed in any case.
-    static constexpr int IDLE_TIMEOUT_MS = 10 * 60 * 1000;
+    static constexpr int IDLE_TIMEOUT_MS = TransportTimings::LAN_IDLE_TIMEOUT_MS;
 
     // Takes ownership of the socket.
     CEngineServerLANConnectItem(QTcpSocket *socket, const CLocalModelFactoryFunction &factory,

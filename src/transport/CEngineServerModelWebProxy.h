@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TransportTimings.h"
 #include "CEngineError.h"
 #include "CEngineServerModel.h"
 
@@ -20,7 +21,7 @@ class CEngineServerModelWebProxy : public CEngineServerModel
 {
     Q_OBJECT
 public:
-    static constexpr int REQUEST_TIMEOUT_MS = 30000;
+    static constexpr int REQUEST_TIMEOUT_MS = TransportTimings::WEB_REQUEST_TIMEOUT_MS;
     static constexpr qint64 MAX_REPLY_BYTES = 16 * 1024 * 1024;
     static constexpr int AVATAR_WIDTH = 75;
     static constexpr int AVATAR_HEIGHT = 100;

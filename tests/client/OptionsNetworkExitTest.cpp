@@ -14,7 +14,11 @@
 #include "CGameDialogConfirm.h"
 #include "CGameScreenNetwork.h"
 #include "CSimpleEdit.h"
+#include "LANG.h"
+
 #include "support/GameCourseFixture.h"
+#include <QApplication>
+#include <QWidget>
 
 #include <QJsonDocument>
 #include <QTest>
@@ -100,6 +104,25 @@ TEST_F(NetworkSettingsFlowTest, SettingsAreCheckedThenStoredAndAppliedOnlyWhenCh
     }
     EXPECT_EQ(CCookie::cookie().remoteWebServer(), "http://127.0.0.1:2/kestrum/");
     EXPECT_EQ(CCookie::cookie().remotePort(), 100);
+}
+
+TEST(NetworkScreenFillTest, RemoteFieldShowsThePortUnlessItIsTheDefaultAndTheWindowTakesTheTitle)
+{
+    if (!ClientHarness::packageBuilt())
+        GTEST_SKIP() << "resources.bin is not built";
+    for (const auto &[port, shown] : std::initializer_list<std::pair<int, const char *>>{
+             { 9545, "192.168.1.20" }, { 9000, "192.168.1.20:9000" } }) {
+        ClientHarness app;
+        CCookie::cookie().setValue(CCookie::KEY_REMOTE_ADDRESS, QStringLiteral("192.168.1.20"));
+        CCookie::cookie().setValue(CCookie::KEY_REMOTE_PORT, port);
+        ASSERT_TRUE(app.start(true));
+        auto *network = qobject_cast<CGameScreenNetwork *>(app.screen(N::GAME_SCREEN_NETWORK));
+        EXPECT_EQ(network->remoteServer(), shown);
+        bool titled = false;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            titled = titled || window->windowTitle() == LANG::getString(QStringLiteral("L_GAME_TITLE"));
+        EXPECT_TRUE(titled);
+    }
 }
 
 using ExitTest = GameCourseFixture;

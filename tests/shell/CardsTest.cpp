@@ -253,6 +253,24 @@ TEST(PackPlayingCards, ShuffleOrderFollowsTheSeed)
     EXPECT_NE(a, CPackPlayingCards().serialize());
 }
 
+// A recorded seed must replay the same deal on every platform and after every change of
+// the code: the order is pinned, not only compared between two runs.
+TEST(PackPlayingCards, AFixedSeedGivesAKnownOrder)
+{
+    CUtils::setSeed(20260314);
+    CPackPlayingCards pack;
+    pack.shuffle();
+    QStringList drawn;
+    for (int i = 0; i < 8; ++i)
+        drawn << pack.popCard()->cardText();
+    EXPECT_EQ(drawn.join(' '), "18 0A 1D 3E 36 3C 2A 17");
+
+    CUtils::setSeed(20260314);
+    QList<int> values{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    CUtils::shuffle(values);
+    EXPECT_EQ(values, (QList<int>{6, 1, 8, 5, 9, 4, 7, 3, 2, 0}));
+}
+
 TEST(PackPlayingCards, RestoreByLengthFlagsAndTrumpCharacter)
 {
     CPackPlayingCards source;

@@ -2,7 +2,7 @@
 #include "CImage.h"
 #include "CTimer.h"
 #include "CUtils.h"
-#include "support/TestHttpServer.h"
+#include "support/TestFileServer.h"
 #include "support/TestWait.h"
 
 #include <QBuffer>
@@ -218,7 +218,7 @@ protected:
     QTemporaryDir _storage;
     QTemporaryDir _app;
     QTemporaryDir _outside;
-    TestHttpServer _http;
+    TestFileServer _http;
 };
 
 TEST_F(ImageLoadTest, LocalFilesInsideTheApplicationFolderOrPickedByTheUser)

@@ -1,5 +1,5 @@
 #include "CURLLoader.h"
-#include "support/TestHttpServer.h"
+#include "support/TestFileServer.h"
 #include "support/TestWait.h"
 
 #include <QSignalSpy>
@@ -7,7 +7,7 @@
 
 TEST(URLLoader, CompletesFailsAndKeepsItsContext)
 {
-    TestHttpServer http;
+    TestFileServer http;
     ASSERT_TRUE(http.listen());
     http.setResponse("/ok", "hello", "text/plain");
     http.setResponse("/big", QByteArray(4096, 'x'), "text/plain");
@@ -47,7 +47,7 @@ TEST(URLLoader, CompletesFailsAndKeepsItsContext)
 
 TEST(URLLoader, ClosingAbortsWithoutNotice)
 {
-    TestHttpServer http;
+    TestFileServer http;
     ASSERT_TRUE(http.listen());
     http.setResponse("/ok", "hello", "text/plain");
     CURLLoader loader(QNetworkRequest(http.url("/ok")));

@@ -23,10 +23,8 @@ Q_LOGGING_CATEGORY(lcHub, "kestrum.shell.hub", QtWarningMsg)
 namespace {
 thread_local CMessageHub *g_current = nullptr;
 
-// How long the hub waits for a worker to end when it is destroyed.
-constexpr int WORKER_JOIN_MS = 5000;
-// On virtual time: how long, in real time, the hub waits for a starting worker to listen.
-constexpr int WORKER_LISTEN_WAIT_MS = 10000;
+constexpr int WORKER_JOIN_MS = CoreTimings::HUB_WORKER_JOIN_MS;
+constexpr int WORKER_LISTEN_WAIT_MS = CoreTimings::HUB_WORKER_LISTEN_WAIT_MS;
 } // namespace
 
 // One-way channel between two threads. It keeps what is sent, in order, until its

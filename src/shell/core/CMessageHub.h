@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreTimings.h"
 #include "CMessage.h"
 
 #include <QObject>
@@ -41,7 +42,7 @@ public:
     static inline const QString BACK_TO_FRONT_CHANNEL = QStringLiteral("ID_BACK_TO_FRONT_CHANNEL_MESSAGE");
     static inline const QString FRONT_TO_BACK_CHANNEL = QStringLiteral("ID_FRONT_TO_BACK_CHANNEL_MESSAGE");
 
-    static constexpr int WATCHDOG_INTERVAL = 1000;
+    static constexpr int WATCHDOG_INTERVAL = CoreTimings::HUB_WATCHDOG_INTERVAL_MS;
     static constexpr int WATCHDOG_TICKS = 10;
 
     enum class Target { Frontage, Backside };

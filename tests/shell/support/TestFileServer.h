@@ -8,10 +8,10 @@
 
 // A tiny HTTP/1.1 responder on the loopback interface: one answer per connection, from a
 // table of paths. Unknown paths get 404. It counts the requests per path.
-class TestHttpServer : public QObject
+class TestFileServer : public QObject
 {
 public:
-    explicit TestHttpServer(QObject *parent = nullptr);
+    explicit TestFileServer(QObject *parent = nullptr);
 
     bool listen();
     quint16 port() const { return _server.serverPort(); }

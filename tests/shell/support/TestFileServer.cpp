@@ -1,26 +1,26 @@
-#include "TestHttpServer.h"
+#include "TestFileServer.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
 
-TestHttpServer::TestHttpServer(QObject *parent) : QObject(parent)
+TestFileServer::TestFileServer(QObject *parent) : QObject(parent)
 {
-    connect(&_server, &QTcpServer::newConnection, this, &TestHttpServer::onConnection);
+    connect(&_server, &QTcpServer::newConnection, this, &TestFileServer::onConnection);
 }
 
-bool TestHttpServer::listen() { return _server.listen(QHostAddress::LocalHost, 0); }
+bool TestFileServer::listen() { return _server.listen(QHostAddress::LocalHost, 0); }
 
-QUrl TestHttpServer::url(const QString &path) const
+QUrl TestFileServer::url(const QString &path) const
 {
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
 }
 
-void TestHttpServer::setResponse(const QString &path, const QByteArray &body, const QByteArray &contentType, int status)
+void TestFileServer::setResponse(const QString &path, const QByteArray &body, const QByteArray &contentType, int status)
 {
     _responses.insert(path, Response{status, contentType, body});
 }
 
-void TestHttpServer::onConnection()
+void TestFileServer::onConnection()
 {
     while (QTcpSocket *socket = _server.nextPendingConnection()) {
         auto *buffer = new QByteArray;
