@@ -185,13 +185,16 @@ void buildWorld()
         { { ":uid", world->owner }, { ":now", now } });
 }
 
-QString call(void (CEngineServerModelLocal::*op)(const QVariantMap &), QVariantMap data)
+// One request; a refusal ends the run unless it may be refused (the server paces the
+// computer opponents, and the table asks again on the next identical snapshot).
+QString call(
+    void (CEngineServerModelLocal::*op)(const QVariantMap &), QVariantMap data, bool mayRefuse = false)
 {
     data["hid"] = world->hid;
     data["frameID"] = 1;
     (world->model.get()->*op)(data);
     const CReplyText reply = CReplyText::read(world->engine.last.msg);
-    if (reply.errorID() != 400)
+    if (reply.errorID() != 400 && !mayRefuse)
         fatal(QStringLiteral("refused request: %1").arg(world->engine.last.msg.toString()));
     return reply.result().toString();
 }
@@ -245,7 +248,7 @@ Script record()
         };
         auto turn = [&](void (M::*op)(const QVariantMap &), const QVariantMap &data) {
             call(&M::doResetTrigger, { { "gameID", gameID } });
-            call(op, data);
+            call(op, data, true);
         };
         switch (code) {
         case CGameEvent::EVENT_START_GAME: {
@@ -325,11 +328,11 @@ Samples samples;
 double firstFrameUs = 0;
 int replayedSetGames = 0;
 
-void render(QGraphicsScene &scene, QImage &target)
+// The display's own drawing, done offscreen: the view paints its scene into the picture
+// the way it paints its window, cached pictures included.
+void render(Stage &stage, QImage &target)
 {
-    QPainter painter(&target);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    scene.render(&painter, QRectF(0, 0, 800, 450), QRectF(0, 0, 800, 450));
+    stage.view.viewport()->render(&target);
 }
 
 void replay(const Script &script)
@@ -341,7 +344,7 @@ void replay(const Script &script)
     // The first frame after a show loads the pictures and draws the empty table.
     timed(samples["first frame after show"], [&] {
         table->show();
-        render(stage.scene, target);
+        render(stage, target);
     });
     firstFrameUs = samples["first frame after show"].back();
     size_t next = 0;
@@ -370,7 +373,7 @@ void replay(const Script &script)
                     break;
                 }
             }
-            render(stage.scene, target);
+            render(stage, target);
         });
     }
     delete table;
@@ -380,13 +383,13 @@ Script *script = nullptr;
 
 void BM_BareBackgroundRender(benchmark::State &state)
 {
-    QGraphicsScene scene(0, 0, 800, 450);
+    Stage stage;
     QImage background = CMain::resourceClass(QStringLiteral("RImageBackgroundD")).newImage();
-    scene.addPixmap(QPixmap::fromImage(background))->setTransformationMode(Qt::SmoothTransformation);
+    stage.scene.addPixmap(QPixmap::fromImage(background))->setTransformationMode(Qt::SmoothTransformation);
     QImage target(800, 450, QImage::Format_ARGB32_Premultiplied);
     std::vector<double> &out = samples["bare background render"];
     for (auto _ : state)
-        timed(out, [&] { render(scene, target); });
+        timed(out, [&] { render(stage, target); });
 }
 
 void BM_ScriptedGameAtTheCreatorsTable(benchmark::State &state)

@@ -73,6 +73,19 @@ bool isCollecting(int action)
         || action == P::ACTION_TAKE_5_CARDS;
 }
 
+// Pictures of the table are drawn once into a cache in display coordinates and shown from
+// there each frame; an item draws again only when it changes or turns. Without this every
+// frame would scale and turn each card, shadow and plate afresh.
+void cacheTree(QGraphicsItem *item)
+{
+    if (!item)
+        return;
+    if (!(item->flags() & QGraphicsItem::ItemHasNoContents))
+        item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    for (QGraphicsItem *child : item->childItems())
+        cacheTree(child);
+}
+
 const L::SeatOrder *seatOrderFor(int count)
 {
     for (const L::SeatOrder &order : L::SEAT_ORDERS)
@@ -141,6 +154,7 @@ CGameScreenGame::CGameScreenGame(QGraphicsItem *parent)
     if (CMain *main = CMain::instance())
         connect(main, &CMain::engineEvent, this, &CGameScreenGame::onEngineEvent);
     init();
+    cacheTree(this);
     _built = true;
 }
 
@@ -291,6 +305,8 @@ CGameScreenGame &CGameScreenGame::init()
     _play->callingID = 0;
     _play->busy = false;
     _play->card->hide();
+    for (SeatViews &views : _seats)
+        views.drawnPlayer.clear();
     _shuffleWait = false;
     _roundCompleteCount = 0;
     _gameOverCount = 0;
@@ -477,7 +493,17 @@ void CGameScreenGame::drawSeats(const std::array<int, 4> &seats)
     for (int i = 0; i < _game.countPlayers(); ++i) {
         const CGamePlayer &player = *_game.players()[i];
         SeatViews &views = _seats[seats[i]];
-        views.hand->player().restore(player.serialize());
+        const bool viewer = player.id == _viewerID;
+        const QString text = player.serialize();
+        // A seat whose player did not change keeps its fan: rebuilding it would only draw
+        // the same cards again.
+        if (text == views.drawnPlayer) {
+            if (views.hand->enabled() != viewer)
+                views.hand->setEnabled(viewer);
+            continue;
+        }
+        views.drawnPlayer = text;
+        views.hand->player().restore(text);
         if (seats[i] == 0) {
             views.hand->player().sortCardsBySuit();
             // A card that is none of the 36 shows its back and cannot be played.
@@ -488,8 +514,9 @@ void CGameScreenGame::drawSeats(const std::array<int, 4> &seats)
                     views.hand->player().hideCard(c, true);
                 }
         }
-        views.hand->setEnabled(player.id == _viewerID);
+        views.hand->setEnabled(viewer);
         views.hand->update();
+        cacheTree(views.hand);
         if (views.avatar) {
             views.avatar->setImageSrc(player.avatar);
             views.avatar->setNpc(player.type == P::PLAYER_NPC);

@@ -106,6 +106,8 @@ private:
         CAvatarView *avatar = nullptr;
         CPlayerInfoBox *plate = nullptr;
         CPlayerInfoBoxMini *mini = nullptr;
+        // The player text the seat was last drawn from.
+        QString drawnPlayer;
     };
     struct Report
     {

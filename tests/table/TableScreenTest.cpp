@@ -541,11 +541,37 @@ TEST_F(TableScreenTest, SoundSwitchMutesTheShuffleAndTheFlights)
 {
     const int game = table("status ROUNDCOMPLETED action SHUFFLING\nseat A hand 06\nseat N1 hand 07");
     offer("A", game);
+    EXPECT_FALSE(screen->shufflingView()->mute());
     CMain::setSoundMute(true);
     EXPECT_TRUE(screen->dealFlight()->mute);
     EXPECT_TRUE(screen->playFlight()->mute);
+    EXPECT_TRUE(screen->shufflingView()->mute());
     CMain::setSoundMute(false);
     EXPECT_FALSE(screen->dealFlight()->mute);
+    EXPECT_FALSE(screen->shufflingView()->mute());
+    // Hidden, the table's shuffle is silent whatever the switch says.
+    screen->hide();
+    EXPECT_TRUE(screen->shufflingView()->mute());
+    screen->show();
+    EXPECT_FALSE(screen->shufflingView()->mute());
+}
+
+TEST_F(TableScreenTest, UpdateCardsShowsANewCardBackAtOnce)
+{
+    const int game
+        = table("status PLAYING action CALL caller N1 first 1\nseat A hand 06\nseat N1 hand 07 08 act CALL");
+    offer("A", game);
+    CGamePlayingCardView *back = screen->handView(2)->cards().first();
+    CGamePlayingCardView::setBacksideIndex(0);
+    {
+        const qint64 before = back->picture().cacheKey();
+        CGamePlayingCardView::setBacksideIndex(3);
+        screen->updateCards();
+        EXPECT_NE(back->picture().cacheKey(), before);
+        EXPECT_EQ(screen->packView()->cover()->picture().cacheKey(), back->picture().cacheKey());
+    }
+    CGamePlayingCardView::setBacksideIndex(0);
+    screen->updateCards();
 }
 
 // ---- Flights ---------------------------------------------------------------------------------

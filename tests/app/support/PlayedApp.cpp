@@ -167,15 +167,19 @@ bool PlayedApp::runUntil(const std::function<bool()> &done, int virtualMs)
 {
     QElapsedTimer real;
     real.start();
+    // On the real clock (switched on after construction, with the frame clock running on
+    // its own) each step is 50 real milliseconds of the event loop.
+    const bool onVirtualTime = CTimer::virtualTime();
     for (int t = 0; t <= virtualMs && real.elapsed() < 60000; t += 50) {
         // A few real milliseconds for the worker thread and the package loader, then a
         // frame and the next step of virtual time.
         QEventLoop loop;
-        QTimer::singleShot(_oneThread ? 0 : 3, &loop, &QEventLoop::quit);
+        QTimer::singleShot(onVirtualTime ? (_oneThread ? 0 : 3) : 50, &loop, &QEventLoop::quit);
         loop.exec();
         if (done())
             return true;
-        CFrameClock::instance()->step();
+        if (onVirtualTime)
+            CFrameClock::instance()->step();
         if (const QString name = currentScreen();
             !name.isEmpty() && (_screensShown.isEmpty() || _screensShown.last() != name))
             _screensShown << name;
@@ -183,7 +187,8 @@ bool PlayedApp::runUntil(const std::function<bool()> &done, int virtualMs)
             _stepHook();
         if (done())
             return true;
-        CTimer::advanceVirtualTime(50);
+        if (onVirtualTime)
+            CTimer::advanceVirtualTime(50);
     }
     QCoreApplication::processEvents();
     return done();
