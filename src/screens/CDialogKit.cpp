@@ -9,6 +9,7 @@
 #include "LANG.h"
 
 #include <QBrush>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -52,8 +53,18 @@ QGraphicsRectItem *CDialogKit::addBackdrop(QGraphicsItem *parent, bool fromOrigi
     return backdrop;
 }
 
-void CDialogKit::raiseToTop(QGraphicsItem *item, double layer)
+QGraphicsPixmapItem *CDialogKit::addBackground(QGraphicsItem *parent, const QImage &picture)
 {
+    auto *background = new QGraphicsPixmapItem(QPixmap::fromImage(picture), parent);
+    background->setTransformationMode(Qt::SmoothTransformation);
+    const QSizeF size = picture.deviceIndependentSize();
+    background->setPos(-size.width() / 2, -size.height() / 2);
+    return background;
+}
+
+void CDialogKit::showOnTop(QGraphicsItem *item, double layer)
+{
+    item->setVisible(true);
     if (item->zValue() < layer)
         item->setZValue(layer);
     const QList<QGraphicsItem *> siblings = item->parentItem()

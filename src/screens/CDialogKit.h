@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 class QGraphicsItem;
+class QGraphicsPixmapItem;
 class QGraphicsRectItem;
 class QGraphicsTextItem;
 
 // What the dialogs, the chat box and the picture books share: the click and page sounds,
-// the modal backdrop, raising over the siblings, and the texts built from the string
+// the modal backdrop and background, showing on top of the siblings, and the texts built from the string
 // table with their counted words and red numbers.
 class CDialogKit
 {
@@ -31,9 +33,12 @@ public:
     // press aimed at what lies beneath.
     static QGraphicsRectItem *addBackdrop(QGraphicsItem *parent, bool fromOrigin = false);
 
-    // Puts the item on top of its parent's children: at least at the layer's z-value, and
-    // after every sibling that shares its z-value.
-    static void raiseToTop(QGraphicsItem *item, double layer);
+    // The dialog's background picture, centred on the parent's origin.
+    static QGraphicsPixmapItem *addBackground(QGraphicsItem *parent, const QImage &picture);
+
+    // Shows the dialog on top of its parent's children: at least at the layer's z-value,
+    // and after every sibling that shares its z-value.
+    static void showOnTop(QGraphicsItem *dialog, double layer);
 
     // Every occurrence of the placeholder, whatever its letter case.
     static QString replacePlaceholder(const QString &text, const QString &placeholder, const QString &value);

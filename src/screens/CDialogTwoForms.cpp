@@ -17,11 +17,8 @@ CDialogTwoForms::CDialogTwoForms(QGraphicsItem *parent)
     setVisible(false);
     CDialogKit::addBackdrop(this);
 
-    const QImage background = CScreenPictures::image(QStringLiteral("RImageDialogConfirmBg"));
-    _background = new QGraphicsPixmapItem(QPixmap::fromImage(background), this);
-    _background->setTransformationMode(Qt::SmoothTransformation);
-    const QSizeF size = background.deviceIndependentSize();
-    _background->setPos(-size.width() / 2, -size.height() / 2);
+    _background
+        = CDialogKit::addBackground(this, CScreenPictures::image(QStringLiteral("RImageDialogConfirmBg")));
 
     _message = CDialogKit::addDialogText(this, TEXT_WIDTH, MESSAGE_SIZE);
     _prompt = CDialogKit::addDialogText(this, TEXT_WIDTH, PROMPT_SIZE);
@@ -71,8 +68,7 @@ void CDialogTwoForms::showQuestion(const QString &messageHtml, const QString &pr
     _buttonRight->id = yesCode;
     _buttonRight->setX(BUTTON_OFFSET_X);
 
-    setVisible(true);
-    CDialogKit::raiseToTop(this, ZOrder::DIALOG);
+    CDialogKit::showOnTop(this, ZOrder::DIALOG);
 }
 
 void CDialogTwoForms::showNotice(const QString &messageHtml)
@@ -87,8 +83,7 @@ void CDialogTwoForms::showNotice(const QString &messageHtml)
     _buttonRight->setX(0);
     _prompt->setVisible(false);
 
-    setVisible(true);
-    CDialogKit::raiseToTop(this, ZOrder::DIALOG);
+    CDialogKit::showOnTop(this, ZOrder::DIALOG);
 }
 
 void CDialogTwoForms::onButton(CSimpleButton *button)

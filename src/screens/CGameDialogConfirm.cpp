@@ -33,11 +33,8 @@ CGameDialogConfirm::CGameDialogConfirm(QGraphicsItem *parent)
     setVisible(false);
     CDialogKit::addBackdrop(this);
 
-    const QImage background = CScreenPictures::image(QStringLiteral("RImageDialogConfirmBg"));
-    _background = new QGraphicsPixmapItem(QPixmap::fromImage(background), this);
-    _background->setTransformationMode(Qt::SmoothTransformation);
-    const QSizeF size = background.deviceIndependentSize();
-    _background->setPos(-size.width() / 2, -size.height() / 2);
+    _background
+        = CDialogKit::addBackground(this, CScreenPictures::image(QStringLiteral("RImageDialogConfirmBg")));
 
     _message = new QGraphicsPixmapItem(this);
     _message->setTransformationMode(Qt::SmoothTransformation);
@@ -74,8 +71,7 @@ void CGameDialogConfirm::setMessage(int preset)
 void CGameDialogConfirm::showMessage(int preset)
 {
     setMessage(preset);
-    setVisible(true);
-    CDialogKit::raiseToTop(this, ZOrder::DIALOG);
+    CDialogKit::showOnTop(this, ZOrder::DIALOG);
 }
 
 void CGameDialogConfirm::onButton(CSimpleButton *button)

@@ -83,8 +83,7 @@ void CGameMessageBox::setMessage(int code, const QString &)
 void CGameMessageBox::showMessage(int code, const QString &text)
 {
     setMessage(code, text);
-    setVisible(true);
-    CDialogKit::raiseToTop(this, ZOrder::MESSAGE_BOX);
+    CDialogKit::showOnTop(this, ZOrder::MESSAGE_BOX);
 }
 
 QImage CGameMessageBox::message() const

@@ -25,10 +25,7 @@ CGameScreenBook::CGameScreenBook(const Book &book)
 void CGameScreenBook::loadPictures()
 {
     setBackground(CScreenPictures::image(_info.background));
-    CScreenPictures::setButton(
-        _buttonNextPage, QStringLiteral("RImageButtonNext"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
-    CScreenPictures::setButton(
-        _buttonPrevPage, QStringLiteral("RImageButtonPrev"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
+    CScreenPictures::setPageButtons(_buttonPrevPage, _buttonNextPage);
 
     const QString langID = LANG::langID();
     const int pages = LANG::isRussian() ? _info.pagesRussian : _info.pagesOther;

@@ -52,15 +52,7 @@ CGameScreenJoinGame::CGameScreenJoinGame()
     for (int i = 0; i < SLOTS; ++i) {
         Slot &slot = _slots[i];
         const QPointF centre(Layout::SLOT_X[i], Layout::SLOT_Y);
-        slot.vacancy = new QGraphicsPixmapItem(this);
-        slot.vacancy->setPos(centre);
-        slot.vacancy->setScale(Layout::SLOT_SCALE);
-        slot.avatar = new CAvatarView(this);
-        slot.avatar->id = i;
-        slot.avatar->setPos(centre);
-        slot.avatar->setScale(Layout::SLOT_SCALE);
-        slot.avatar->setChecked(true);
-        slot.avatar->setCursor(Qt::PointingHandCursor);
+        slot.build(this, i, centre, Layout::SLOT_SCALE);
         connect(slot.avatar, &CAvatarView::pressed, this, [this, i] { slotPressed(i); });
         // Names wrap onto further lines below their slot, centred; plain text only.
         slot.name = new QGraphicsTextItem(this);
@@ -176,8 +168,7 @@ void CGameScreenJoinGame::draw()
             continue;
         }
         const CGamePlayer &player = *_invited.at(i);
-        slot.avatar->setImageSrc(player.avatar);
-        slot.avatar->setNpc(player.type == CGamePlayer::PLAYER_NPC);
+        slot.showPlayer(player);
         slot.name->setPlainText(player.canonicalName());
     }
     _counter->setText(_pager.counterText());
@@ -194,8 +185,7 @@ void CGameScreenJoinGame::setGameShown(bool shown)
         std::initializer_list<QGraphicsItem *>{ _message, _counter, _creatorLabel, _join, _prev, _next })
         item->setVisible(shown);
     for (Slot &slot : _slots) {
-        slot.vacancy->setVisible(shown);
-        slot.avatar->setVisible(false);
+        slot.setShown(shown);
         slot.name->setVisible(false);
     }
 }
@@ -203,12 +193,12 @@ void CGameScreenJoinGame::setGameShown(bool shown)
 void CGameScreenJoinGame::buttonPressed(CSimpleButton *button)
 {
     const int id = button->id.toInt();
-    if (id != CScreenPager::ID_NEXT && id != CScreenPager::ID_PREV) {
+    if (!CScreenPager::isPageButton(id)) {
         reportButton(button);
         return;
     }
     playClick();
-    if (id == CScreenPager::ID_NEXT ? _pager.next() : _pager.prev())
+    if (_pager.turn(id))
         draw();
 }
 
@@ -231,10 +221,7 @@ void CGameScreenJoinGame::loadPictures()
     const QImage vacancy = CScreenPictures::image(QStringLiteral("RImageVacancy"));
     for (Slot &slot : _slots)
         CScreenPictures::setCentred(slot.vacancy, vacancy);
-    CScreenPictures::setButton(
-        _next, QStringLiteral("RImageButtonNext"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
-    CScreenPictures::setButton(
-        _prev, QStringLiteral("RImageButtonPrev"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
+    CScreenPictures::setPageButtons(_prev, _next);
     CScreenPictures::setToggle(_join, QStringLiteral("RImageCheckBox"));
     CScreenPictures::setButton(
         _mainMenu, QStringLiteral("RImageButtonMainMenu"), true, CScreenPictures::LOOKS_NORMAL_HOVER);
@@ -251,7 +238,7 @@ void CGameScreenJoinGame::releasePictures()
     for (QGraphicsPixmapItem *item : { _prompt, _noGames, _message })
         item->setPixmap(QPixmap());
     for (Slot &slot : _slots)
-        slot.vacancy->setPixmap(QPixmap());
+        CScreenPictures::clear(slot.vacancy);
     for (CSimpleButton *button : { _next, _prev, _mainMenu })
         CScreenPictures::clearButton(button);
     CScreenPictures::clearToggle(_join);

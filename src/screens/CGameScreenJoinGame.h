@@ -3,6 +3,7 @@
 #include "CGameModel.h"
 #include "CGameScreenObject.h"
 #include "CGameUserEntity.h"
+#include "CPlayerSlot.h"
 #include "CScreenPager.h"
 
 #include <QList>
@@ -56,10 +57,8 @@ protected:
     void buttonPressed(CSimpleButton *button) override;
 
 private:
-    struct Slot
+    struct Slot : CPlayerSlot
     {
-        QGraphicsPixmapItem *vacancy = nullptr;
-        CAvatarView *avatar = nullptr;
         QGraphicsTextItem *name = nullptr;
     };
 

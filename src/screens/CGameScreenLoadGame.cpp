@@ -107,22 +107,19 @@ void CGameScreenLoadGame::draw()
 void CGameScreenLoadGame::buttonPressed(CSimpleButton *button)
 {
     const int id = button->id.toInt();
-    if (id != EVENT_NEXT_GAME && id != EVENT_PREV_GAME) {
+    if (!CScreenPager::isPageButton(id)) {
         reportButton(button);
         return;
     }
     playClick();
-    if (id == EVENT_NEXT_GAME ? _pager.next() : _pager.prev())
+    if (_pager.turn(id))
         draw();
 }
 
 void CGameScreenLoadGame::loadPictures()
 {
     setBackground(CScreenPictures::image(QStringLiteral("RImageBackgroundC")));
-    CScreenPictures::setButton(
-        _next, QStringLiteral("RImageButtonNext"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
-    CScreenPictures::setButton(
-        _prev, QStringLiteral("RImageButtonPrev"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
+    CScreenPictures::setPageButtons(_prev, _next);
     CScreenPictures::setCentred(
         _noSavedGames, CScreenPictures::localized(QStringLiteral("RImageMessageNoSavedGame")));
     CScreenPictures::setButton(

@@ -112,15 +112,7 @@ CGameScreenRecruit::CGameScreenRecruit()
     for (int i = 0; i < TEAM_SLOTS; ++i) {
         Slot &slot = _slots[i];
         const QPointF centre(Layout::TEAM_X[i], Layout::TEAM_Y);
-        slot.vacancy = new QGraphicsPixmapItem(this);
-        slot.vacancy->setPos(centre);
-        slot.vacancy->setScale(Layout::TEAM_SCALE);
-        slot.avatar = new CAvatarView(this);
-        slot.avatar->id = i;
-        slot.avatar->setPos(centre);
-        slot.avatar->setScale(Layout::TEAM_SCALE);
-        slot.avatar->setChecked(true);
-        slot.avatar->setCursor(Qt::PointingHandCursor);
+        slot.build(this, i, centre, Layout::TEAM_SCALE);
         connect(slot.avatar, &CAvatarView::pressed, this, [this, i] { teamAvatarPressed(i); });
         slot.name = CScreenText::label(this, Layout::TEAM_NAME_SIZE);
     }
@@ -220,8 +212,7 @@ void CGameScreenRecruit::setCandidateShown(bool shown)
     _prev->setVisible(shown && _pager.hasPrev());
     _next->setVisible(shown && _pager.hasNext());
     for (Slot &slot : _slots) {
-        slot.vacancy->setVisible(shown);
-        slot.avatar->setVisible(false);
+        slot.setShown(shown);
         slot.name->setVisible(shown);
         if (!shown)
             slot.name->setText(QString());
@@ -262,8 +253,7 @@ void CGameScreenRecruit::drawTeam()
         slot.avatar->setVisible(filled);
         if (filled) {
             const CGamePlayer &player = _invited.at(i);
-            slot.avatar->setImageSrc(player.avatar);
-            slot.avatar->setNpc(player.type == CGamePlayer::PLAYER_NPC);
+            slot.showPlayer(player);
         }
         setFittedText(
             slot.name, filled ? _invited.at(i).canonicalName() : QString(), Layout::TEAM_NAME_WIDTH);
@@ -282,12 +272,12 @@ void CGameScreenRecruit::scrollDescription(qreal to)
 void CGameScreenRecruit::buttonPressed(CSimpleButton *button)
 {
     const int id = button->id.toInt();
-    if (id != CScreenPager::ID_NEXT && id != CScreenPager::ID_PREV) {
+    if (!CScreenPager::isPageButton(id)) {
         reportButton(button);
         return;
     }
     playClick();
-    if (id == CScreenPager::ID_NEXT ? _pager.next() : _pager.prev()) {
+    if (_pager.turn(id)) {
         _resetScroll = true;
         draw();
     }
@@ -315,10 +305,7 @@ void CGameScreenRecruit::loadPictures()
     const QImage vacancy = CScreenPictures::image(QStringLiteral("RImageVacancy"));
     for (Slot &slot : _slots)
         CScreenPictures::setCentred(slot.vacancy, vacancy);
-    CScreenPictures::setButton(
-        _next, QStringLiteral("RImageButtonNext"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
-    CScreenPictures::setButton(
-        _prev, QStringLiteral("RImageButtonPrev"), false, CScreenPictures::LOOKS_NORMAL_HOVER);
+    CScreenPictures::setPageButtons(_prev, _next);
     CScreenPictures::setToggle(_invite, QStringLiteral("RImageCheckBox"));
     CScreenPictures::setButton(
         _mainMenu, QStringLiteral("RImageButtonMainMenu"), true, CScreenPictures::LOOKS_NORMAL_HOVER);
@@ -337,7 +324,7 @@ void CGameScreenRecruit::releasePictures()
     for (QGraphicsPixmapItem *item : { _prompt, _teamLabel, _noCandidates })
         item->setPixmap(QPixmap());
     for (Slot &slot : _slots)
-        slot.vacancy->setPixmap(QPixmap());
+        CScreenPictures::clear(slot.vacancy);
     for (CSimpleButton *button : { _next, _prev, _mainMenu, _play })
         CScreenPictures::clearButton(button);
     CScreenPictures::clearToggle(_invite);

@@ -2,6 +2,7 @@
 
 #include "CGamePlayer.h"
 #include "CGameScreenObject.h"
+#include "CPlayerSlot.h"
 #include "CScreenPager.h"
 
 #include <QList>
@@ -64,10 +65,8 @@ protected:
     void buttonPressed(CSimpleButton *button) override;
 
 private:
-    struct Slot
+    struct Slot : CPlayerSlot
     {
-        QGraphicsPixmapItem *vacancy = nullptr;
-        CAvatarView *avatar = nullptr;
         QGraphicsSimpleTextItem *name = nullptr;
     };
 

@@ -15,6 +15,7 @@ public:
     // The ids of the page buttons; screens handle them themselves.
     static constexpr int ID_NEXT = 1001;
     static constexpr int ID_PREV = 1002;
+    static bool isPageButton(int id) { return id == ID_NEXT || id == ID_PREV; }
 
     // Takes the ids of a new list in page order. Returns true when the entry shown
     // before is still there (and is shown again), false when the first entry is shown
@@ -35,6 +36,8 @@ public:
     // One page on or back; false (and nothing changes) at the end of the list.
     bool next();
     bool prev();
+    // The page turn of a page button's press: next() for ID_NEXT, prev() for ID_PREV.
+    bool turn(int pageButtonID) { return pageButtonID == ID_NEXT ? next() : prev(); }
     // Shows the entry with that id; false when the list holds none.
     bool showID(int id);
 

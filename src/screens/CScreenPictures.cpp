@@ -41,6 +41,12 @@ void CScreenPictures::clearButton(CSimpleButton *button)
         button->setFrameImage(state, QImage());
 }
 
+void CScreenPictures::setPageButtons(CSimpleButton *prev, CSimpleButton *next)
+{
+    setButton(next, QStringLiteral("RImageButtonNext"), false, LOOKS_NORMAL_HOVER);
+    setButton(prev, QStringLiteral("RImageButtonPrev"), false, LOOKS_NORMAL_HOVER);
+}
+
 void CScreenPictures::setToggle(CSimpleToggle *toggle, const QString &stem)
 {
     const QImage off = image(stem + QStringLiteral("Off"));

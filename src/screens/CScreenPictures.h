@@ -34,6 +34,8 @@ public:
     };
     static void setButton(CSimpleButton *button, const QString &stem, bool withWords, int looks);
     static void clearButton(CSimpleButton *button);
+    // The arrows that turn the pages of a list or a book.
+    static void setPageButtons(CSimpleButton *prev, CSimpleButton *next);
 
     // A check box or radio button: the "Off" picture for its unchecked states, the "On"
     // picture for its checked ones ("RImageCheckBox", "RImageRadioButton").

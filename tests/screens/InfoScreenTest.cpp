@@ -6,7 +6,7 @@
 #include "CGamePlayer.h"
 #include "CGameScreenInfo.h"
 #include "LANG.h"
-#include "support/ScreenStage.h"
+#include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +22,9 @@ CGameUserStatisticEntity stats(int started, int finished, int wins, int losses)
     return s;
 }
 
-class InfoScreenTest : public ::testing::Test
+class InfoScreenTest : public ScreenFixture<CGameScreenInfo>
 {
 protected:
-    void SetUp() override
-    {
-        ScreenPackage::boot();
-        ScreenPackage::useLanguage(QStringLiteral("en"));
-        screen = new CGameScreenInfo();
-        QObject::connect(
-            screen, &CGameScreenObject::changed, screen, [this] { reports << screen->eventID(); });
-        stage.show(screen);
-    }
-
     QStringList values() const
     {
         QStringList v;
@@ -42,10 +32,6 @@ protected:
             v << screen->valueText(CGameScreenInfo::Figure(f));
         return v;
     }
-
-    ScreenStage stage;
-    CGameScreenInfo *screen = nullptr;
-    QList<int> reports;
 };
 
 TEST_F(InfoScreenTest, ANewCardShowsNoNameAndZeros)

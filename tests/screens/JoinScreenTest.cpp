@@ -7,7 +7,7 @@
 #include "CSimpleButton.h"
 #include "CSimpleCheckBox.h"
 #include "support/GameBuilder.h"
-#include "support/ScreenStage.h"
+#include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,19 +29,9 @@ CGameModel openGame(int gameID, int ownerID = 1)
     return GameBuilder(gameID).owner(ownerID, QStringLiteral("Owner%1").arg(gameID));
 }
 
-class JoinScreenTest : public ::testing::Test
+class JoinScreenTest : public ScreenFixture<CGameScreenJoinGame>
 {
 protected:
-    void SetUp() override
-    {
-        ScreenPackage::boot();
-        ScreenPackage::useLanguage(QStringLiteral("en"));
-        screen = new CGameScreenJoinGame();
-        QObject::connect(
-            screen, &CGameScreenObject::changed, screen, [this] { reports << screen->eventID(); });
-        stage.show(screen);
-    }
-
     void expectNoGamesView(const char *why)
     {
         EXPECT_FALSE(screen->showsGame()) << why;
@@ -52,10 +42,6 @@ protected:
         for (int i = 0; i < CGameScreenJoinGame::SLOTS; ++i)
             EXPECT_FALSE(screen->slotAvatar(i)->isVisible()) << why;
     }
-
-    ScreenStage stage;
-    CGameScreenJoinGame *screen = nullptr;
-    QList<int> reports;
 };
 
 TEST_F(JoinScreenTest, AnEmptyListShowsTheNoGamesViewAndTakesNoJoinPress)

@@ -5,7 +5,7 @@
 #include "CGameScreenLoadGame.h"
 #include "CSimpleButton.h"
 #include "support/GameBuilder.h"
-#include "support/ScreenStage.h"
+#include "support/ScreenFixture.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -57,19 +57,9 @@ private:
     QByteArray _old;
 };
 
-class LoadGameScreenTest : public ::testing::Test
+class LoadGameScreenTest : public ScreenFixture<CGameScreenLoadGame>
 {
 protected:
-    void SetUp() override
-    {
-        ScreenPackage::boot();
-        ScreenPackage::useLanguage(QStringLiteral("en"));
-        screen = new CGameScreenLoadGame();
-        QObject::connect(
-            screen, &CGameScreenObject::changed, screen, [this] { reports << screen->eventID(); });
-        stage.show(screen);
-    }
-
     void expectEmptyForm(const char *why)
     {
         EXPECT_TRUE(screen->showsNoSavedGames()) << why;
@@ -81,10 +71,6 @@ protected:
         EXPECT_FALSE(screen->prevButton()->isVisible()) << why;
         EXPECT_EQ(screen->currentGameID(), 0) << why;
     }
-
-    ScreenStage stage;
-    CGameScreenLoadGame *screen = nullptr;
-    QList<int> reports;
 };
 
 TEST_F(LoadGameScreenTest, WithoutSavedGamesTheScreenShowsItsEmptyForm)

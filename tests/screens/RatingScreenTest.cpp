@@ -4,7 +4,7 @@
 #include "CGameScreenRating.h"
 #include "CScreenText.h"
 #include "LANG.h"
-#include "support/ScreenStage.h"
+#include "support/ScreenFixture.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
@@ -28,19 +28,9 @@ QPointF rowCentre(int row)
     return { 400, 135.0 + 60 * row };
 }
 
-class RatingScreenTest : public ::testing::Test
+class RatingScreenTest : public ScreenFixture<CGameScreenRating>
 {
 protected:
-    void SetUp() override
-    {
-        ScreenPackage::boot();
-        ScreenPackage::useLanguage(QStringLiteral("en"));
-        screen = new CGameScreenRating();
-        QObject::connect(
-            screen, &CGameScreenObject::changed, screen, [this] { reports << screen->eventID(); });
-        stage.show(screen);
-    }
-
     // The width of a text as the rows display it.
     static qreal widthOf(const QString &text)
     {
@@ -48,10 +38,6 @@ protected:
         probe->setText(text);
         return CScreenText::width(probe.get());
     }
-
-    ScreenStage stage;
-    CGameScreenRating *screen = nullptr;
-    QList<int> reports;
 };
 
 TEST_F(RatingScreenTest, FiveUsersFillFourRowsWithScoresOfFiveTimesTheRatingRoundedUp)

@@ -9,7 +9,7 @@
 #include "CTimer.h"
 #include "LANG.h"
 #include "support/GameBuilder.h"
-#include "support/ScreenStage.h"
+#include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +27,9 @@ QPointF teamSlot(int i)
     return { 270.0 + 130 * i, 318 };
 }
 
-class RecruitScreenTest : public ::testing::Test
+class RecruitScreenTest : public ScreenFixture<CGameScreenRecruit>
 {
 protected:
-    void SetUp() override
-    {
-        ScreenPackage::boot();
-        ScreenPackage::useLanguage(QStringLiteral("en"));
-        screen = new CGameScreenRecruit();
-        QObject::connect(
-            screen, &CGameScreenObject::changed, screen, [this] { reports << screen->eventID(); });
-        stage.show(screen);
-    }
-
     QStringList candidateNames() const
     {
         QStringList names;
@@ -47,10 +37,6 @@ protected:
             names << p.name;
         return names;
     }
-
-    ScreenStage stage;
-    CGameScreenRecruit *screen = nullptr;
-    QList<int> reports;
 };
 
 TEST_F(RecruitScreenTest, CandidatesSortByCodeUnitsNotByCollation)

@@ -4,30 +4,18 @@
 #include "CGameScreenSelectGame.h"
 #include "CScreenPictures.h"
 #include "CSimpleButton.h"
-#include "support/ScreenStage.h"
+#include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class SelectGameScreenTest : public ::testing::Test
+class SelectGameScreenTest : public ScreenFixture<CGameScreenSelectGame>
 {
 protected:
-    void SetUp() override
-    {
-        ScreenPackage::boot();
-        ScreenPackage::useLanguage(QStringLiteral("ru"));
-        screen = new CGameScreenSelectGame();
-        QObject::connect(
-            screen, &CGameScreenObject::changed, screen, [this] { reports << screen->eventID(); });
-        stage.show(screen);
-    }
+    void SetUp() override { start(QStringLiteral("ru")); }
 
     QPointF itemAt(int menuItem) const { return screen->item(menuItem)->scenePos(); }
-
-    ScreenStage stage;
-    CGameScreenSelectGame *screen = nullptr;
-    QList<int> reports;
 };
 
 struct ItemCase
