@@ -141,14 +141,6 @@ void CEngineFrontage::fillReplyTable()
     });
 }
 
-QList<int> CEngineFrontage::handledReplies()
-{
-    QList<int> ids;
-    for (int id = M::FIRST; id <= M::LAST; ++id)
-        ids << id;
-    return ids;
-}
-
 void CEngineFrontage::parseMessage(const CMessage &message)
 {
     const auto found = _replies.constFind(message.msgID);

@@ -79,9 +79,6 @@ public:
     CMusicManager *music() const { return _ctx.music; }
     CAdMob *admob() const { return _ctx.admob; }
 
-    // The reply ids the engine acts on, and whether each takes only JSON payloads.
-    static QList<int> handledReplies();
-
 signals:
     // Raised once, when the engine became ready and connected.
     void readyChanged();
