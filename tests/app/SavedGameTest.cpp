@@ -1,18 +1,18 @@
 // A game broken off from the table and taken up again, through the window alone: Home
 // from the table mid-game, then Play and Load game: the saved games show that game, and
-// Play takes the person back to its table.
+// Play takes the person back to its table, where it is played to its end.
 #include "CEngineFrontage.h"
 #include "CGameDef.h"
 #include "CGameModel.h"
 #include "CGamePreview.h"
 #include "CGameScreenLoadGame.h"
-#include "CPlaceholderScreen.h"
 #include "CScreenNames.h"
 #include "CSimpleButton.h"
 #include "support/Gallery.h"
 #include "support/Person.h"
 #include "support/PlayedApp.h"
 #include "support/Steps.h"
+#include "support/TableBot.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -32,8 +32,15 @@ TEST(SavedGameTest, HomeFromTheTableThenLoadGameResumesIt)
     ASSERT_TRUE(app.start(true));
     ASSERT_TRUE(Steps::enterToMainMenu(app, person));
     ASSERT_TRUE(Steps::registerDevice(app, person, QStringLiteral("Ada Lovelace")));
-    ASSERT_TRUE(Steps::createAgainstComputer(app, person, 2));
-    app.advance(3000);
+    ASSERT_TRUE(Steps::createAgainstComputer(app, person, 1));
+    // A few turns into the game.
+    TableBot bot(app, person);
+    for (int t = 0; t < 120000 && bot.count(TableBot::Act::Played) < 2; t += 250) {
+        app.advance(250);
+        bot.act();
+    }
+    ASSERT_GE(bot.count(TableBot::Act::Played), 2) << bot.summary().toStdString();
+    app.advance(1000);
     const int gameID = app.engine()->game().gameID();
     ASSERT_GT(gameID, 0);
     gallery.shoot(app, QStringLiteral("table-before-home"));
@@ -47,7 +54,7 @@ TEST(SavedGameTest, HomeFromTheTableThenLoadGameResumesIt)
         << "the saved games show " << saved->currentGameID() << ", not " << gameID;
     EXPECT_FALSE(saved->showsNoSavedGames());
     EXPECT_EQ(saved->preview()->game().gameID(), gameID);
-    EXPECT_EQ(saved->preview()->game().players().size(), 3);
+    EXPECT_EQ(saved->preview()->game().players().size(), 2);
     gallery.shoot(app, QStringLiteral("saved-game-shown"));
 
     person.pressOn(saved->playButton());
@@ -55,8 +62,11 @@ TEST(SavedGameTest, HomeFromTheTableThenLoadGameResumesIt)
     EXPECT_EQ(app.engine()->game().gameID(), gameID);
     app.advance(1000);
     gallery.shoot(app, QStringLiteral("table-resumed"));
-    if (dynamic_cast<CPlaceholderScreen *>(app.screen(N::GAME_SCREEN_GAME)))
-        GTEST_SKIP() << "the table screen is not built yet: the resumed game is not played to its end";
+    CGameModel last;
+    ASSERT_TRUE(Steps::playToRating(app, bot, &last)) << bot.summary().toStdString();
+    EXPECT_EQ(last.gameID(), gameID);
+    EXPECT_EQ(last.status(), CGameModel::STATUS_GAMEOVER);
+    gallery.shoot(app, QStringLiteral("rating-after-the-resumed-game"));
 }
 
 } // namespace

@@ -111,6 +111,9 @@ bool PlayedApp::start(bool oneThread)
     _main = new CMain();
     _scene.addItem(_main);
     QObject::connect(CFrameClock::instance(), &CFrameClock::frame, _main, &CMain::frame);
+    // The window at the design size: the person's presses land where the design places
+    // things, and each frame paints no more pixels than the design has.
+    _view->resize(CMain::WIDTH, CMain::HEIGHT);
     _view->show();
     QApplication::setActiveWindow(_view.get());
     installTap();

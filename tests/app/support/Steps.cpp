@@ -1,10 +1,15 @@
 #include "Steps.h"
 
 #include "CClientDisplay.h"
+#include "CDialogChooseSuit.h"
+#include "CDialogGameOver.h"
+#include "CDialogRoundComplete.h"
 #include "CGameDialogPaymentWarning.h"
 #include "CGameMessageBox.h"
+#include "CGameModel.h"
 #include "CGamePlayer.h"
 #include "CGameScreenBook.h"
+#include "CGameScreenGame.h"
 #include "CGameScreenMainMenu.h"
 #include "CGameScreenRecruit.h"
 #include "CGameScreenRegistration.h"
@@ -20,6 +25,8 @@
 #include "Gallery.h"
 #include "Person.h"
 #include "PlayedApp.h"
+#include "TableBot.h"
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +50,21 @@ bool arrive(PlayedApp &app, const QString &screen)
 } // namespace
 
 namespace Steps {
+
+CSimpleButton *visibleButton(QGraphicsItem *parent)
+{
+    if (!parent)
+        return nullptr;
+    for (QGraphicsItem *item : parent->childItems()) {
+        if (!item->isVisible())
+            continue;
+        if (auto *button = dynamic_cast<CSimpleButton *>(item))
+            return button;
+        if (CSimpleButton *inner = visibleButton(item))
+            return inner;
+    }
+    return nullptr;
+}
 
 bool enterToMainMenu(PlayedApp &app, Person &person, Gallery *gallery)
 {
@@ -212,6 +234,45 @@ bool openSavedGames(PlayedApp &app, Person &person, Gallery *gallery)
     app.advance(500);
     shoot(gallery, app, QStringLiteral("saved-games"));
     return true;
+}
+
+} // namespace Steps
+
+namespace Steps {
+
+bool playToRating(PlayedApp &app, TableBot &bot, CGameModel *last, Gallery *gallery)
+{
+    auto *table = app.screenAs<CGameScreenGame>(N::GAME_SCREEN_GAME);
+    if (!table)
+        return false;
+    QSet<QString> shot;
+    constexpr int STEP_MS = 250;
+    constexpr int MAX_MS = 3 * 60 * 60 * 1000;
+    for (int t = 0; t < MAX_MS && app.currentScreen() != N::GAME_SCREEN_RATING; t += STEP_MS) {
+        app.advance(STEP_MS);
+        if (app.currentScreen() == N::GAME_SCREEN_GAME)
+            if (last)
+                *last = table->game();
+        // One picture of the first of each kind of dialog, and after the first of each
+        // kind of turn.
+        const QString dialog = table->roundCompleteDialog()->isVisible() ? QStringLiteral("round-complete")
+            : table->gameOverDialog()->isVisible()                       ? QStringLiteral("game-over")
+            : table->suitChooser()->isVisible()                          ? QStringLiteral("suit-chooser")
+                                                                         : QString();
+        if (!dialog.isEmpty() && !shot.contains(dialog)) {
+            shot.insert(dialog);
+            shoot(gallery, app, dialog);
+        }
+        const TableBot::Act act = bot.act();
+        const QString turn = QStringList({ QString(), QStringLiteral("played"), QStringLiteral("drew"),
+            QStringLiteral("passed"), QString(), QString() })[int(act)];
+        if (!turn.isEmpty() && !shot.contains(turn)) {
+            shot.insert(turn);
+            app.advance(600);
+            shoot(gallery, app, turn);
+        }
+    }
+    return app.waitForScreen(N::GAME_SCREEN_RATING);
 }
 
 } // namespace Steps

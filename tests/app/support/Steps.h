@@ -17,6 +17,13 @@ template <class T> T *visibleItem(QGraphicsScene *scene)
     return nullptr;
 }
 
+class CSimpleButton;
+
+// The first visible button among the descendants of that item, or null.
+namespace Steps {
+CSimpleButton *visibleButton(QGraphicsItem *parent);
+}
+
 // The walks a person makes through the screens, each ending on the screen it names;
 // false (with the reason in the test's log) where the application did not get there.
 // With a gallery, each screen along the way is written to it.
@@ -48,5 +55,16 @@ namespace Steps {
 bool topMenu(PlayedApp &app, Person &person, int id);
 // From the main menu through Play and Load game to the saved games.
 bool openSavedGames(PlayedApp &app, Person &person, Gallery *gallery = nullptr);
+
+} // namespace Steps
+
+class CGameModel;
+class TableBot;
+
+namespace Steps {
+
+// The bot plays the person's seat, one look every quarter second, until the rating screen
+// shows after the game's end; last is the table's record as it was last shown.
+bool playToRating(PlayedApp &app, TableBot &bot, CGameModel *last = nullptr, Gallery *gallery = nullptr);
 
 } // namespace Steps
