@@ -11,6 +11,10 @@
 Gallery::Gallery(const QString &prefix)
     : _prefix(prefix)
 {
+    // The pictures of an earlier run of the same walk go: the folder shows this run only.
+    QDir dir(folder());
+    for (const QString &name : dir.entryList({ prefix + QStringLiteral("-*.png") }, QDir::Files))
+        dir.remove(name);
 }
 
 QString Gallery::folder()
