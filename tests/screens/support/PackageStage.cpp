@@ -133,13 +133,7 @@ QImage PackageStage::packaged(const QString &name)
 
 QImage PackageStage::render(int scale)
 {
-    QImage image(CMain::WIDTH * scale, CMain::HEIGHT * scale, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setRenderHints(
-        QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    scene.render(&painter, QRectF(image.rect()), QRectF(0, 0, CMain::WIDTH, CMain::HEIGHT));
-    return image;
+    return renderDesign(scene, scale);
 }
 
 bool samePicture(const QImage &a, const QImage &b)

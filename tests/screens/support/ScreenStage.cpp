@@ -161,7 +161,7 @@ QStringList ScreenStage::sounds() const
     return names;
 }
 
-QImage ScreenStage::render(qreal scale)
+QImage renderDesign(QGraphicsScene &scene, qreal scale)
 {
     QImage image(qRound(800 * scale), qRound(450 * scale), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
@@ -170,4 +170,9 @@ QImage ScreenStage::render(qreal scale)
         QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     scene.render(&painter, QRectF(0, 0, image.width(), image.height()), QRectF(0, 0, 800, 450));
     return image;
+}
+
+QImage ScreenStage::render(qreal scale)
+{
+    return renderDesign(scene, scale);
 }

@@ -19,6 +19,9 @@ void boot();
 void useLanguage(const QString &langID);
 } // namespace ScreenPackage
 
+// The scene's design space drawn over black into a picture of the design size times scale.
+QImage renderDesign(QGraphicsScene &scene, qreal scale);
+
 // An 800 x 450 scene in a view shown at 1:1, so that tests press the pointer at
 // design-space coordinates through the view's viewport, as a person does; with the fake
 // audio backend, so each click sound shows as a channel, and on virtual time (CTimer).
