@@ -234,10 +234,11 @@ protected:
                 return CEngineBackside::createInstance();
             });
             client.begin(storage);
-            // The worker starts on real time; until the server has answered its start the
-            // clock only settles and does not move.
-            for (int tries = 0; tries < 1000 && !client.inited; ++tries)
-                CClock::advance(0);
+            // The worker's start takes no virtual time: settling alone brings the server's
+            // answer to the start, also where the server finishes it on a later turn of
+            // the worker's own event loop.
+            CClock::settle();
+            EXPECT_TRUE(client.inited);
             const qint64 start = CClock::elapsed();
             for (int second = 0; second < 4 * 3600 && !client.over; ++second)
                 CClock::advance(POLL_MS);
