@@ -213,7 +213,8 @@ bool BenchTable::step(const Advance &advance, bool pace, std::vector<double> *ti
         const Person &sender = (g.actionID == CGameModel::ACTION_COLLECT && collector) ? *collector : owner;
         reset(sender);
         return send(&CEngineServerModelLocal::doRequestCard,
-            { { "hid", sender.hid }, { "ownerID", sender.id }, { "gameID", _gameID }, { "userID", collecting } },
+            { { "hid", sender.hid }, { "ownerID", sender.id }, { "gameID", _gameID },
+                { "userID", collecting } },
             timing);
     }
     const CGamePlayer *caller = g.seat(g.caller);
@@ -224,7 +225,8 @@ bool BenchTable::step(const Advance &advance, bool pace, std::vector<double> *ti
         if (!who) {
             wait(2);
             reset(owner);
-            return send(&CEngineServerModelLocal::doRequestSuitNPC, with(byOwner, "userID", caller->id), timing);
+            return send(
+                &CEngineServerModelLocal::doRequestSuitNPC, with(byOwner, "userID", caller->id), timing);
         }
         reset(*who);
         return send(&CEngineServerModelLocal::doSetSuit,

@@ -8,11 +8,11 @@
 #include "CServerQuery.h"
 #include "IEngine.h"
 
+#include <QList>
 #include <QSqlQuery>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
-#include <QList>
 #include <QVariantMap>
 
 #include <chrono>

@@ -290,8 +290,7 @@ std::vector<CNPCChoice::Hand> adversarialHands()
     for (const char *extra : { "3A", "39 3A", "39 3A 3B 3C", "39 3A 3B 3C 09 1A 2B", "3A 1B 0C 3C" })
         hands.push_back(make(threeSuits + " " + extra, 2));
     for (const char *shape : { "06 16 26 36 07 08 18 28 38 1E 2E 3E 0D 19 29 39",
-             "06 16 26 36 17 08 18 28 38 1E 0D 09 39 2D",
-             "06 16 36 07 17 37 28 38 0E 1E 3E 0D 19 39" })
+             "06 16 26 36 17 08 18 28 38 1E 0D 09 39 2D", "06 16 36 07 17 37 28 38 0E 1E 3E 0D 19 39" })
         hands.push_back(make(shape, 2));
     QStringList deck;
     for (int suit = 0; suit < 4; ++suit)
@@ -488,8 +487,8 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     printRatioTable(samples,
-        { "bare UPDATE+COMMIT", "doCallNPC choice worst", "doRequestCallNPC worst", "opponent choice adversarial",
-            "whole game request" },
+        { "bare UPDATE+COMMIT", "doCallNPC choice worst", "doRequestCallNPC worst",
+            "opponent choice adversarial", "whole game request" },
         26, "figure", "p50");
     const double baseMedian = percentile(samples["bare UPDATE+COMMIT"], 0.5);
     const double worstMax = samples["doRequestCallNPC worst"].empty()
@@ -503,12 +502,14 @@ int main(int argc, char **argv)
     const std::vector<double> &adversarial = samples["opponent choice adversarial"];
     const std::vector<double> &adversarialCpu = samples["opponent choice adversarial, thread CPU"];
     if (!adversarial.empty()) {
-        std::printf("opponent choice, adversarial hand: p50 %.1f us, max %.1f us\n", percentile(adversarialCpu, 0.5),
-            *std::max_element(adversarialCpu.begin(), adversarialCpu.end()));
-        std::printf("  (thread CPU time of %zu decisions, every play and suit rule; target max <= 1000 us; wall clock "
+        std::printf("opponent choice, adversarial hand: p50 %.1f us, max %.1f us\n",
+            percentile(adversarialCpu, 0.5), *std::max_element(adversarialCpu.begin(), adversarialCpu.end()));
+        std::printf("  (thread CPU time of %zu decisions, every play and suit rule; target max <= 1000 us; "
+                    "wall clock "
                     "p50 %.1f us, p99 %.1f us, max %.1f us; peak %.2f MiB, target <= 16 MiB)\n",
             adversarialCpu.size(), percentile(adversarial, 0.5), percentile(adversarial, 0.99),
-            *std::max_element(adversarial.begin(), adversarial.end()), double(adversarialPeakBytes) / (1024.0 * 1024.0));
+            *std::max_element(adversarial.begin(), adversarial.end()),
+            double(adversarialPeakBytes) / (1024.0 * 1024.0));
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -64,31 +64,34 @@ struct World : BenchServer
     {
         QFile roster(QDir(appDir.path()).filePath("npc.xml"));
         roster.open(QIODevice::WriteOnly);
-        roster.write("<players><player><name>Nina</name><image>a.png</image><description>d</description></player>"
-                     "</players>");
+        roster.write(
+            "<players><player><name>Nina</name><image>a.png</image><description>d</description></player>"
+            "</players>");
         roster.close();
         CEngineServerModelLocal::setPasswordHashCost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
         if (!start())
             fatal("database did not open");
         const CMessage reg = call(&CEngineServerModelLocal::doRegistry,
-                                  {{"login", "bench"}, {"password", "pw"}, {"fullName", "Bench"}});
+            { { "login", "bench" }, { "password", "pw" }, { "fullName", "Bench" } });
         const CAuthModel auth = CAuthModel::createFromString(
             CReplyText::read(reg.msg).result().toObject().value("auth").toString());
         hid = auth.hid;
         userID = auth.id;
         CGameModel game;
-        game.restore(CReplyText::read(call(&CEngineServerModelLocal::doCreateGame, {{"hid", hid}, {"ownerID", userID}}).msg)
+        game.restore(CReplyText::read(
+            call(&CEngineServerModelLocal::doCreateGame, { { "hid", hid }, { "ownerID", userID } }).msg)
                          .result()
                          .toString());
         gameID = game.gameID();
         const int npc = CEngineServerModelLocal::npcList().value(0).id;
         call(&CEngineServerModelLocal::doInvitePlayer,
-             {{"hid", hid}, {"ownerID", userID}, {"gameID", gameID}, {"userID", npc}});
-        call(&CEngineServerModelLocal::doStartGame, {{"hid", hid}, {"ownerID", userID}, {"gameID", gameID}});
+            { { "hid", hid }, { "ownerID", userID }, { "gameID", gameID }, { "userID", npc } });
+        call(&CEngineServerModelLocal::doStartGame,
+            { { "hid", hid }, { "ownerID", userID }, { "gameID", gameID } });
 
         host = std::make_unique<CEngineServerLAN>([](const CMessage &) {});
-        host->parseMessage({CServerMessage::MSG_CONNECT, CTypeMessage::MSG_TYPE_JSON,
-                            json({{"host", "127.0.0.1"}, {"port", 0}}), 0});
+        host->parseMessage({ CServerMessage::MSG_CONNECT, CTypeMessage::MSG_TYPE_JSON,
+            json({ { "host", "127.0.0.1" }, { "port", 0 } }), 0 });
     }
 
     CMessage call(void (CEngineServerModelLocal::*op)(const QVariantMap &), QVariantMap args)
@@ -101,8 +104,8 @@ struct World : BenchServer
 
     CMessage snapshotRequest() const
     {
-        return {CServerMessage::MSG_GAME_SNAPSHOT, CTypeMessage::MSG_TYPE_JSON,
-                json({{"hid", hid}, {"userID", userID}, {"gameID", gameID}}), 0};
+        return { CServerMessage::MSG_GAME_SNAPSHOT, CTypeMessage::MSG_TYPE_JSON,
+            json({ { "hid", hid }, { "userID", userID }, { "gameID", gameID } }), 0 };
     }
 
     // The six polls of the client engine: snapshot, open games, created game, rating,
@@ -114,11 +117,13 @@ struct World : BenchServer
         auth.id = userID;
         return {
             snapshotRequest(),
-            {CServerMessage::MSG_LIST_AVAILABLE_GAMES, 2, json({{"hid", hid}, {"userID", userID}}), 0},
-            {CServerMessage::MSG_LIST_INVITING_GAMES, 2, json({{"hid", hid}, {"ownerID", userID}}), 0},
-            {CServerMessage::MSG_RATING_LIST, 2, json({{"hid", hid}, {"limit", 5}}), 0},
-            {CServerMessage::MSG_CHAT_MESSAGES, 2, json({{"hid", hid}, {"gameID", gameID}}), 0},
-            {CServerMessage::MSG_CHECK_AUTH, 2, json({{"auth", auth.serialize()}}), 0},
+            { CServerMessage::MSG_LIST_AVAILABLE_GAMES, 2, json({ { "hid", hid }, { "userID", userID } }),
+                0 },
+            { CServerMessage::MSG_LIST_INVITING_GAMES, 2, json({ { "hid", hid }, { "ownerID", userID } }),
+                0 },
+            { CServerMessage::MSG_RATING_LIST, 2, json({ { "hid", hid }, { "limit", 5 } }), 0 },
+            { CServerMessage::MSG_CHAT_MESSAGES, 2, json({ { "hid", hid }, { "gameID", gameID } }), 0 },
+            { CServerMessage::MSG_CHECK_AUTH, 2, json({ { "auth", auth.serialize() } }), 0 },
         };
     }
 };
@@ -145,16 +150,17 @@ struct Echo
 void BM_SnapshotRoundTripVsEcho(benchmark::State &state)
 {
     int replies = 0;
-    CEngineClientLAN client([&](const CMessage &m) { replies += m.msgID == CClientMessage::MSG_GAME_SNAPSHOT; });
-    client.parseMessage({CServerMessage::MSG_CONNECT, 2,
-                         json({{"host", "127.0.0.1"}, {"port", world->host->serverPort()}}), 0});
+    CEngineClientLAN client(
+        [&](const CMessage &m) { replies += m.msgID == CClientMessage::MSG_GAME_SNAPSHOT; });
+    client.parseMessage({ CServerMessage::MSG_CONNECT, 2,
+        json({ { "host", "127.0.0.1" }, { "port", world->host->serverPort() } }), 0 });
     const CMessage request = world->snapshotRequest();
 
     Echo echo;
     QTcpSocket bare;
     bare.connectToHost("127.0.0.1", echo.server.serverPort());
     bare.waitForConnected(5000);
-    const QByteArray frame = CLanObjectCodec::encode({request.msgID, request.msgType, request.msg, 1});
+    const QByteArray frame = CLanObjectCodec::encode({ request.msgID, request.msgType, request.msg, 1 });
 
     // Warm up both roads (connection, statement cache).
     client.parseMessage(request);
@@ -162,7 +168,8 @@ void BM_SnapshotRoundTripVsEcho(benchmark::State &state)
 
     std::vector<double> lan, bareEcho, direct;
     QElapsedTimer t;
-    const QVariantMap args{{"hid", world->hid}, {"userID", world->userID}, {"gameID", world->gameID}, {"frameID", 0}};
+    const QVariantMap args{ { "hid", world->hid }, { "userID", world->userID }, { "gameID", world->gameID },
+        { "frameID", 0 } };
     for (auto _ : state) {
         // The game server alone, called in-process: what the transport adds is the rest.
         t.start();
@@ -199,8 +206,8 @@ void BM_SnapshotRoundTripVsEcho(benchmark::State &state)
     state.counters["ratio_p99"] = echo99 > 0 ? lan99 / echo99 : 0;
     std::printf("snapshot round trip: p50 %.1f us, p99 %.1f us; bare echo: p50 %.1f us, p99 %.1f us; "
                 "ratio p50 %.1fx, p99 %.1fx; the game server alone in-process: p50 %.1f us\n",
-                lan50, lan99, echo50, echo99, lan50 / std::max(echo50, 1e-9), lan99 / std::max(echo99, 1e-9),
-                percentile(direct, 0.5));
+        lan50, lan99, echo50, echo99, lan50 / std::max(echo50, 1e-9), lan99 / std::max(echo99, 1e-9),
+        percentile(direct, 0.5));
 }
 BENCHMARK(BM_SnapshotRoundTripVsEcho)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
@@ -219,8 +226,8 @@ void BM_HostThroughput(benchmark::State &state)
             ++replies;
             lan[size_t(i)]->parseMessage(polls[next[size_t(i)]++ % polls.size()]);
         });
-        client->parseMessage({CServerMessage::MSG_CONNECT, 2,
-                              json({{"host", "127.0.0.1"}, {"port", world->host->serverPort()}}), 0});
+        client->parseMessage({ CServerMessage::MSG_CONNECT, 2,
+            json({ { "host", "127.0.0.1" }, { "port", world->host->serverPort() } }), 0 });
         lan.push_back(std::move(client));
     }
     for (auto _ : state) {
@@ -234,11 +241,11 @@ void BM_HostThroughput(benchmark::State &state)
         state.counters["replies_per_s"] = double(replies) / seconds;
         state.counters["per_client_per_s"] = double(replies) / seconds / clients;
         std::printf("host throughput, %d clients x six polls: %.0f replies/s (%.0f per client)\n", clients,
-                    double(replies) / seconds, double(replies) / seconds / clients);
+            double(replies) / seconds, double(replies) / seconds / clients);
     }
     // Let the last replies drain before the clients go.
     for (auto &c : lan)
-        c->parseMessage({CServerMessage::MSG_DISCONNECT, 0, QVariant(), 0});
+        c->parseMessage({ CServerMessage::MSG_DISCONNECT, 0, QVariant(), 0 });
     spinUntil([&] { return world->host->clients().isEmpty(); }, 3000);
 }
 BENCHMARK(BM_HostThroughput)->Arg(4)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);

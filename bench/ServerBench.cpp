@@ -269,7 +269,10 @@ constexpr int TABLE_SECONDS = 30;
 constexpr int UNCHANGED_SECONDS = 10;
 
 QDateTime tableNow;
-void advanceTable(int seconds) { tableNow = tableNow.addSecs(seconds); }
+void advanceTable(int seconds)
+{
+    tableNow = tableNow.addSecs(seconds);
+}
 
 // People for the tables, written straight into the database with their session tokens.
 std::vector<BenchTable::Person> newPeople(int count, const QString &prefix)
@@ -282,11 +285,13 @@ std::vector<BenchTable::Person> newPeople(int count, const QString &prefix)
         p.hid = CServerPassword::newToken();
         exec("INSERT INTO users (login, password, name, balance, avatar, hid, regtime, last_visited) "
              "VALUES (:login, 'x', :name, 1000000, '', :hid, :now, :now)",
-            { { ":login", QString("%1%2").arg(prefix).arg(i) }, { ":name", QString("en|%1 %2").arg(prefix).arg(i) },
-                { ":hid", p.hid }, { ":now", now } });
+            { { ":login", QString("%1%2").arg(prefix).arg(i) },
+                { ":name", QString("en|%1 %2").arg(prefix).arg(i) }, { ":hid", p.hid }, { ":now", now } });
         p.id = int(lastInsertId());
-        exec("INSERT INTO gamerating (uid, time_last_played) VALUES (:uid, :now)", { { ":uid", p.id }, { ":now", now } });
-        exec("INSERT INTO usertools (uid, time_balance_added) VALUES (:uid, :now)", { { ":uid", p.id }, { ":now", now } });
+        exec("INSERT INTO gamerating (uid, time_last_played) VALUES (:uid, :now)",
+            { { ":uid", p.id }, { ":now", now } });
+        exec("INSERT INTO usertools (uid, time_balance_added) VALUES (:uid, :now)",
+            { { ":uid", p.id }, { ":now", now } });
         people.push_back(p);
     }
     tx.commit();
@@ -366,7 +371,8 @@ void BM_SnapshotAtTheTable(benchmark::State &state)
             if ((second + t) % 3 != 0)
                 continue;
             if (slot->over()) {
-                slot = std::make_unique<BenchTable>(*world->model, world->engine, slot->people(), QList<int>());
+                slot = std::make_unique<BenchTable>(
+                    *world->model, world->engine, slot->people(), QList<int>());
                 if (!slot->gather(advanceTable))
                     fatal("table did not start again");
                 ++tables->regathered;
@@ -397,7 +403,6 @@ void BM_SnapshotAtTheTable(benchmark::State &state)
     }
     CEngineServerModelLocal::setClock({});
 }
-
 
 void BM_SnapshotUnchanged(benchmark::State &state)
 {

@@ -100,7 +100,9 @@ bool runChild(const char *mode, double &seconds, long &peakKiB)
         _exit(127);
     }
     int status = 0;
-    struct rusage usage {};
+    struct rusage usage
+    {
+    };
     wait4(pid, &status, 0, &usage);
     seconds = double(clock.nsecsElapsed()) / 1e9;
     peakKiB = usage.ru_maxrss;
@@ -153,13 +155,21 @@ void BM_KestrumToEngineInited(benchmark::State &state, const char *mode)
 
 BENCHMARK(BM_BareQtWindow)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KestrumToEngineInited, one_thread_work, "one-thread-virtual")
-    ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KestrumToEngineInited, two_worker_work, "two-worker-virtual")
-    ->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KestrumToEngineInited, one_thread_real_clock, "one-thread")
-    ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KestrumToEngineInited, two_worker_real_clock, "two-worker")
-    ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

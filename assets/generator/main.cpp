@@ -25,9 +25,9 @@ namespace {
 struct Job
 {
     CResourceNames::Entry entry;
-    QString file;   // relative to the output folder
+    QString file; // relative to the output folder
     QString error;
-    QImage image;   // kept for the second pass and the contact sheet
+    QImage image; // kept for the second pass and the contact sheet
 };
 
 QString fileFor(const CResourceNames::Entry &e)
@@ -52,7 +52,7 @@ bool writeFile(const QString &path, const QByteArray &data)
 
 void runParallel(std::vector<Job *> &jobs, const std::function<void(Job &)> &work)
 {
-    std::atomic<size_t> next{0};
+    std::atomic<size_t> next{ 0 };
     const unsigned n = qBound(1u, std::thread::hardware_concurrency(), 16u);
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < n; ++t) {
@@ -84,9 +84,10 @@ QString bookBackground(const CResourceNames::Entry &page)
 void writeContactSheet(const QString &dir, const std::vector<Job> &jobs)
 {
     QDir().mkpath(dir);
-    for (const QString &old : QDir(dir).entryList({QStringLiteral("*.png")}))
+    for (const QString &old : QDir(dir).entryList({ QStringLiteral("*.png") }))
         QFile::remove(dir + QLatin1Char('/') + old);
-    const int pageW = 1600, pageH = 1200, cellW = 200, cellH = 150, cols = pageW / cellW, rows = pageH / cellH;
+    const int pageW = 1600, pageH = 1200, cellW = 200, cellH = 150, cols = pageW / cellW,
+              rows = pageH / cellH;
     int page = 0, cell = 0;
     QImage sheet;
     QPainter p;
@@ -121,9 +122,11 @@ void writeContactSheet(const QString &dir, const std::vector<Job> &jobs)
         // Checkerboard shows transparency.
         for (int y = box.top(); y < box.bottom(); y += 8)
             for (int x = box.left(); x < box.right(); x += 8)
-                p.fillRect(QRect(x, y, 8, 8).intersected(box), ((x / 8 + y / 8) & 1) ? QColor(0x70, 0x70, 0x78) : QColor(0x88, 0x88, 0x90));
+                p.fillRect(QRect(x, y, 8, 8).intersected(box),
+                    ((x / 8 + y / 8) & 1) ? QColor(0x70, 0x70, 0x78) : QColor(0x88, 0x88, 0x90));
         QSize s = job.image.size().scaled(box.size(), Qt::KeepAspectRatio);
-        const QRect target(box.center().x() - s.width() / 2, box.center().y() - s.height() / 2, s.width(), s.height());
+        const QRect target(
+            box.center().x() - s.width() / 2, box.center().y() - s.height() / 2, s.width(), s.height());
         // A book page is shown on its book, as the screen shows it.
         if (job.entry.recipe == QLatin1String("page"))
             p.drawImage(target, byName.value(bookBackground(job.entry)));
@@ -133,7 +136,10 @@ void writeContactSheet(const QString &dir, const std::vector<Job> &jobs)
         f.setPixelSize(11);
         p.setFont(f);
         p.drawText(QRect(cx + 2, cy + cellH - 20, cellW * span - 4, 18), Qt::AlignCenter,
-                   QStringLiteral("%1 %2x%3").arg(job.entry.name).arg(job.entry.size.width()).arg(job.entry.size.height()));
+            QStringLiteral("%1 %2x%3")
+                .arg(job.entry.name)
+                .arg(job.entry.size.width())
+                .arg(job.entry.size.height()));
         cell += span;
     }
     flush();
@@ -158,13 +164,20 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QCommandLineParser cli;
     cli.addHelpOption();
-    const QCommandLineOption manifestOpt(QStringLiteral("manifest"), QStringLiteral("manifest.txt"), QStringLiteral("file"));
-    const QCommandLineOption fontsOpt(QStringLiteral("fonts"), QStringLiteral("folder of the TTF files"), QStringLiteral("dir"));
-    const QCommandLineOption decksOpt(QStringLiteral("decks"), QStringLiteral("card decks folder"), QStringLiteral("dir"));
-    const QCommandLineOption outOpt(QStringLiteral("out"), QStringLiteral("output folder"), QStringLiteral("dir"));
-    const QCommandLineOption avatarsOpt(QStringLiteral("avatars"), QStringLiteral("avatar folder"), QStringLiteral("dir"));
-    const QCommandLineOption sheetOpt(QStringLiteral("sheet"), QStringLiteral("contact sheet folder"), QStringLiteral("dir"));
-    const QCommandLineOption onlyOpt(QStringLiteral("only"), QStringLiteral("draw only names starting so (for work on one picture)"), QStringLiteral("prefix"));
+    const QCommandLineOption manifestOpt(
+        QStringLiteral("manifest"), QStringLiteral("manifest.txt"), QStringLiteral("file"));
+    const QCommandLineOption fontsOpt(
+        QStringLiteral("fonts"), QStringLiteral("folder of the TTF files"), QStringLiteral("dir"));
+    const QCommandLineOption decksOpt(
+        QStringLiteral("decks"), QStringLiteral("card decks folder"), QStringLiteral("dir"));
+    const QCommandLineOption outOpt(
+        QStringLiteral("out"), QStringLiteral("output folder"), QStringLiteral("dir"));
+    const QCommandLineOption avatarsOpt(
+        QStringLiteral("avatars"), QStringLiteral("avatar folder"), QStringLiteral("dir"));
+    const QCommandLineOption sheetOpt(
+        QStringLiteral("sheet"), QStringLiteral("contact sheet folder"), QStringLiteral("dir"));
+    const QCommandLineOption onlyOpt(QStringLiteral("only"),
+        QStringLiteral("draw only names starting so (for work on one picture)"), QStringLiteral("prefix"));
     cli.addOptions({ manifestOpt, fontsOpt, decksOpt, outOpt, avatarsOpt, sheetOpt, onlyOpt });
     cli.process(app);
 
@@ -179,7 +192,8 @@ int main(int argc, char **argv)
         return 1;
     }
     QList<int> bad;
-    const QList<CResourceNames::Entry> entries = CResourceNames::parseManifest(QString::fromUtf8(manifestFile.readAll()), &bad);
+    const QList<CResourceNames::Entry> entries
+        = CResourceNames::parseManifest(QString::fromUtf8(manifestFile.readAll()), &bad);
     if (!bad.isEmpty()) {
         for (int line : bad)
             std::fprintf(stderr, "manifest line %d does not parse\n", line);
@@ -187,14 +201,14 @@ int main(int argc, char **argv)
     }
 
     // The pictures are drawn in the game's own fonts.
-    for (const QString &font : {QStringLiteral("Laurels.ttf"), QStringLiteral("MarckScript.ttf")}) {
+    for (const QString &font : { QStringLiteral("Laurels.ttf"), QStringLiteral("MarckScript.ttf") }) {
         if (QFontDatabase::addApplicationFont(fontsDir + QLatin1Char('/') + font) < 0) {
             std::fprintf(stderr, "cannot load the font %s\n", qPrintable(font));
             return 1;
         }
     }
 
-    for (const char *sub : {"images", "sounds", "music", "fonts"})
+    for (const char *sub : { "images", "sounds", "music", "fonts" })
         QDir().mkpath(outDir + QLatin1Char('/') + QLatin1String(sub));
 
     std::vector<Job> jobs;
@@ -202,7 +216,7 @@ int main(int argc, char **argv)
     for (const auto &e : entries) {
         if (cli.isSet(onlyOpt) && !e.name.startsWith(cli.value(onlyOpt)))
             continue;
-        jobs.push_back(Job{e, fileFor(e), {}, {}});
+        jobs.push_back(Job{ e, fileFor(e), {}, {} });
     }
 
     QHash<QString, QImage> firstPass;
@@ -241,9 +255,11 @@ int main(int argc, char **argv)
 
     std::vector<Job *> pass1, pass2;
     for (Job &job : jobs)
-        (job.entry.kind == QLatin1String("image") && needsOtherPictures(job.entry) ? pass2 : pass1).push_back(&job);
+        (job.entry.kind == QLatin1String("image") && needsOtherPictures(job.entry) ? pass2 : pass1)
+            .push_back(&job);
     // Songs take longest: start them first.
-    std::stable_partition(pass1.begin(), pass1.end(), [](const Job *j) { return j->entry.kind == QLatin1String("music"); });
+    std::stable_partition(
+        pass1.begin(), pass1.end(), [](const Job *j) { return j->entry.kind == QLatin1String("music"); });
     runParallel(pass1, work);
     for (const Job *job : pass1)
         if (!job->image.isNull())

@@ -104,7 +104,7 @@ QString CEngineServerModelLocal::sqlTime(const QDateTime &time)
     const QTime t = utc.time();
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
-                  t.minute(), t.second());
+        t.minute(), t.second());
     return QString::fromLatin1(text);
 }
 
@@ -139,8 +139,8 @@ int CEngineServerModelLocal::getCostGame(int)
 
 // ---- the reply and the session check ----
 
-void CEngineServerModelLocal::response(int msgID, const QJsonValue &result, int frameID,
-                                       const QString &errorMessage, int errorID)
+void CEngineServerModelLocal::response(
+    int msgID, const QJsonValue &result, int frameID, const QString &errorMessage, int errorID)
 {
     // A failure leaves nothing behind and nothing open: the reply may be handled, and the
     // next request served, before the failing operation's guard goes out of scope.
@@ -160,13 +160,14 @@ int CEngineServerModelLocal::findUserByToken(const QString &hid, int windowSecon
 {
     static const QString confirm = QStringLiteral(
         "SELECT id FROM users WHERE id = :uid AND hid = :hid AND id NOT IN (SELECT uid FROM npc)");
-    static const QString confirmInWindow = confirm + QStringLiteral(
-        " AND strftime('%s', :now) - strftime('%s', last_visited) < :window");
+    static const QString confirmInWindow
+        = confirm + QStringLiteral(" AND strftime('%s', :now) - strftime('%s', last_visited) < :window");
     static const QString scan = QStringLiteral(
         "SELECT id FROM users WHERE hid = :hid AND id NOT IN (SELECT uid FROM npc) ORDER BY id LIMIT 1");
-    static const QString scanInWindow = QStringLiteral(
-        "SELECT id FROM users WHERE hid = :hid AND strftime('%s', :now) - strftime('%s', last_visited) < :window "
-        "AND id NOT IN (SELECT uid FROM npc) ORDER BY id LIMIT 1");
+    static const QString scanInWindow
+        = QStringLiteral("SELECT id FROM users WHERE hid = :hid AND strftime('%s', :now) - strftime('%s', "
+                         "last_visited) < :window "
+                         "AND id NOT IN (SELECT uid FROM npc) ORDER BY id LIMIT 1");
 
     // The token column has no index: a poll confirms its remembered user by primary key
     // instead of reading every account.
@@ -205,7 +206,7 @@ int CEngineServerModelLocal::requireSession(const QVariantMap &data, const QStri
     const int uid = getUserID(textField(data, QStringLiteral("hid")));
     if (!uid)
         response(CClientMessage::MSG_AUTH_RESPONSE, QJsonValue::Null, frameIDOf(data), text404,
-                 CEngineError::ERROR_USER_NOT_AUTHORIZATED);
+            CEngineError::ERROR_USER_NOT_AUTHORIZATED);
     return uid;
 }
 
@@ -283,4 +284,3 @@ bool CEngineServerModelLocal::boolField(const QVariantMap &data, const QString &
         return fallback;
     return it.value().toBool();
 }
-

@@ -111,8 +111,8 @@ public:
     void doGetMessages(const QVariantMap &data) override;
 
     // ---- process-wide configuration (set before the first init; tests use them) ----
-    static void setClock(Clock clock);          // default: the program's clock, CClock::nowUtc
-    static void setQuitHook(QuitHook hook);     // default: quit the application after delayMs
+    static void setClock(Clock clock); // default: the program's clock, CClock::nowUtc
+    static void setQuitHook(QuitHook hook); // default: quit the application after delayMs
     static void setApplicationDir(const QString &dir); // where npc.xml is read; default the executable's
     // The salt of legacy MD5 password digests; "" goes back to the settings store's "SALT"
     // text, or DEFAULT_SALT when the store has none.
@@ -126,7 +126,7 @@ public:
 
     // ---- shared state ----
     static bool hasDatabase();
-    static QSqlDatabase db();                   // the shared connection (invalid when none)
+    static QSqlDatabase db(); // the shared connection (invalid when none)
     static const QString &pathLocalStorage();
     static const QList<CGameUserEntity> &npcList(); // the roster, in roster order
 
@@ -175,7 +175,7 @@ protected:
     // The one way an operation answers: {msgID, MSG_TYPE_JSON, {result, errorMessage,
     // errorID}, frameID} through the engine.
     void response(int msgID, const QJsonValue &result, int frameID, const QString &errorMessage = QString(),
-                  int errorID = CEngineError::ERROR_NONE);
+        int errorID = CEngineError::ERROR_NONE);
 
     // The session check: the id of the non-opponent user whose hid is the token, or 0
     // (empty token, no database, no row, database error).

@@ -72,9 +72,10 @@ bool CEngineServerModelLocal::topUpStep(int uid, bool stampVisit, const QString 
     // nothing, and a write that changes nothing still costs a commit.
     {
         CServerQuery current(db(),
-            QStringLiteral("SELECT u.last_visited, u.hid, "
-                           "(SELECT time_balance_added FROM usertools WHERE uid = u.id), "
-                           "(SELECT time_last_played FROM gamerating WHERE uid = u.id) FROM users u WHERE u.id = :uid"));
+            QStringLiteral(
+                "SELECT u.last_visited, u.hid, "
+                "(SELECT time_balance_added FROM usertools WHERE uid = u.id), "
+                "(SELECT time_last_played FROM gamerating WHERE uid = u.id) FROM users u WHERE u.id = :uid"));
         current.bind(":uid", uid);
         if (!current.exec())
             return false;
@@ -85,7 +86,8 @@ bool CEngineServerModelLocal::topUpStep(int uid, bool stampVisit, const QString 
                 // No top-up: at most the visit stamp to write, in a transaction of its own.
                 if (visitChanges && !tokenChanges) {
                     CServerTransaction visit(db());
-                    CServerQuery stamp(db(), QStringLiteral("UPDATE users SET last_visited = :now WHERE id = :uid"));
+                    CServerQuery stamp(
+                        db(), QStringLiteral("UPDATE users SET last_visited = :now WHERE id = :uid"));
                     stamp.bind(":now", now).bind(":uid", uid);
                     if (!visit.isOpen() || !stamp.exec() || !visit.commit())
                         return false;
@@ -268,7 +270,8 @@ void CEngineServerModelLocal::doRegistry(const QVariantMap &data)
     if (!wellFormed)
         return request.fail(QStringLiteral("L_ERROR_REGISTRY"), code);
     const QString fullName = textField(data, QStringLiteral("fullName"));
-    if (login->size() > LOGIN_LENGTH_MAX || plain->size() > PASSWORD_LENGTH_MAX || fullName.size() > NAME_LENGTH_MAX)
+    if (login->size() > LOGIN_LENGTH_MAX || plain->size() > PASSWORD_LENGTH_MAX
+        || fullName.size() > NAME_LENGTH_MAX)
         return request.fail(QStringLiteral("L_ERROR_REGISTRY"), code);
 
     CServerQuery count(db(), QStringLiteral("SELECT COUNT(*) FROM users WHERE login = :login"));
@@ -457,9 +460,8 @@ void CEngineServerModelLocal::doRemunerate(const QVariantMap &data)
         return request.fail(error);
     if (paid.size() >= CServerShared::TOKEN_HINTS_MAX) {
         // Only rewards older than the interval are forgotten: they no longer hold anyone back.
-        paid.removeIf([&current](const auto &entry) {
-            return entry.value().secsTo(current) >= REMUNERATION_INTERVAL;
-        });
+        paid.removeIf(
+            [&current](const auto &entry) { return entry.value().secsTo(current) >= REMUNERATION_INTERVAL; });
     }
     paid.insert(uid, current);
     doCheckAuth(data);

@@ -30,8 +30,9 @@ bool CEngineServerModelLocal::tookSeatIn(int uid, int gameID, QString *error)
 {
     // A seat leaves its gameplayers row behind once the game has started, so a player who
     // left still reads the table's chat; the owner counts from the creation on.
-    CServerQuery q(db(), QStringLiteral("SELECT EXISTS (SELECT 1 FROM gameplayers WHERE gid = :gid AND uid = :uid) "
-                                        "OR EXISTS (SELECT 1 FROM games WHERE id = :gid AND owner = :uid)"));
+    CServerQuery q(db(),
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM gameplayers WHERE gid = :gid AND uid = :uid) "
+                       "OR EXISTS (SELECT 1 FROM games WHERE id = :gid AND owner = :uid)"));
     q.bind(":gid", gameID).bind(":uid", uid);
     if (!q.exec() || !q.next()) {
         *error = q.errorText();
@@ -73,10 +74,7 @@ void CEngineServerModelLocal::doAddMessage(const QVariantMap &data)
     CServerQuery insert(db(),
         QStringLiteral("INSERT INTO messages (uid, gid, msg, time_added) "
                        "VALUES (:uid, :gid, :msg, :now)"));
-    insert.bind(":uid", uid)
-        .bind(":gid", room)
-        .bind(":msg", cutMessage(text))
-        .bind(":now", nowText());
+    insert.bind(":uid", uid).bind(":gid", room).bind(":msg", cutMessage(text)).bind(":now", nowText());
     if (!insert.exec())
         return request.fail(insert.errorText());
     if (!tx.commit())

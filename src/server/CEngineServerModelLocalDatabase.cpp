@@ -1,8 +1,8 @@
 #include "CEngineServerModelLocal.h"
 #include "CServerQuery.h"
 
-#include "CClientMessage.h"
 #include "CAppVersion.h"
+#include "CClientMessage.h"
 #include "CServerShared.h"
 
 #include <QDir>
@@ -23,7 +23,8 @@ const char *const SCHEMA[] = {
     "comment TEXT NOT NULL DEFAULT '')",
     nullptr, // the two config rows
     "CREATE TABLE IF NOT EXISTS users (id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-    "login TEXT NOT NULL UNIQUE DEFAULT '', password TEXT NOT NULL DEFAULT '', name TEXT NOT NULL DEFAULT '', "
+    "login TEXT NOT NULL UNIQUE DEFAULT '', password TEXT NOT NULL DEFAULT '', name TEXT NOT NULL DEFAULT "
+    "'', "
     "balance INT NOT NULL DEFAULT '0', avatar TEXT NOT NULL DEFAULT '', hid TEXT NOT NULL DEFAULT '', "
     "regtime DATETIME NOT NULL, last_visited DATETIME NOT NULL)",
     "CREATE TABLE IF NOT EXISTS games (id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
@@ -31,7 +32,8 @@ const char *const SCHEMA[] = {
     "game_lock INT NOT NULL DEFAULT '0', status INT NOT NULL DEFAULT '0', "
     "uid_collecting INTEGER NOT NULL DEFAULT '0', snapshot TEXT NOT NULL DEFAULT '', "
     "action_trigger INT NOT NULL DEFAULT '0', breakable INT NOT NULL DEFAULT '0')",
-    "CREATE TABLE IF NOT EXISTS gameplayers (uid INTEGER NOT NULL DEFAULT '0', gid INTEGER NOT NULL DEFAULT '0', "
+    "CREATE TABLE IF NOT EXISTS gameplayers (uid INTEGER NOT NULL DEFAULT '0', gid INTEGER NOT NULL DEFAULT "
+    "'0', "
     "status INT NOT NULL DEFAULT '0', time_invited DATETIME NOT NULL, time_updated DATETIME NOT NULL)",
     "CREATE UNIQUE INDEX IF NOT EXISTS id ON gameplayers (uid, gid)",
     "CREATE TABLE IF NOT EXISTS gamerating (uid INTEGER NOT NULL UNIQUE, time_last_played DATETIME NOT NULL, "
@@ -49,15 +51,16 @@ const char *const SCHEMA[] = {
     "CREATE TABLE IF NOT EXISTS messages (id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
     "uid INTEGER NOT NULL DEFAULT '0', gid INTEGER NOT NULL DEFAULT '0', msg TEXT NOT NULL DEFAULT '', "
     "time_added DATETIME NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS msgreaded (mid INTEGER NOT NULL DEFAULT '0', uid INTEGER NOT NULL DEFAULT '0', "
+    "CREATE TABLE IF NOT EXISTS msgreaded (mid INTEGER NOT NULL DEFAULT '0', uid INTEGER NOT NULL DEFAULT "
+    "'0', "
     "time_readed DATETIME NOT NULL)",
     "CREATE UNIQUE INDEX IF NOT EXISTS msgreaded_mid_uid ON msgreaded (mid, uid)",
-    "CREATE TABLE IF NOT EXISTS usertools (uid INTEGER NOT NULL UNIQUE, time_balance_added DATETIME NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS usertools (uid INTEGER NOT NULL UNIQUE, time_balance_added DATETIME NOT "
+    "NULL)",
 };
 
-const char *const DROP_ORDER[] = {"config",     "users", "games",    "gameplayers", "gamerating",
-                                  "npc",        "messages", "msgreaded", "usertools"};
-
+const char *const DROP_ORDER[] = { "config", "users", "games", "gameplayers", "gamerating", "npc", "messages",
+    "msgreaded", "usertools" };
 
 // Makes the file readable and writable by its owner only, creating it (empty, which SQLite
 // takes as a new database) when asked and missing; false when that fails.
@@ -126,8 +129,8 @@ bool CEngineServerModelLocal::openDatabase(int frameID)
     }
     {
         QSqlDatabase db = QSqlDatabase::contains(CServerShared::CONNECTION_NAME)
-                              ? QSqlDatabase::database(CServerShared::CONNECTION_NAME, false)
-                              : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), CServerShared::CONNECTION_NAME);
+            ? QSqlDatabase::database(CServerShared::CONNECTION_NAME, false)
+            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), CServerShared::CONNECTION_NAME);
         db.setDatabaseName(path);
         if (!db.open()) {
             failInit(frameID);
@@ -138,14 +141,14 @@ bool CEngineServerModelLocal::openDatabase(int frameID)
     }
     // WAL with NORMAL sync: a commit costs no fsync of the main file, and a crash loses at
     // most the last commits, never the file.
-    if (!run(db(), QStringLiteral("PRAGMA journal_mode=WAL")) || !run(db(), QStringLiteral("PRAGMA synchronous=NORMAL"))
-        || !prepareSchema()) {
+    if (!run(db(), QStringLiteral("PRAGMA journal_mode=WAL"))
+        || !run(db(), QStringLiteral("PRAGMA synchronous=NORMAL")) || !prepareSchema()) {
         failInit(frameID);
         return false;
     }
     // SQLite gives its -wal and -shm files the main file's mode; files left by an older
     // build are tightened here.
-    for (const char *suffix : {"-wal", "-shm"})
+    for (const char *suffix : { "-wal", "-shm" })
         ownerOnly(path + QLatin1String(suffix), false);
     // Every poll reads a game's snapshot: reading the file through a mapping saves a system
     // call per page. It only tunes this connection; without mappings reads stay plain.
@@ -181,12 +184,14 @@ bool CEngineServerModelLocal::prepareSchema()
                 return false;
             continue;
         }
-        CServerQuery version(database, QStringLiteral("REPLACE INTO config (name, value, comment) "
-                                                      "VALUES ('version', :value, 'Current version of the application.')"));
+        CServerQuery version(database,
+            QStringLiteral("REPLACE INTO config (name, value, comment) "
+                           "VALUES ('version', :value, 'Current version of the application.')"));
         // The application's full version, for the record: a later build writes its own.
         version.bind(":value", CAppVersion::fullVersion());
-        CServerQuery versionDb(database, QStringLiteral("REPLACE INTO config (name, value, comment) "
-                                                        "VALUES ('version_db', :value, 'Current version of the database.')"));
+        CServerQuery versionDb(database,
+            QStringLiteral("REPLACE INTO config (name, value, comment) "
+                           "VALUES ('version_db', :value, 'Current version of the database.')"));
         versionDb.bind(":value", VERSION_DB);
         if (!version.exec() || !versionDb.exec())
             return false;
@@ -207,8 +212,8 @@ void CEngineServerModelLocal::failInit(int frameID)
     }
     shared.connectionName.clear();
     shared.snapshots.clear();
-    response(CClientMessage::MSG_ENGINE_INITED, QJsonValue::Null, frameID, QStringLiteral("L_ENGINE_INIT_FAIL"),
-             CEngineError::ERROR_ENGINE_INIT_FAIL);
+    response(CClientMessage::MSG_ENGINE_INITED, QJsonValue::Null, frameID,
+        QStringLiteral("L_ENGINE_INIT_FAIL"), CEngineError::ERROR_ENGINE_INIT_FAIL);
     if (shared.quitHook)
         shared.quitHook(5000);
 }
@@ -218,8 +223,9 @@ void CEngineServerModelLocal::dbVacuum()
     if (!hasDatabase())
         return;
     const QString now = nowText();
-    CServerQuery idle(db(), QStringLiteral("SELECT id FROM games WHERE breakable = 0 "
-                                           "AND strftime('%s', :now) - strftime('%s', time_updated) > :age"));
+    CServerQuery idle(db(),
+        QStringLiteral("SELECT id FROM games WHERE breakable = 0 "
+                       "AND strftime('%s', :now) - strftime('%s', time_updated) > :age"));
     idle.bind(":now", now).bind(":age", VACUUM_AGE);
     if (!idle.exec())
         return;
@@ -240,12 +246,15 @@ void CEngineServerModelLocal::dbVacuum()
         if (!game.exec() || !players.exec())
             return;
     }
-    CServerQuery orphans(db(), QStringLiteral("DELETE FROM gameplayers WHERE gid NOT IN (SELECT id FROM games)"));
-    CServerQuery messages(db(), QStringLiteral("DELETE FROM messages "
-                                               "WHERE strftime('%s', :now) - strftime('%s', time_added) > :age"));
+    CServerQuery orphans(
+        db(), QStringLiteral("DELETE FROM gameplayers WHERE gid NOT IN (SELECT id FROM games)"));
+    CServerQuery messages(db(),
+        QStringLiteral("DELETE FROM messages "
+                       "WHERE strftime('%s', :now) - strftime('%s', time_added) > :age"));
     messages.bind(":now", now).bind(":age", VACUUM_AGE);
-    CServerQuery marks(db(), QStringLiteral("DELETE FROM msgreaded WHERE mid NOT IN (SELECT id FROM messages) "
-                                            "OR uid NOT IN (SELECT id FROM users)"));
+    CServerQuery marks(db(),
+        QStringLiteral("DELETE FROM msgreaded WHERE mid NOT IN (SELECT id FROM messages) "
+                       "OR uid NOT IN (SELECT id FROM users)"));
     if (!orphans.exec() || !messages.exec() || !marks.exec())
         return;
     tx.commit();

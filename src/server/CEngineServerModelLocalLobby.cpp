@@ -117,13 +117,11 @@ static bool breakGame(const QString &now, int gameID, CServerGameModel &game, in
 // broke off; an inviting game loses it.
 static bool leaveRow(const QString &now, int gameID, int uid, bool inviting, QString &error)
 {
-    return inviting
-        ? execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND uid = :uid"),
-            { { ":gid", gameID }, { ":uid", uid } }, error)
-        : execBound(
-            QStringLiteral(
-                "UPDATE gameplayers SET status = :SEAT_LEFT, time_updated = :now WHERE gid = :gid AND uid = :uid"),
-            { { ":now", now }, { ":gid", gameID }, { ":uid", uid } }, error);
+    return inviting ? execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND uid = :uid"),
+               { { ":gid", gameID }, { ":uid", uid } }, error)
+                    : execBound(QStringLiteral("UPDATE gameplayers SET status = :SEAT_LEFT, time_updated = "
+                                               ":now WHERE gid = :gid AND uid = :uid"),
+                        { { ":now", now }, { ":gid", gameID }, { ":uid", uid } }, error);
 }
 
 // The list text of the inviting games a statement gives as (id, owner) rows, each with
@@ -175,17 +173,18 @@ void CEngineServerModelLocal::doGetGameSnapshot(const QVariantMap &data)
     // The stored bytes as they are, not converted: they are the key of the poll's cache,
     // which keeps the restored record and each viewer's reply of the snapshots polled lately.
     CServerQuery q(db(),
-        QStringLiteral("SELECT g.owner AS owner, CAST(g.snapshot AS BLOB) AS snapshot FROM games g "
-                       "JOIN gameplayers p ON p.gid = g.id "
-                       "WHERE g.id = :gid AND g.status IN (:GAME_DISTRIBUTION, :GAME_PLAYING, :GAME_ROUNDCOMPLETED, "
-                       ":GAME_GAMEOVER, :GAME_GAMEBREAK) AND p.uid = :uid AND p.status = :SEAT_PLAYING"));
+        QStringLiteral(
+            "SELECT g.owner AS owner, CAST(g.snapshot AS BLOB) AS snapshot FROM games g "
+            "JOIN gameplayers p ON p.gid = g.id "
+            "WHERE g.id = :gid AND g.status IN (:GAME_DISTRIBUTION, :GAME_PLAYING, :GAME_ROUNDCOMPLETED, "
+            ":GAME_GAMEOVER, :GAME_GAMEBREAK) AND p.uid = :uid AND p.status = :SEAT_PLAYING"));
     q.bind(":gid", *gameID).bind(":uid", uid);
     if (!q.exec())
         return request.fail(q.errorText());
     if (!q.next())
         return request.fail(key);
-    request.doneWithReply(CServerShared::get().snapshots.reply(
-        q.value(1).toByteArray(), *gameID, q.value(0).toInt(), uid));
+    request.doneWithReply(
+        CServerShared::get().snapshots.reply(q.value(1).toByteArray(), *gameID, q.value(0).toInt(), uid));
 }
 
 // A list request may name its reply's msgID, failure key and errorID.
@@ -228,10 +227,12 @@ void CEngineServerModelLocal::answerInvitingList(
     QString text;
     QString error;
     if (!listInvitingGames(*this,
-            excludeOwner ? QStringLiteral("SELECT id, owner FROM games WHERE status = :GAME_INVITING AND owner <> :owner "
-                                          "AND (:gid = 0 OR id = :gid) ORDER BY id")
-                         : QStringLiteral("SELECT id, owner FROM games WHERE status = :GAME_INVITING AND owner = :owner "
-                                          "AND (:gid = 0 OR id = :gid) ORDER BY id"),
+            excludeOwner ? QStringLiteral(
+                "SELECT id, owner FROM games WHERE status = :GAME_INVITING AND owner <> :owner "
+                "AND (:gid = 0 OR id = :gid) ORDER BY id")
+                         : QStringLiteral(
+                             "SELECT id, owner FROM games WHERE status = :GAME_INVITING AND owner = :owner "
+                             "AND (:gid = 0 OR id = :gid) ORDER BY id"),
             { { ":owner", uid }, { ":gid", gameID } }, uid, text, error))
         return request.fail(error, code);
     request.done(text);
@@ -261,11 +262,12 @@ void CEngineServerModelLocal::answerAvailableList(const Request &request, int ui
         QString snapshot;
     };
     CServerQuery q(db(),
-        QStringLiteral("SELECT g.id AS id, g.owner AS owner, g.time_created AS created, g.snapshot AS "
-                       "snapshot FROM games g "
-                       "JOIN gameplayers p ON p.gid = g.id WHERE g.status IN (:GAME_DISTRIBUTION, :GAME_PLAYING, "
-                       ":GAME_ROUNDCOMPLETED) AND p.uid = :uid AND p.status = :SEAT_PLAYING "
-                       "ORDER BY g.time_created, g.id"));
+        QStringLiteral(
+            "SELECT g.id AS id, g.owner AS owner, g.time_created AS created, g.snapshot AS "
+            "snapshot FROM games g "
+            "JOIN gameplayers p ON p.gid = g.id WHERE g.status IN (:GAME_DISTRIBUTION, :GAME_PLAYING, "
+            ":GAME_ROUNDCOMPLETED) AND p.uid = :uid AND p.status = :SEAT_PLAYING "
+            "ORDER BY g.time_created, g.id"));
     q.bind(":uid", uid);
     if (!q.exec())
         return request.fail(q.errorText(), code);
@@ -314,7 +316,8 @@ void CEngineServerModelLocal::answerAvailableList(const Request &request, int ui
     QString text;
     QString error;
     if (!listInvitingGames(*this,
-            QStringLiteral("SELECT id, owner FROM games WHERE status = :GAME_INVITING AND owner <> :uid ORDER BY id"),
+            QStringLiteral(
+                "SELECT id, owner FROM games WHERE status = :GAME_INVITING AND owner <> :uid ORDER BY id"),
             { { ":uid", uid } }, std::nullopt, text, error))
         return request.fail(error, code);
     request.done(text);
@@ -372,7 +375,8 @@ void CEngineServerModelLocal::doCreateGame(const QVariantMap &data)
     }
     if (!listPlayers(*this, gameID, record, error))
         return request.fail(error);
-    if (!execBound(QStringLiteral("DELETE FROM games WHERE owner = :owner AND status = :GAME_INVITING AND id <> :gid"),
+    if (!execBound(QStringLiteral(
+                       "DELETE FROM games WHERE owner = :owner AND status = :GAME_INVITING AND id <> :gid"),
             { { ":owner", uid }, { ":gid", gameID } }, error)
         || !execBound(
             QStringLiteral("DELETE FROM gameplayers WHERE gid NOT IN (SELECT id FROM games)"), {}, error))
@@ -418,10 +422,11 @@ static void moveInvitation(
     const QString &now, int gameID, int owner, int uid, int from, const QString &update, QString &key)
 {
     QString error;
-    const int found = countOf(QStringLiteral("SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = "
-                                             "g.id WHERE g.id = :gid AND g.owner = :owner "
-                                             "AND g.status = :GAME_INVITING AND p.uid = :uid AND p.status = :from"),
-        { { ":gid", gameID }, { ":owner", owner }, { ":uid", uid }, { ":from", from } }, error);
+    const int found
+        = countOf(QStringLiteral("SELECT COUNT(*) FROM games g JOIN gameplayers p ON p.gid = "
+                                 "g.id WHERE g.id = :gid AND g.owner = :owner "
+                                 "AND g.status = :GAME_INVITING AND p.uid = :uid AND p.status = :from"),
+            { { ":gid", gameID }, { ":owner", owner }, { ":uid", uid }, { ":from", from } }, error);
     if (found == 0) {
         key = QStringLiteral("L_USER_NOT_FOUND");
     } else if (found > 0) {
@@ -441,16 +446,17 @@ void CEngineServerModelLocal::doInvitePlayer(const QVariantMap &data)
     int code = CEngineError::ERROR_SERVER;
     const int gameID = intField(data, QStringLiteral("gameID"), 0);
     QString error;
-    const int invited
-        = countOf(QStringLiteral("SELECT COUNT(*) FROM gameplayers WHERE gid = :gid AND status = :SEAT_INVITED"),
-            { { ":gid", gameID } }, error);
+    const int invited = countOf(
+        QStringLiteral("SELECT COUNT(*) FROM gameplayers WHERE gid = :gid AND status = :SEAT_INVITED"),
+        { { ":gid", gameID } }, error);
     if (invited > 2) {
         key = QStringLiteral("L_FULL_TEAM_GAME");
         code = CEngineError::ERROR_GAMETEAM_OVERFLOW;
     } else if (invited >= 0) {
         moveInvitation(nowText(), gameID, uid, intField(data, QStringLiteral("userID"), 0), P::STATUS_JOINING,
-            QStringLiteral("UPDATE gameplayers SET status = :SEAT_INVITED, time_invited = :now, time_updated = :now "
-                           "WHERE gid = :gid AND uid = :uid"),
+            QStringLiteral(
+                "UPDATE gameplayers SET status = :SEAT_INVITED, time_invited = :now, time_updated = :now "
+                "WHERE gid = :gid AND uid = :uid"),
             key);
     }
     answerInvitingList(request, uid, 0, false, code);
@@ -465,8 +471,8 @@ void CEngineServerModelLocal::doRemovePlayer(const QVariantMap &data)
         return;
     moveInvitation(nowText(), intField(data, QStringLiteral("gameID"), 0), uid,
         intField(data, QStringLiteral("userID"), 0), P::STATUS_INVITED,
-        QStringLiteral(
-            "UPDATE gameplayers SET status = :SEAT_JOINING, time_updated = :now WHERE gid = :gid AND uid = :uid"),
+        QStringLiteral("UPDATE gameplayers SET status = :SEAT_JOINING, time_updated = :now WHERE gid = :gid "
+                       "AND uid = :uid"),
         key);
     answerInvitingList(request, uid, 0, false, CEngineError::ERROR_SERVER);
 }
@@ -480,11 +486,12 @@ void CEngineServerModelLocal::doGetListMyPlayingGames(const QVariantMap &data)
         return;
     dbVacuum();
     CServerQuery q(db(),
-        QStringLiteral("SELECT g.id AS id, g.owner AS owner, g.snapshot AS snapshot FROM games g JOIN "
-                       "gameplayers p ON p.gid = g.id "
-                       "WHERE g.status IN (:GAME_DISTRIBUTION, :GAME_PLAYING, :GAME_ROUNDCOMPLETED, :GAME_GAMEOVER, "
-                       ":GAME_GAMEBREAK) AND p.uid = :uid AND p.status = :SEAT_PLAYING ORDER BY "
-                       "g.time_created, g.id"));
+        QStringLiteral(
+            "SELECT g.id AS id, g.owner AS owner, g.snapshot AS snapshot FROM games g JOIN "
+            "gameplayers p ON p.gid = g.id "
+            "WHERE g.status IN (:GAME_DISTRIBUTION, :GAME_PLAYING, :GAME_ROUNDCOMPLETED, :GAME_GAMEOVER, "
+            ":GAME_GAMEBREAK) AND p.uid = :uid AND p.status = :SEAT_PLAYING ORDER BY "
+            "g.time_created, g.id"));
     q.bind(":uid", uid);
     if (!q.exec())
         return request.fail(q.errorText());
@@ -552,7 +559,8 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
     if (!gameID)
         return request.fail(key);
     CServerQuery row(db(),
-        QStringLiteral("SELECT owner, snapshot FROM games WHERE id = :gid AND status IN (:GAME_INVITING, :GAME_ROUNDCOMPLETED) "
+        QStringLiteral("SELECT owner, snapshot FROM games WHERE id = :gid AND status IN (:GAME_INVITING, "
+                       ":GAME_ROUNDCOMPLETED) "
                        "AND game_lock = 0"));
     row.bind(":gid", *gameID);
     if (!row.exec())
@@ -643,8 +651,9 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
                 breakable = false;
             started.players.append(player);
             started.playersSaveStatus.append(P::STATUS_PLAYING);
-            if (!execBound(QStringLiteral("UPDATE gameplayers SET status = :SEAT_PLAYING, time_updated = :now WHERE gid "
-                                          "= :gid AND uid = :uid"),
+            if (!execBound(QStringLiteral(
+                               "UPDATE gameplayers SET status = :SEAT_PLAYING, time_updated = :now WHERE gid "
+                               "= :gid AND uid = :uid"),
                     { { ":now", now }, { ":gid", *gameID }, { ":uid", s.uid } }, error)
                 || !execBound(
                     QStringLiteral("DELETE FROM gameplayers WHERE uid = :uid AND status NOT IN (4, 8)"),

@@ -69,7 +69,8 @@ bool CEngineServerModelLocal::fillUserStatistics(CGameUserEntity &user)
 {
     if (!hasDatabase())
         return false;
-    static const QString sql = QStringLiteral("SELECT %1 FROM gamerating r WHERE r.uid = :uid").arg(RATING_COLUMNS);
+    static const QString sql
+        = QStringLiteral("SELECT %1 FROM gamerating r WHERE r.uid = :uid").arg(RATING_COLUMNS);
     CServerQuery q(db(), sql);
     q.bind(":uid", user.id);
     if (!q.exec() || !q.next())
@@ -123,8 +124,9 @@ void CEngineServerModelLocal::initNPC(int msgID, int frameID)
         CServerShared::get().rosterRead = true;
         CServerShared::get().rosterReader.clear();
         const RequestScope scope(self);
-        const QString dir = CServerShared::get().applicationDir.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                                          : CServerShared::get().applicationDir;
+        const QString dir = CServerShared::get().applicationDir.isEmpty()
+            ? QCoreApplication::applicationDirPath()
+            : CServerShared::get().applicationDir;
         QFile file(QDir(dir).filePath(NPC_FILE_NAME));
         if (!file.open(QIODevice::ReadOnly)) {
             self->response(msgID, QJsonValue::Null, frameID);
@@ -144,7 +146,7 @@ void CEngineServerModelLocal::doInitNPCParseXML(const QString &text, int msgID, 
                 xml.skipCurrentElement();
                 continue;
             }
-            QStringList entry{QString(), QString(), QString()};
+            QStringList entry{ QString(), QString(), QString() };
             while (xml.readNextStartElement()) {
                 const QStringView tag = xml.name();
                 if (tag == QLatin1String("name"))
@@ -175,8 +177,9 @@ void CEngineServerModelLocal::doInitListNPC(const QList<QStringList> &entries, i
     const QString now = nowText();
     for (int position = 0; position < entries.size(); ++position) {
         const QString &name = entries[position][0];
-        CServerQuery known(db(), QStringLiteral("SELECT u.id FROM users u INNER JOIN npc n ON n.uid = u.id "
-                                                "WHERE u.name = :name LIMIT 1"));
+        CServerQuery known(db(),
+            QStringLiteral("SELECT u.id FROM users u INNER JOIN npc n ON n.uid = u.id "
+                           "WHERE u.name = :name LIMIT 1"));
         known.bind(":name", name);
         if (known.exec() && known.next())
             continue;
@@ -185,19 +188,23 @@ void CEngineServerModelLocal::doInitListNPC(const QList<QStringList> &entries, i
         CServerTransaction tx(db());
         if (!tx.isOpen())
             continue;
-        CServerQuery user(db(), QStringLiteral("INSERT INTO users (login, password, name, balance, avatar, hid, "
-                                               "regtime, last_visited) VALUES (:name, :secret, :name, :balance, "
-                                               ":avatar, :secret, :now, :now)"));
+        CServerQuery user(db(),
+            QStringLiteral("INSERT INTO users (login, password, name, balance, avatar, hid, "
+                           "regtime, last_visited) VALUES (:name, :secret, :name, :balance, "
+                           ":avatar, :secret, :now, :now)"));
         user.bind(":name", name).bind(":secret", secret).bind(":balance", BALANCE_NPC);
         user.bind(":avatar", entries[position][1]).bind(":now", now);
         if (!user.exec())
             continue;
         const qint64 uid = user.lastInsertId();
-        CServerQuery npc(db(), QStringLiteral("INSERT INTO npc (uid, description) VALUES (:uid, :description)"));
+        CServerQuery npc(
+            db(), QStringLiteral("INSERT INTO npc (uid, description) VALUES (:uid, :description)"));
         npc.bind(":uid", uid).bind(":description", entries[position][2]);
-        CServerQuery rating(db(), QStringLiteral("INSERT INTO gamerating (uid, time_last_played) VALUES (:uid, :now)"));
+        CServerQuery rating(
+            db(), QStringLiteral("INSERT INTO gamerating (uid, time_last_played) VALUES (:uid, :now)"));
         rating.bind(":uid", uid).bind(":now", now);
-        CServerQuery tools(db(), QStringLiteral("INSERT INTO usertools (uid, time_balance_added) VALUES (:uid, :now)"));
+        CServerQuery tools(
+            db(), QStringLiteral("INSERT INTO usertools (uid, time_balance_added) VALUES (:uid, :now)"));
         tools.bind(":uid", uid).bind(":now", now);
         if (!npc.exec() || !rating.exec() || !tools.exec())
             continue;
@@ -210,8 +217,9 @@ void CEngineServerModelLocal::doInited(int msgID, int frameID)
 {
     QList<CGameUserEntity> &roster = CServerShared::get().npc;
     roster.clear();
-    CServerQuery q(db(), QStringLiteral("SELECT u.id, u.name, u.avatar, u.balance, n.description FROM users u "
-                                        "INNER JOIN npc n ON n.uid = u.id ORDER BY u.password ASC, u.id ASC"));
+    CServerQuery q(db(),
+        QStringLiteral("SELECT u.id, u.name, u.avatar, u.balance, n.description FROM users u "
+                       "INNER JOIN npc n ON n.uid = u.id ORDER BY u.password ASC, u.id ASC"));
     if (!q.exec()) {
         response(msgID, QJsonValue::Null, frameID);
         return;

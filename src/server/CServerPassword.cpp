@@ -41,7 +41,8 @@ QString CServerPassword::legacyDigest(const QString &password, const QString &sa
         QCryptographicHash::hash((password + salt).toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-bool CServerPassword::verify(const QString &password, const QString &stored, const QString &salt, bool *legacy)
+bool CServerPassword::verify(
+    const QString &password, const QString &stored, const QString &salt, bool *legacy)
 {
     if (legacy)
         *legacy = false;

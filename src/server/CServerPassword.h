@@ -18,8 +18,8 @@ public:
     static QString hash(const QString &password, unsigned long long opsLimit, size_t memLimit);
     // True when the password matches the stored text. legacy (optional) tells whether
     // the stored text was an MD5 digest, which the caller should now replace.
-    static bool verify(const QString &password, const QString &stored, const QString &salt,
-                       bool *legacy = nullptr);
+    static bool verify(
+        const QString &password, const QString &stored, const QString &salt, bool *legacy = nullptr);
     static bool isLegacyDigest(const QString &stored);
     static QString legacyDigest(const QString &password, const QString &salt);
     static QString newToken();

@@ -25,22 +25,22 @@ struct Kept
 const QHash<QByteArray, int> &statusPlaceholders()
 {
     static const QHash<QByteArray, int> table = {
-        {":GAME_NONE", toInt(GameStatus::NONE)},
-        {":GAME_INVITING", toInt(GameStatus::INVITING)},
-        {":GAME_DISTRIBUTION", toInt(GameStatus::DISTRIBUTION)},
-        {":GAME_PLAYING", toInt(GameStatus::PLAYING)},
-        {":GAME_ROUNDCOMPLETED", toInt(GameStatus::ROUNDCOMPLETED)},
-        {":GAME_GAMEOVER", toInt(GameStatus::GAMEOVER)},
-        {":GAME_GAMEBREAK", toInt(GameStatus::GAMEBREAK)},
-        {":SEAT_NONE", toInt(SeatStatus::NONE)},
-        {":SEAT_OWNER", toInt(SeatStatus::OWNER)},
-        {":SEAT_JOINING", toInt(SeatStatus::JOINING)},
-        {":SEAT_INVITED", toInt(SeatStatus::INVITED)},
-        {":SEAT_PLAYING", toInt(SeatStatus::PLAYING)},
-        {":SEAT_LOSE", toInt(SeatStatus::LOSE)},
-        {":SEAT_WIN", toInt(SeatStatus::WIN)},
-        {":SEAT_NEUTRAL", toInt(SeatStatus::NEUTRAL)},
-        {":SEAT_LEFT", toInt(SeatStatus::LEFT)},
+        { ":GAME_NONE", toInt(GameStatus::NONE) },
+        { ":GAME_INVITING", toInt(GameStatus::INVITING) },
+        { ":GAME_DISTRIBUTION", toInt(GameStatus::DISTRIBUTION) },
+        { ":GAME_PLAYING", toInt(GameStatus::PLAYING) },
+        { ":GAME_ROUNDCOMPLETED", toInt(GameStatus::ROUNDCOMPLETED) },
+        { ":GAME_GAMEOVER", toInt(GameStatus::GAMEOVER) },
+        { ":GAME_GAMEBREAK", toInt(GameStatus::GAMEBREAK) },
+        { ":SEAT_NONE", toInt(SeatStatus::NONE) },
+        { ":SEAT_OWNER", toInt(SeatStatus::OWNER) },
+        { ":SEAT_JOINING", toInt(SeatStatus::JOINING) },
+        { ":SEAT_INVITED", toInt(SeatStatus::INVITED) },
+        { ":SEAT_PLAYING", toInt(SeatStatus::PLAYING) },
+        { ":SEAT_LOSE", toInt(SeatStatus::LOSE) },
+        { ":SEAT_WIN", toInt(SeatStatus::WIN) },
+        { ":SEAT_NEUTRAL", toInt(SeatStatus::NEUTRAL) },
+        { ":SEAT_LEFT", toInt(SeatStatus::LEFT) },
     };
     return table;
 }
@@ -85,7 +85,9 @@ QStringView fieldName(const char16_t *name)
 }
 } // namespace
 
-CServerQuery::CServerQuery(const QSqlDatabase &db, const QString &sql) : _connection(db.connectionName()), _sql(sql)
+CServerQuery::CServerQuery(const QSqlDatabase &db, const QString &sql)
+    : _connection(db.connectionName())
+    , _sql(sql)
 {
     if (!db.isValid() || !db.isOpen() || !(_handle = handleOf(db))) {
         _error = QStringLiteral("No database connection.");
@@ -107,8 +109,8 @@ CServerQuery::CServerQuery(const QSqlDatabase &db, const QString &sql) : _connec
             sqlite3_finalize(k.stmt);
         }
     }
-    const int rc = sqlite3_prepare16_v3(_handle, sql.utf16(), int(sql.size() * sizeof(QChar)), SQLITE_PREPARE_PERSISTENT,
-                                        &_stmt, nullptr);
+    const int rc = sqlite3_prepare16_v3(
+        _handle, sql.utf16(), int(sql.size() * sizeof(QChar)), SQLITE_PREPARE_PERSISTENT, &_stmt, nullptr);
     _prepared = rc == SQLITE_OK && _stmt;
     if (!_prepared) {
         _error = rc == SQLITE_OK ? QStringLiteral("Statement not prepared.") : errorOf(_handle);
@@ -139,7 +141,7 @@ CServerQuery::~CServerQuery()
     if (connection->contains(_sql))
         sqlite3_finalize(_stmt);
     else
-        connection->insert(_sql, Kept{_handle, _stmt, std::move(_constants)});
+        connection->insert(_sql, Kept{ _handle, _stmt, std::move(_constants) });
 }
 
 void CServerQuery::clearCache(const QString &connectionName)
@@ -168,20 +170,33 @@ CServerQuery &CServerQuery::bind(const QString &name, const QVariant &value)
         if (text.isEmpty())
             sqlite3_bind_text16(_stmt, index, u"", 0, SQLITE_STATIC);
         else
-            sqlite3_bind_text16(_stmt, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            sqlite3_bind_text16(
+                _stmt, index, text.utf16(), int(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
     };
     switch (value.metaType().id()) {
     case QMetaType::UnknownType:
-    case QMetaType::Nullptr: sqlite3_bind_null(_stmt, index); break;
+    case QMetaType::Nullptr:
+        sqlite3_bind_null(_stmt, index);
+        break;
     // A null QString would reach SQLite as NULL; every text column here is NOT NULL and a
     // missing request text means the empty text.
-    case QMetaType::QString: bindText(value.toString()); break;
+    case QMetaType::QString:
+        bindText(value.toString());
+        break;
     case QMetaType::Bool:
-    case QMetaType::Int: sqlite3_bind_int(_stmt, index, value.toInt()); break;
+    case QMetaType::Int:
+        sqlite3_bind_int(_stmt, index, value.toInt());
+        break;
     case QMetaType::UInt:
-    case QMetaType::LongLong: sqlite3_bind_int64(_stmt, index, value.toLongLong()); break;
-    case QMetaType::ULongLong: sqlite3_bind_int64(_stmt, index, qint64(value.toULongLong())); break;
-    case QMetaType::Double: sqlite3_bind_double(_stmt, index, value.toDouble()); break;
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(_stmt, index, value.toLongLong());
+        break;
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(_stmt, index, qint64(value.toULongLong()));
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(_stmt, index, value.toDouble());
+        break;
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         sqlite3_bind_blob(_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
@@ -263,9 +278,12 @@ QVariant CServerQuery::value(int index) const
     if (!_onRow || index < 0 || index >= sqlite3_column_count(_stmt))
         return QVariant();
     switch (sqlite3_column_type(_stmt, index)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(_stmt, index)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(_stmt, index));
-    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(_stmt, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(_stmt, index));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB: {
         const char *data = static_cast<const char *>(sqlite3_column_blob(_stmt, index));
         return QVariant(QByteArray(data, sqlite3_column_bytes(_stmt, index)));
@@ -290,4 +308,7 @@ QVariant CServerQuery::value(const QString &column) const
     return QVariant();
 }
 
-qint64 CServerQuery::lastInsertId() const { return _handle ? sqlite3_last_insert_rowid(_handle) : 0; }
+qint64 CServerQuery::lastInsertId() const
+{
+    return _handle ? sqlite3_last_insert_rowid(_handle) : 0;
+}

@@ -77,9 +77,9 @@ private:
     QString _connection;
     QString _sql;
     bool _prepared = false;
-    bool _stepped = false;  // run since its last reset: a bind must reset it first
+    bool _stepped = false; // run since its last reset: a bind must reset it first
     bool _firstRow = false; // exec() stepped onto a row that next() has not handed out
-    bool _onRow = false;    // value() reads the current row
+    bool _onRow = false; // value() reads the current row
     QString _error;
     std::vector<std::pair<int, int>> _constants;
 };

@@ -30,7 +30,7 @@ public:
 
     static inline const QString CONNECTION_NAME = QStringLiteral("kestrum-server");
 
-    QString connectionName;     // empty until the database is open
+    QString connectionName; // empty until the database is open
     QString pathLocalStorage;
     QList<CGameUserEntity> npc; // the opponent roster, in roster order
     // The roster file has been read since the database was opened (whatever it held).
@@ -50,7 +50,7 @@ public:
     CServerSnapshotCache snapshots;
     std::function<QDateTime()> clock;
     std::function<void(int)> quitHook;
-    QString applicationDir;     // empty: the executable's directory
+    QString applicationDir; // empty: the executable's directory
     // The password salt of legacy digests: setSalt() when called, otherwise the settings
     // store's "SALT" text, otherwise the built-in value.
     QString salt() const;

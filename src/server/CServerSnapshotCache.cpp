@@ -23,8 +23,7 @@ QString CServerSnapshotCache::reply(const QByteArray &stored, int gameID, int ow
     }
     if (entry->viewers.size() >= VIEWERS)
         entry->viewers.clear();
-    const QString text
-        = CReplyText::make(entry->record.toGameModel(gameID, ownerID, viewerID).serialize());
+    const QString text = CReplyText::make(entry->record.toGameModel(gameID, ownerID, viewerID).serialize());
     entry->viewers.append({ gameID, ownerID, viewerID, text });
     return text;
 }

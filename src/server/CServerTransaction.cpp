@@ -11,7 +11,8 @@ namespace {
 thread_local QHash<QString, CServerTransaction *> openConnections;
 } // namespace
 
-CServerTransaction::CServerTransaction(const QSqlDatabase &db) : _db(db)
+CServerTransaction::CServerTransaction(const QSqlDatabase &db)
+    : _db(db)
 {
     const QString name = _db.connectionName();
     if (!_db.isValid() || !_db.isOpen()) {

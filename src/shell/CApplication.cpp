@@ -42,7 +42,8 @@ QString describe(std::exception_ptr error)
 
 } // namespace
 
-CApplication::CApplication(int &argc, char **argv) : QApplication(argc, argv)
+CApplication::CApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
 {
     std::set_terminate(onTerminate);
 }
@@ -54,7 +55,10 @@ bool CApplication::notify(QObject *receiver, QEvent *event)
     return handled;
 }
 
-void CApplication::setFatalErrorHandler(FatalErrorHandler handler) { handlerSlot() = std::move(handler); }
+void CApplication::setFatalErrorHandler(FatalErrorHandler handler)
+{
+    handlerSlot() = std::move(handler);
+}
 
 bool CApplication::reportFatalError(const QString &text)
 {
@@ -77,7 +81,10 @@ bool CApplication::guarded(const std::function<void()> &call)
     }
 }
 
-void CApplication::setExitRequestHandler(ExitRequestHandler handler) { exitRequestSlot() = std::move(handler); }
+void CApplication::setExitRequestHandler(ExitRequestHandler handler)
+{
+    exitRequestSlot() = std::move(handler);
+}
 
 bool CApplication::requestExit()
 {

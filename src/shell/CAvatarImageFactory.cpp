@@ -2,7 +2,10 @@
 
 #include "CImage.h"
 
-CAvatarImageFactory::CAvatarImageFactory(QObject *parent) : QObject(parent) {}
+CAvatarImageFactory::CAvatarImageFactory(QObject *parent)
+    : QObject(parent)
+{
+}
 
 CAvatarImageFactory *CAvatarImageFactory::instance()
 {
@@ -10,13 +13,25 @@ CAvatarImageFactory *CAvatarImageFactory::instance()
     return factory;
 }
 
-QImage CAvatarImageFactory::noImage() { return instance()->_noImage; }
+QImage CAvatarImageFactory::noImage()
+{
+    return instance()->_noImage;
+}
 
-void CAvatarImageFactory::setNoImage(const QImage &image) { instance()->_noImage = image; }
+void CAvatarImageFactory::setNoImage(const QImage &image)
+{
+    instance()->_noImage = image;
+}
 
-CImage *CAvatarImageFactory::entry(const QString &src) { return instance()->_bySource.value(src, nullptr); }
+CImage *CAvatarImageFactory::entry(const QString &src)
+{
+    return instance()->_bySource.value(src, nullptr);
+}
 
-int CAvatarImageFactory::count() { return int(instance()->_bySource.size()); }
+int CAvatarImageFactory::count()
+{
+    return int(instance()->_bySource.size());
+}
 
 CImage *CAvatarImageFactory::create(const QString &src)
 {
@@ -76,6 +91,12 @@ void CAvatarImageFactory::restoreImage(const QString &src, const QString &serial
         image->setSrc(src);
 }
 
-CImage *CAvatarImageFactory::imageEvent() { return instance()->_event; }
+CImage *CAvatarImageFactory::imageEvent()
+{
+    return instance()->_event;
+}
 
-void CAvatarImageFactory::clearEvent() { instance()->_event = nullptr; }
+void CAvatarImageFactory::clearEvent()
+{
+    instance()->_event = nullptr;
+}

@@ -7,9 +7,9 @@
 
 class CImage;
 
-// The process-wide avatar cache: one CImage per source text, never removed. It hands out an entry's picture, or the placeholder while there is none, and
-// announces each entry that completes. A failed entry is not tried again.
-// Main thread only.
+// The process-wide avatar cache: one CImage per source text, never removed. It hands out an entry's picture,
+// or the placeholder while there is none, and announces each entry that completes. A failed entry is not
+// tried again. Main thread only.
 class CAvatarImageFactory : public QObject
 {
     Q_OBJECT

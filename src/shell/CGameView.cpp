@@ -5,7 +5,8 @@
 #include <QCloseEvent>
 #include <QResizeEvent>
 
-CGameView::CGameView(QGraphicsScene *scene, QWidget *parent) : QGraphicsView(scene, parent)
+CGameView::CGameView(QGraphicsScene *scene, QWidget *parent)
+    : QGraphicsView(scene, parent)
 {
     setWindowTitle(QStringLiteral("Kestrum"));
     setMinimumSize(MINIMUM_WIDTH, MINIMUM_HEIGHT);

@@ -51,7 +51,7 @@ Environment &env()
 // Raster formats only: a picture is pixels, never a document to interpret.
 bool acceptedFormat(const QByteArray &format)
 {
-    static const QSet<QByteArray> formats{"png", "jpeg", "jpg", "gif", "bmp", "webp"};
+    static const QSet<QByteArray> formats{ "png", "jpeg", "jpg", "gif", "bmp", "webp" };
     return formats.contains(format.toLower());
 }
 
@@ -72,7 +72,10 @@ QImage decodePicture(const QByteArray &bytes)
     return image;
 }
 
-QString canonical(const QString &path) { return QFileInfo(path).canonicalFilePath(); }
+QString canonical(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
 
 bool insideDirectory(const QString &canonicalPath, const QString &dir)
 {
@@ -114,7 +117,8 @@ QString CImage::storageDirectory()
 {
     Environment &e = env();
     QMutexLocker lock(&e.mutex);
-    return e.storageDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : e.storageDir;
+    return e.storageDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                  : e.storageDir;
 }
 
 void CImage::setStorageDirectory(const QString &dir)
@@ -127,8 +131,8 @@ void CImage::setStorageDirectory(const QString &dir)
 QString CImage::cacheFilePath(const QString &src)
 {
     const QByteArray digest = QCryptographicHash::hash(src.toUtf8(), QCryptographicHash::Md5).toHex();
-    return QDir(storageDirectory()).filePath(QStringLiteral("assets/") + QString::fromLatin1(digest) +
-                                             QStringLiteral(".png"));
+    return QDir(storageDirectory())
+        .filePath(QStringLiteral("assets/") + QString::fromLatin1(digest) + QStringLiteral(".png"));
 }
 
 QString CImage::applicationDirectory()
@@ -171,7 +175,8 @@ void CImage::setRetryDelay(int ms)
 
 // ---- Loading ----------------------------------------------------------------------------
 
-CImage::CImage(const QString &src, int maxWidth, int maxHeight, bool fixRatio, QObject *parent) : QObject(parent)
+CImage::CImage(const QString &src, int maxWidth, int maxHeight, bool fixRatio, QObject *parent)
+    : QObject(parent)
 {
     setMaxWidth(maxWidth);
     setMaxHeight(maxHeight);
@@ -181,7 +186,10 @@ CImage::CImage(const QString &src, int maxWidth, int maxHeight, bool fixRatio, Q
     setSrc(src);
 }
 
-CImage::~CImage() { cancel(); }
+CImage::~CImage()
+{
+    cancel();
+}
 
 void CImage::setSrc(const QString &src)
 {
@@ -208,7 +216,8 @@ void CImage::startTry()
     // Like any picture loader, a try reports from the event loop, never inside the call
     // that started it: a listener connected right after setSrc still hears the notice.
     const quint64 generation = _generation;
-    QMetaObject::invokeMethod(this, [this, generation] { runTry(generation); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, generation] { runTry(generation); }, Qt::QueuedConnection);
 }
 
 void CImage::runTry(quint64 generation)
@@ -231,8 +240,8 @@ void CImage::runTry(quint64 generation)
     if (_tries == 2) {
         // The source as a local file path.
         const QString path = _src.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)
-                                 ? QUrl(_src).toLocalFile()
-                                 : QDir::cleanPath(QLatin1Char('/') + _src);
+            ? QUrl(_src).toLocalFile()
+            : QDir::cleanPath(QLatin1Char('/') + _src);
         QByteArray bytes;
         if (!readLocal(path, &bytes)) {
             tryFailed();
@@ -325,8 +334,8 @@ void CImage::notAPicture()
 
 bool CImage::withinLimits(const QSize &size)
 {
-    return size.width() > 0 && size.height() > 0 && size.width() <= MAX_SIDE && size.height() <= MAX_SIDE &&
-           qint64(size.width()) * size.height() <= MAX_PIXELS;
+    return size.width() > 0 && size.height() > 0 && size.width() <= MAX_SIDE && size.height() <= MAX_SIDE
+        && qint64(size.width()) * size.height() <= MAX_PIXELS;
 }
 
 QSize CImage::fittedSize(const QSize &size, int mw, int mh, bool fixRatio)
@@ -475,7 +484,10 @@ QString CImage::serializeImage(const QImage &image)
         .text();
 }
 
-QString CImage::serialize() const { return serializeImage(_bitmap); }
+QString CImage::serialize() const
+{
+    return serializeImage(_bitmap);
+}
 
 QImage CImage::restoreImage(const QString &serialized)
 {
@@ -487,11 +499,11 @@ QImage CImage::restoreImage(const QString &serialized)
     const double dh = o.value("height").toDouble(-1);
     if (dw != std::floor(dw) || dh != std::floor(dh) || dw < 1 || dh < 1 || dw > MAX_SIDE || dh > MAX_SIDE)
         return {};
-    const QSize size{int(dw), int(dh)};
+    const QSize size{ int(dw), int(dh) };
     if (!withinLimits(size) || !o.value("data").isString())
         return {};
-    const auto decoded =
-        QByteArray::fromBase64Encoding(o.value("data").toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(
+        o.value("data").toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return {};
     const qsizetype need = qsizetype(size.width()) * size.height() * 4;

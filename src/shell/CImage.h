@@ -30,8 +30,8 @@ public:
     static constexpr int MAX_SIDE = 2048;
     static constexpr qint64 MAX_PIXELS = 4'000'000;
 
-    explicit CImage(const QString &src = QString(), int maxWidth = 0, int maxHeight = 0, bool fixRatio = false,
-                    QObject *parent = nullptr);
+    explicit CImage(const QString &src = QString(), int maxWidth = 0, int maxHeight = 0,
+        bool fixRatio = false, QObject *parent = nullptr);
     ~CImage() override;
 
     QString src() const { return _src; }

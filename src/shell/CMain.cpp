@@ -53,12 +53,13 @@ CMain::ExitHook &exitHookSlot()
 class CContainer : public QGraphicsObject
 {
 public:
-    explicit CContainer(QGraphicsItem *parent) : QGraphicsObject(parent)
+    explicit CContainer(QGraphicsItem *parent)
+        : QGraphicsObject(parent)
     {
         setFlag(ItemClipsChildrenToShape);
     }
-    QRectF boundingRect() const override { return {0, 0, CMain::WIDTH, CMain::HEIGHT}; }
-    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
+    QRectF boundingRect() const override { return { 0, 0, CMain::WIDTH, CMain::HEIGHT }; }
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override { }
 };
 
 // The text box of an uncaught error: 740 x 390, whatever the length of the text.
@@ -68,7 +69,8 @@ public:
     static constexpr int WIDTH = 740;
     static constexpr int HEIGHT = 390;
 
-    explicit CErrorText(QGraphicsItem *parent) : QGraphicsTextItem(parent)
+    explicit CErrorText(QGraphicsItem *parent)
+        : QGraphicsTextItem(parent)
     {
         setFlag(ItemClipsToShape);
         setTextWidth(WIDTH);
@@ -89,17 +91,29 @@ CEngine *adopt(CEngine *engine, QObject *owner)
     return engine;
 }
 
-bool onMainThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+bool onMainThread()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
 
 } // namespace
 
 // ---- Resource classes ---------------------------------------------------------------------
 
-QString CResourceClass::path() const { return CResourcePackage::path(_name); }
+QString CResourceClass::path() const
+{
+    return CResourcePackage::path(_name);
+}
 
-QImage CResourceClass::newImage() const { return CResourcePackage::image(_name); }
+QImage CResourceClass::newImage() const
+{
+    return CResourcePackage::image(_name);
+}
 
-QByteArray CResourceClass::newData() const { return CResourcePackage::data(_name); }
+QByteArray CResourceClass::newData() const
+{
+    return CResourcePackage::data(_name);
+}
 
 // ---- Construction -------------------------------------------------------------------------
 
@@ -110,11 +124,18 @@ void CMain::setServices(const Services &services)
     CImage::setStorageDirectory(services.storagePath);
 }
 
-const CMain::Services &CMain::services() { return servicesSlot(); }
+const CMain::Services &CMain::services()
+{
+    return servicesSlot();
+}
 
-void CMain::setExitHook(ExitHook hook) { exitHookSlot() = std::move(hook); }
+void CMain::setExitHook(ExitHook hook)
+{
+    exitHookSlot() = std::move(hook);
+}
 
-CMain::CMain(QGraphicsItem *parent) : QGraphicsObject(parent)
+CMain::CMain(QGraphicsItem *parent)
+    : QGraphicsObject(parent)
 {
     if (!_instance)
         _instance = this;
@@ -157,16 +178,22 @@ CMain::~CMain()
     }
 }
 
-QRectF CMain::boundingRect() const { return QRectF(0, 0, APP_LAND_WIDTH, APP_LAND_HEIGHT); }
+QRectF CMain::boundingRect() const
+{
+    return QRectF(0, 0, APP_LAND_WIDTH, APP_LAND_HEIGHT);
+}
 
-void CMain::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) {}
+void CMain::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) { }
 
 QString CMain::fullVersion()
 {
     return CAppVersion::fullVersion();
 }
 
-QString CMain::AUTHOR_WWW() { return CCookie::cookie().stringValue(KEY_AUTHOR_WWW, DEFAULT_AUTHOR_WWW); }
+QString CMain::AUTHOR_WWW()
+{
+    return CCookie::cookie().stringValue(KEY_AUTHOR_WWW, DEFAULT_AUTHOR_WWW);
+}
 
 QString CMain::storagePath()
 {
@@ -181,7 +208,7 @@ QString CMain::storagePath()
 
 void CMain::postMessage(int msgID, int msgType, const QVariant &msg)
 {
-    postMessage(CMessage{msgID, msgType, msg, 0});
+    postMessage(CMessage{ msgID, msgType, msg, 0 });
 }
 
 void CMain::postMessage(const CMessage &message)
@@ -234,7 +261,7 @@ void CMain::twoWorkerInit()
     if (services().createFrontageInstance)
         _frontage = adopt(services().createFrontageInstance(_container), this);
     _hub->setEngines(_frontage, nullptr);
-    _hub->startWorker([] () -> CEngine * {
+    _hub->startWorker([]() -> CEngine * {
         const Services &s = services();
         if (onMainThread()) // the fallback: this thread keeps its client engine as instance
             return s.createBackside ? s.createBackside() : nullptr;
@@ -276,14 +303,15 @@ void CMain::onResourcesProgress(qint64 loaded, qint64 total)
 void CMain::showLoadingPercent(int percent)
 {
     if (CSplashScreen *splash = CSplashScreen::instance())
-        splash->setText(LANG::getString(QStringLiteral("L_RESOURCES_LOADING")) + QStringLiteral(" (%1%)").arg(percent));
+        splash->setText(
+            LANG::getString(QStringLiteral("L_RESOURCES_LOADING")) + QStringLiteral(" (%1%)").arg(percent));
 }
 
 void CMain::onResourcesCompleted()
 {
     _resources->disconnect(this);
     // A package without either font ends the program, like any missing resource.
-    for (const QString &font : {CResourceNames::FONT_LAURELS, CResourceNames::FONT_MARCK_SCRIPT})
+    for (const QString &font : { CResourceNames::FONT_LAURELS, CResourceNames::FONT_MARCK_SCRIPT })
         QFontDatabase::addApplicationFontFromData(resourceClass(font).newData());
     markInit(INIT_RESOURCES);
     showLoadingPercent(100);
@@ -339,7 +367,7 @@ void CMain::init()
 {
     commonPostInit();
     postMessage(CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_OBJECT,
-                QVariantMap{{QStringLiteral("app"), storagePath()}});
+        QVariantMap{ { QStringLiteral("app"), storagePath() } });
     emit initialised();
 }
 
@@ -351,7 +379,8 @@ void CMain::commonPostInit()
 
     // Every name is looked up even where no view takes the picture yet: a package that
     // lacks one ends the program here, not later on some screen.
-    const QString avatarMarks[] = {CResourceNames::AVATAR_FRAME, CResourceNames::NPC_MARK, CResourceNames::CHECKIN_MARK};
+    const QString avatarMarks[]
+        = { CResourceNames::AVATAR_FRAME, CResourceNames::NPC_MARK, CResourceNames::CHECKIN_MARK };
     for (int kind = 0; kind < 3; ++kind) {
         const CResourceClass picture = resourceClass(avatarMarks[kind]);
         if (s.setAvatarBitmap)
@@ -419,7 +448,7 @@ void CMain::writeSwitch(const QString &key, bool value)
 
 void CMain::raiseSwitch(const QString &type, const QString &field, bool value)
 {
-    emit engineEvent(CEngineEvent(type, QVariantMap{{field, value}}));
+    emit engineEvent(CEngineEvent(type, QVariantMap{ { field, value } }));
 }
 
 void CMain::deactivate()
@@ -457,7 +486,8 @@ void CMain::setPreloader(bool visible, bool transparent, double transparentAlpha
     if (!main)
         return;
     if (!main->_preloader && services().createPreloader) {
-        main->_preloader = services().createPreloader(main, resourceClass(CResourceNames::PRELOADER_ITEM).newImage());
+        main->_preloader
+            = services().createPreloader(main, resourceClass(CResourceNames::PRELOADER_ITEM).newImage());
         if (main->_preloader)
             main->_preloader->setPos(WIDTH / 2.0, HEIGHT / 2.0);
     }
@@ -502,4 +532,7 @@ void CMain::exitLater(int ms, int code)
     CTimer::singleShot(ms, _instance, [code] { endProgram(code); });
 }
 
-void CMain::endProgram(int code) { exitHookSlot()(code); }
+void CMain::endProgram(int code)
+{
+    exitHookSlot()(code);
+}

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ShellTimings.h"
 #include "CAppVersion.h"
 #include "CEngineEvent.h"
 #include "CMessage.h"
+#include "ShellTimings.h"
 
 #include <QDateTime>
 #include <QGraphicsObject>
@@ -23,7 +23,10 @@ class QGraphicsTextItem;
 class CResourceClass
 {
 public:
-    explicit CResourceClass(const QString &name) : _name(name) {}
+    explicit CResourceClass(const QString &name)
+        : _name(name)
+    {
+    }
 
     const QString &name() const { return _name; }
     QString path() const;
@@ -73,14 +76,15 @@ public:
     // them in before constructing the main object; a missing part is skipped.
     struct Services
     {
-        std::function<CEngine *()> createBackside;                      // one-thread mode
-        std::function<CEngine *()> createBacksideInstance;              // in the worker
-        std::function<CEngine *(QGraphicsItem *container)> createFrontage;          // one-thread mode
-        std::function<CEngine *(QGraphicsItem *container)> createFrontageInstance;  // two-worker mode
+        std::function<CEngine *()> createBackside; // one-thread mode
+        std::function<CEngine *()> createBacksideInstance; // in the worker
+        std::function<CEngine *(QGraphicsItem *container)> createFrontage; // one-thread mode
+        std::function<CEngine *(QGraphicsItem *container)> createFrontageInstance; // two-worker mode
         std::function<QGraphicsObject *(QGraphicsItem *parent)> createFrameRateMeter;
         std::function<int()> frameRate;
         std::function<QGraphicsObject *(QGraphicsItem *parent, const QImage &picture)> createPreloader;
-        std::function<void(QGraphicsObject *preloader, bool visible, bool transparent, double alpha)> setPreloader;
+        std::function<void(QGraphicsObject *preloader, bool visible, bool transparent, double alpha)>
+            setPreloader;
         // Where the pictures that every avatar, card and shuffling view shares are bound.
         // The start-up looks each one up in the package whether or not its view exists,
         // so a package that lacks one ends the program the same way in every build.
@@ -88,8 +92,8 @@ public:
         std::function<void(int rank, int suit, const QImage &picture)> setCardImage;
         std::function<void(const QImage &picture)> addCardBackside;
         std::function<void(const QImage &picture)> addShufflingFrame;
-        QString resourcePath;  // default: "resources.bin" in the application directory
-        QString storagePath;   // default: the application storage directory
+        QString resourcePath; // default: "resources.bin" in the application directory
+        QString storagePath; // default: the application storage directory
     };
     static void setServices(const Services &services);
     static const Services &services();
@@ -138,7 +142,7 @@ public:
 
     static int frameRate();
     static void setPreloader(bool visible, bool transparent = true, double transparentAlpha = 0.1);
-    static void debugLog(const QVariant &) {}
+    static void debugLog(const QVariant &) { }
 
     static QDateTime timeRunApp() { return _timeRunApp; }
     static void setTimeRunApp(const QDateTime &time) { _timeRunApp = time; }

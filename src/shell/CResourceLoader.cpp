@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QTimer>
 
-CResourceLoader::CResourceLoader(QObject *parent) : QObject(parent) {}
+CResourceLoader::CResourceLoader(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void CResourceLoader::load(const QString &path)
 {

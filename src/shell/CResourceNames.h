@@ -38,20 +38,14 @@ public:
     {
         return langID == QLatin1String("ru") ? QStringLiteral("RUS") : QStringLiteral("ENG");
     }
-    static QString localized(const QString &stem, const QString &langID)
-    {
-        return stem + langSuffix(langID);
-    }
+    static QString localized(const QString &stem, const QString &langID) { return stem + langSuffix(langID); }
     // Suit 0 spades, 1 clubs, 2 diamonds, 3 hearts; rank 6 to 14.
     static QString cardFace(int suit, int rank)
     {
         return QStringLiteral("RImageCard0%1%2").arg(suit).arg(rank, 2, 10, QLatin1Char('0'));
     }
     // Backs 1 to 7.
-    static QString cardBackside(int number)
-    {
-        return QStringLiteral("RImageCardBackside%1").arg(number);
-    }
+    static QString cardBackside(int number) { return QStringLiteral("RImageCardBackside%1").arg(number); }
     // Frames 1 to 56.
     static QString shufflingFrame(int number)
     {
@@ -79,12 +73,12 @@ public:
     // One line of the manifest after its name pattern has been expanded.
     struct Entry
     {
-        QString kind;              // "image", "sound", "music" or "font"
-        QString name;              // the resource name in the package
-        QSize size;                // design size of a picture (pixels = size * PICTURE_SCALE)
-        QString recipe;            // how the generator makes it
-        QStringList parts;         // the chosen alternative of every {a|b} and {01..17} group
-        QString lang;              // "RUS", "ENG" or empty
+        QString kind; // "image", "sound", "music" or "font"
+        QString name; // the resource name in the package
+        QSize size; // design size of a picture (pixels = size * PICTURE_SCALE)
+        QString recipe; // how the generator makes it
+        QStringList parts; // the chosen alternative of every {a|b} and {01..17} group
+        QString lang; // "RUS", "ENG" or empty
         QMap<QString, QString> args; // key=value and key="quoted value" fields; ru/en pick by lang
         int line = 0;
 
@@ -109,7 +103,7 @@ public:
     };
     static QList<Expansion> expand(const QString &pattern)
     {
-        QList<Expansion> done{Expansion{}};
+        QList<Expansion> done{ Expansion{} };
         int pos = 0;
         while (pos < pattern.size()) {
             const int open = pattern.indexOf(QLatin1Char('{'), pos);
@@ -128,7 +122,7 @@ public:
             static const QRegularExpression range(QStringLiteral("^(\\d+)\\.\\.(\\d+)$"));
             const auto m = range.match(group);
             if (group == QLatin1String("LANG")) {
-                choices = {QStringLiteral("RUS"), QStringLiteral("ENG")};
+                choices = { QStringLiteral("RUS"), QStringLiteral("ENG") };
                 isLang = true;
             } else if (m.hasMatch()) {
                 const int width = int(m.capturedLength(1));
@@ -194,9 +188,8 @@ public:
             auto it = field.globalMatch(line.mid(skip));
             while (it.hasNext()) {
                 const auto fm = it.next();
-                base.args.insert(fm.captured(1), fm.capturedLength(2) || fm.captured(3).isEmpty()
-                                                     ? fm.captured(2)
-                                                     : fm.captured(3));
+                base.args.insert(fm.captured(1),
+                    fm.capturedLength(2) || fm.captured(3).isEmpty() ? fm.captured(2) : fm.captured(3));
             }
             const QList<Expansion> names = expand(head[1]);
             if (names.isEmpty() && badLines)
@@ -207,7 +200,8 @@ public:
                 e.parts = x.parts;
                 e.lang = x.lang;
                 // A name written with its language ending ("…01RUS") is of that language too.
-                if (e.lang.isEmpty() && (e.name.endsWith(QLatin1String("RUS")) || e.name.endsWith(QLatin1String("ENG"))))
+                if (e.lang.isEmpty()
+                    && (e.name.endsWith(QLatin1String("RUS")) || e.name.endsWith(QLatin1String("ENG"))))
                     e.lang = e.name.right(3);
                 out << e;
             }

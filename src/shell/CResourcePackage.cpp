@@ -12,8 +12,14 @@
 namespace {
 QString g_loadedPath;
 
-quint32 be32(const uchar *p) { return qFromBigEndian<quint32>(p); }
-quint16 be16(const uchar *p) { return qFromBigEndian<quint16>(p); }
+quint32 be32(const uchar *p)
+{
+    return qFromBigEndian<quint32>(p);
+}
+quint16 be16(const uchar *p)
+{
+    return qFromBigEndian<quint16>(p);
+}
 
 // The rcc binary layout: "qres", version, then the offsets of the tree, the data and the
 // names (and a flags word from version 3). A tree entry is a name offset, flags, then a
@@ -39,7 +45,7 @@ bool CResourcePackage::isWhole(const uchar *data, qint64 size)
 
     // Children always follow their folder in the tree, which bounds the walk and rules
     // out loops; each entry is looked at once at most.
-    QList<quint64> pending{0};
+    QList<quint64> pending{ 0 };
     quint64 visited = 0;
     while (!pending.isEmpty()) {
         const quint64 index = pending.takeLast();
@@ -97,9 +103,15 @@ void CResourcePackage::unload()
     g_loadedPath.clear();
 }
 
-bool CResourcePackage::isLoaded() { return !g_loadedPath.isEmpty(); }
+bool CResourcePackage::isLoaded()
+{
+    return !g_loadedPath.isEmpty();
+}
 
-bool CResourcePackage::contains(const QString &name) { return QFile::exists(path(name)); }
+bool CResourcePackage::contains(const QString &name)
+{
+    return QFile::exists(path(name));
+}
 
 QImage CResourcePackage::image(const QString &name)
 {

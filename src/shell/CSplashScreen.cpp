@@ -63,7 +63,10 @@ void CSplashScreen::setText(const QString &text)
     centre();
 }
 
-bool CSplashScreen::pause() const { return !_timer->running(); }
+bool CSplashScreen::pause() const
+{
+    return !_timer->running();
+}
 
 void CSplashScreen::setPause(bool pause)
 {
@@ -76,7 +79,10 @@ void CSplashScreen::setPause(bool pause)
     }
 }
 
-QString CSplashScreen::displayedText() const { return _label->text(); }
+QString CSplashScreen::displayedText() const
+{
+    return _label->text();
+}
 
 void CSplashScreen::tick()
 {
@@ -99,7 +105,10 @@ void CSplashScreen::centre()
     _label->setX(_left);
 }
 
-QRectF CSplashScreen::boundingRect() const { return QRectF(0, 0, WIDTH, HEIGHT); }
+QRectF CSplashScreen::boundingRect() const
+{
+    return QRectF(0, 0, WIDTH, HEIGHT);
+}
 
 void CSplashScreen::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {

@@ -2,13 +2,17 @@
 
 #include <QNetworkAccessManager>
 
-CURLLoader::CURLLoader(const QNetworkRequest &request, QObject *parent) : QObject(parent)
+CURLLoader::CURLLoader(const QNetworkRequest &request, QObject *parent)
+    : QObject(parent)
 {
     if (!request.url().isEmpty())
         load(request);
 }
 
-CURLLoader::~CURLLoader() { close(); }
+CURLLoader::~CURLLoader()
+{
+    close();
+}
 
 QNetworkAccessManager *CURLLoader::networkManager()
 {
@@ -18,7 +22,10 @@ QNetworkAccessManager *CURLLoader::networkManager()
     return manager;
 }
 
-void CURLLoader::load(const QNetworkRequest &request) { start(networkManager()->get(request)); }
+void CURLLoader::load(const QNetworkRequest &request)
+{
+    start(networkManager()->get(request));
+}
 
 void CURLLoader::post(const QNetworkRequest &request, const QByteArray &body)
 {

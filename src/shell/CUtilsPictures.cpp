@@ -13,8 +13,8 @@ QImage CUtils::bitmapFromDataURL(const QString &url)
     static const QString prefix = QStringLiteral("data:image/png;base64,");
     if (!url.startsWith(prefix, Qt::CaseInsensitive))
         return {};
-    const auto bytes = QByteArray::fromBase64Encoding(url.mid(prefix.size()).trimmed().toLatin1(),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
+    const auto bytes = QByteArray::fromBase64Encoding(
+        url.mid(prefix.size()).trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!bytes)
         return {};
     QBuffer buffer;
@@ -32,20 +32,20 @@ QVariantMap CUtils::packBitmap(const QImage &image)
 {
     if (image.isNull())
         return {};
-    return {{QStringLiteral("width"), image.width()},
-            {QStringLiteral("height"), image.height()},
-            {QStringLiteral("data"), CImage::deflateRaw(CImage::pixelBlock(image))}};
+    return { { QStringLiteral("width"), image.width() }, { QStringLiteral("height"), image.height() },
+        { QStringLiteral("data"), CImage::deflateRaw(CImage::pixelBlock(image)) } };
 }
 
 QImage CUtils::unpackBitmap(const QVariantMap &packed)
 {
     bool okW = false;
     bool okH = false;
-    const QSize size(packed.value(QStringLiteral("width")).toInt(&okW), packed.value(QStringLiteral("height")).toInt(&okH));
+    const QSize size(packed.value(QStringLiteral("width")).toInt(&okW),
+        packed.value(QStringLiteral("height")).toInt(&okH));
     if (!okW || !okH || !CImage::withinLimits(size))
         return {};
     bool inflated = false;
     const QByteArray block = CImage::inflateRaw(packed.value(QStringLiteral("data")).toByteArray(),
-                                                qsizetype(size.width()) * size.height() * 4, &inflated);
+        qsizetype(size.width()) * size.height() * 4, &inflated);
     return inflated ? CImage::fromPixelBlock(size, block) : QImage();
 }

@@ -753,7 +753,8 @@ QString CGameScreenGame::collectText(const CGamePlayerPtr &collector) const
 QString CGameScreenGame::textWithName(const QString &key, const CGamePlayerPtr &player) const
 {
     // A name is another person's text: escaped, it always shows as plain characters.
-    const QString name = CStringUtils::toLocalText(player->canonicalName(), LANG::textLanguage()).toHtmlEscaped();
+    const QString name
+        = CStringUtils::toLocalText(player->canonicalName(), LANG::textLanguage()).toHtmlEscaped();
     QString text = LANG::getString(key);
     text.replace(
         NAME_PLACEHOLDER, QStringLiteral("<span class=\"pname\">%1</span>").arg(name), Qt::CaseInsensitive);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ToolkitTimings.h"
 #include "CTimer.h"
+#include "ToolkitTimings.h"
 
 #include <QGraphicsObject>
 #include <QImage>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ToolkitTimings.h"
 #include "CAudioChannel.h"
 #include "CTimer.h"
+#include "ToolkitTimings.h"
 
 #include <QList>
 #include <QObject>

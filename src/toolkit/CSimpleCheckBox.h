@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ToolkitTimings.h"
 #include "CSimpleToggle.h"
+#include "ToolkitTimings.h"
 
 // A check box: a square, crossed while checked, or the owner's pictures.
 class CSimpleCheckBox : public CSimpleToggle

@@ -11,7 +11,10 @@
 class CStyleRecord
 {
 public:
-    explicit CStyleRecord(const QVariantMap &record) : _record(record) {}
+    explicit CStyleRecord(const QVariantMap &record)
+        : _record(record)
+    {
+    }
 
     // Colours are 24-bit RGB integers; anything above the low 24 bits is dropped.
     void takeColor(const char *key, uint &field);

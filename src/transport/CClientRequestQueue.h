@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TransportTimings.h"
 #include "CMessage.h"
+#include "TransportTimings.h"
 
 #include <QList>
 #include <QObject>

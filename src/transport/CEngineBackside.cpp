@@ -12,13 +12,14 @@
 #include <QJsonObject>
 
 CEngineBackside::CEngineBackside(CMessageSink sink, CLocalModelFactoryFunction factory, QObject *parent)
-    : CEngine(parent), _sink(CTransportSink::orHub(std::move(sink)))
+    : CEngine(parent)
+    , _sink(CTransportSink::orHub(std::move(sink)))
 {
     takeInstanceIfEmpty(this);
     _host = new CEngineServerLAN(_sink, std::move(factory), this);
     _client = new CEngineClientLAN(_sink, this);
     _web = new CEngineClientWeb(_sink, this);
-    _servers = {_host, _client, _web};
+    _servers = { _host, _client, _web };
 }
 
 CEngineBackside::~CEngineBackside() = default;
@@ -46,7 +47,7 @@ void CEngineBackside::parseMessage(const CMessage &message)
 
 void CEngineBackside::postMessage(const CMessage &message)
 {
-    _sink(CMessage{message.msgID, message.msgType, message.msg, 0});
+    _sink(CMessage{ message.msgID, message.msgType, message.msg, 0 });
 }
 
 void CEngineBackside::setEngine(const CMessage &message)
@@ -73,7 +74,8 @@ void CEngineBackside::setEngine(const CMessage &message)
     // The web client is given the base address alone.
 
     if (_current != *type)
-        parseMessage(CMessage{CServerMessage::MSG_DISCONNECT, 0, QVariant(), 0});
+        parseMessage(CMessage{ CServerMessage::MSG_DISCONNECT, 0, QVariant(), 0 });
     _current = *type;
-    parseMessage(CMessage{CServerMessage::MSG_CONNECT, CTypeMessage::MSG_TYPE_JSON, CJsonWriter::value(connect), 0});
+    parseMessage(
+        CMessage{ CServerMessage::MSG_CONNECT, CTypeMessage::MSG_TYPE_JSON, CJsonWriter::value(connect), 0 });
 }

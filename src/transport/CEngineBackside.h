@@ -17,8 +17,8 @@ class CEngineBackside : public CEngine
 {
     Q_OBJECT
 public:
-    explicit CEngineBackside(CMessageSink sink = {}, CLocalModelFactoryFunction factory = {},
-                             QObject *parent = nullptr);
+    explicit CEngineBackside(
+        CMessageSink sink = {}, CLocalModelFactoryFunction factory = {}, QObject *parent = nullptr);
     ~CEngineBackside() override;
 
     static CEngineBackside *createInstance();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TransportTimings.h"
 #include "CEngineServerCustom.h"
 #include "CLanObjectReader.h"
 #include "CTransportSink.h"
+#include "TransportTimings.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>

@@ -10,9 +10,9 @@
 #include <QJsonDocument>
 
 #include <array>
-#include <vector>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "CAuthModel.h"
 #include "LANG.h"
@@ -22,12 +22,13 @@ namespace {
 using Operation = void (IEngineServerModel::*)(const QVariantMap &);
 
 // How one named field of an operation's argument is made from the payload P.
-enum class Rule {
-    Text,        // P.source copied unchanged; absent stays absent
-    Int,         // P.source as an integer; absent when it is not one
-    IntOrZero,   // the same, 0 when absent
-    Constant,    // a fixed value
-    HidFromAuth  // the session token inside the login text P.auth
+enum class Rule
+{
+    Text, // P.source copied unchanged; absent stays absent
+    Int, // P.source as an integer; absent when it is not one
+    IntOrZero, // the same, 0 when absent
+    Constant, // a fixed value
+    HidFromAuth // the session token inside the login text P.auth
 };
 
 struct Field
@@ -45,8 +46,14 @@ struct Row
     std::vector<Field> fields;
 };
 
-constexpr Field text(const char *name) { return {name, Rule::Text}; }
-constexpr Field integer(const char *name, const char *source = nullptr) { return {name, Rule::Int, source}; }
+constexpr Field text(const char *name)
+{
+    return { name, Rule::Text };
+}
+constexpr Field integer(const char *name, const char *source = nullptr)
+{
+    return { name, Rule::Int, source };
+}
 
 const Field kHid = text("hid");
 const Field kUserID = integer("userID");
@@ -60,46 +67,44 @@ const std::array<Row, 31> &requestTable()
 {
     using S = CServerMessage;
     using M = IEngineServerModel;
-    static const std::array<Row, 31> rows{{
-        {S::MSG_ENGINE_INIT, &M::init, {}},
-        {S::MSG_CHECK_AUTH, &M::doCheckAuth, {{"hid", Rule::HidFromAuth, "auth"}}},
-        {S::MSG_REGISTRATION, &M::doRegistry, {text("login"), text("password"), text("fullName")}},
-        {S::MSG_SIGNUP, &M::doSignUp, {text("login"), text("password")}},
-        {S::MSG_LOGOUT, &M::doLogout, {kHid, kUserID}},
-        {S::MSG_SAVE_PROFILE, &M::doSaveProfile, {kHid, kUserID, text("userName"), text("avatar")}},
-        {S::MSG_DELETE_PROFILE, &M::doDeleteProfile, {kHid, kUserID}},
-        {S::MSG_COST_GAMES, &M::getCostGames, {}},
-        {S::MSG_CREATE_GAME, &M::doCreateGame, {kHid, kOwnerID}},
-        {S::MSG_REMOVE_GAME, &M::doRemoveGame, {kHid, kOwnerID, kGameID}},
-        {S::MSG_LIST_INVITING_GAMES,
-         &M::doGetListInvitingGames,
-         {kHid, kOwnerID, {"excludeOwner", Rule::Constant, nullptr, 0}, {"gameID", Rule::IntOrZero},
-          {"msgID", Rule::Constant, nullptr, CClientMessage::MSG_LIST_INVITING_GAMES}}},
-        {S::MSG_LIST_AVAILABLE_GAMES,
-         &M::doGetListAvailableGames,
-         {kHid, integer("ownerID", "userID"),
-          {"msgID", Rule::Constant, nullptr, CClientMessage::MSG_LIST_AVAILABLE_GAMES}}},
-        {S::MSG_INVITE_PLAYER, &M::doInvitePlayer, {kHid, kOwnerID, kGameID, kUserID}},
-        {S::MSG_REMOVE_PLAYER, &M::doRemovePlayer, {kHid, kOwnerID, kGameID, kUserID}},
-        {S::MSG_JOIN_GAME, &M::doJoinGame, {kHid, kGameID, kUserID}},
-        {S::MSG_LEFT_GAME, &M::doLeftGame, {kHid, kGameID, kUserID}},
-        {S::MSG_START_GAME, &M::doStartGame, {kHid, kOwnerID, kGameID}},
-        {S::MSG_GAME_SNAPSHOT, &M::doGetGameSnapshot, {kHid, kUserID, kGameID}},
-        {S::MSG_REQUEST_DISTRIBUTION, &M::doRequestCardsDistribution, {kHid, kOwnerID, kGameID}},
-        {S::MSG_REQUEST_CARD, &M::doRequestCard, {kHid, kOwnerID, kGameID, kUserID}},
-        {S::MSG_CALL, &M::doCall, {kHid, kGameID, kUserID, integer("card")}},
-        {S::MSG_SET_SUIT, &M::doSetSuit, {kHid, kGameID, kUserID, integer("suit")}},
-        {S::MSG_REQUEST_CALL_NPC, &M::doRequestCallNPC, {kHid, kOwnerID, kGameID, kUserID}},
-        {S::MSG_REQUEST_SUIT_NPC, &M::doRequestSuitNPC, {kHid, kOwnerID, kGameID, kUserID}},
-        {S::MSG_TRIGGER_RESET, &M::doResetTrigger, {kHid, kGameID}},
-        {S::MSG_LIST_SAVED_GAMES, &M::doGetListSavedGames, {kHid, kOwnerID}},
-        {S::MSG_RESTORE_GAME, &M::doRestoreGame, {kHid, kOwnerID, kGameID}},
-        {S::MSG_RATING_LIST, &M::doGetRatingList, {kHid, integer("limit")}},
+    static const std::array<Row, 31> rows{ {
+        { S::MSG_ENGINE_INIT, &M::init, {} },
+        { S::MSG_CHECK_AUTH, &M::doCheckAuth, { { "hid", Rule::HidFromAuth, "auth" } } },
+        { S::MSG_REGISTRATION, &M::doRegistry, { text("login"), text("password"), text("fullName") } },
+        { S::MSG_SIGNUP, &M::doSignUp, { text("login"), text("password") } },
+        { S::MSG_LOGOUT, &M::doLogout, { kHid, kUserID } },
+        { S::MSG_SAVE_PROFILE, &M::doSaveProfile, { kHid, kUserID, text("userName"), text("avatar") } },
+        { S::MSG_DELETE_PROFILE, &M::doDeleteProfile, { kHid, kUserID } },
+        { S::MSG_COST_GAMES, &M::getCostGames, {} },
+        { S::MSG_CREATE_GAME, &M::doCreateGame, { kHid, kOwnerID } },
+        { S::MSG_REMOVE_GAME, &M::doRemoveGame, { kHid, kOwnerID, kGameID } },
+        { S::MSG_LIST_INVITING_GAMES, &M::doGetListInvitingGames,
+            { kHid, kOwnerID, { "excludeOwner", Rule::Constant, nullptr, 0 }, { "gameID", Rule::IntOrZero },
+                { "msgID", Rule::Constant, nullptr, CClientMessage::MSG_LIST_INVITING_GAMES } } },
+        { S::MSG_LIST_AVAILABLE_GAMES, &M::doGetListAvailableGames,
+            { kHid, integer("ownerID", "userID"),
+                { "msgID", Rule::Constant, nullptr, CClientMessage::MSG_LIST_AVAILABLE_GAMES } } },
+        { S::MSG_INVITE_PLAYER, &M::doInvitePlayer, { kHid, kOwnerID, kGameID, kUserID } },
+        { S::MSG_REMOVE_PLAYER, &M::doRemovePlayer, { kHid, kOwnerID, kGameID, kUserID } },
+        { S::MSG_JOIN_GAME, &M::doJoinGame, { kHid, kGameID, kUserID } },
+        { S::MSG_LEFT_GAME, &M::doLeftGame, { kHid, kGameID, kUserID } },
+        { S::MSG_START_GAME, &M::doStartGame, { kHid, kOwnerID, kGameID } },
+        { S::MSG_GAME_SNAPSHOT, &M::doGetGameSnapshot, { kHid, kUserID, kGameID } },
+        { S::MSG_REQUEST_DISTRIBUTION, &M::doRequestCardsDistribution, { kHid, kOwnerID, kGameID } },
+        { S::MSG_REQUEST_CARD, &M::doRequestCard, { kHid, kOwnerID, kGameID, kUserID } },
+        { S::MSG_CALL, &M::doCall, { kHid, kGameID, kUserID, integer("card") } },
+        { S::MSG_SET_SUIT, &M::doSetSuit, { kHid, kGameID, kUserID, integer("suit") } },
+        { S::MSG_REQUEST_CALL_NPC, &M::doRequestCallNPC, { kHid, kOwnerID, kGameID, kUserID } },
+        { S::MSG_REQUEST_SUIT_NPC, &M::doRequestSuitNPC, { kHid, kOwnerID, kGameID, kUserID } },
+        { S::MSG_TRIGGER_RESET, &M::doResetTrigger, { kHid, kGameID } },
+        { S::MSG_LIST_SAVED_GAMES, &M::doGetListSavedGames, { kHid, kOwnerID } },
+        { S::MSG_RESTORE_GAME, &M::doRestoreGame, { kHid, kOwnerID, kGameID } },
+        { S::MSG_RATING_LIST, &M::doGetRatingList, { kHid, integer("limit") } },
         // No limit: the model's own default applies.
-        {S::MSG_CHAT_MESSAGE, &M::doAddMessage, {kHid, kUserID, kGameID, text("msg")}},
-        {S::MSG_CHAT_MESSAGES, &M::doGetMessages, {kHid, kGameID}},
-        {S::MSG_REMUNERATION, &M::doRemunerate, {kHid, kUserID, integer("remuneration")}},
-    }};
+        { S::MSG_CHAT_MESSAGE, &M::doAddMessage, { kHid, kUserID, kGameID, text("msg") } },
+        { S::MSG_CHAT_MESSAGES, &M::doGetMessages, { kHid, kGameID } },
+        { S::MSG_REMUNERATION, &M::doRemunerate, { kHid, kUserID, integer("remuneration") } },
+    } };
     return rows;
 }
 
@@ -148,11 +153,17 @@ void fill(QVariantMap &args, const Field &field, const QJsonObject &payload)
     }
 }
 
-QString serverErrorText() { return LANG::getString(QStringLiteral("L_SERVER_ERROR")); }
+QString serverErrorText()
+{
+    return LANG::getString(QStringLiteral("L_SERVER_ERROR"));
+}
 
 } // namespace
 
-CEngineServerCustom::CEngineServerCustom(QObject *parent) : QObject(parent) {}
+CEngineServerCustom::CEngineServerCustom(QObject *parent)
+    : QObject(parent)
+{
+}
 
 CEngineServerCustom::~CEngineServerCustom() = default;
 
@@ -229,18 +240,19 @@ CEngineServerCustom::Dispatch CEngineServerCustom::dispatch(const CMessage &mess
                                  .add("errorMessage", serverErrorText())
                                  .add("errorID", CEngineError::ERROR_SERVER)
                                  .text();
-        postMessage(CMessage{CClientMessage::MSG_SERVER_ERROR, CTypeMessage::MSG_TYPE_JSON, text, frameID});
+        postMessage(CMessage{ CClientMessage::MSG_SERVER_ERROR, CTypeMessage::MSG_TYPE_JSON, text, frameID });
         return Dispatch::Answered;
     }
     const Row *row = findRow(message.msgID);
     if (!row) {
-        postMessage(CMessage{CClientMessage::MSG_NONE, CTypeMessage::MSG_TYPE_OBJECT, QVariant(), frameID});
+        postMessage(CMessage{ CClientMessage::MSG_NONE, CTypeMessage::MSG_TYPE_OBJECT, QVariant(), frameID });
         return Dispatch::Answered;
     }
     const auto args = argumentsFor(message);
     if (!args) {
         const bool jsonRow = message.msgID != CServerMessage::MSG_ENGINE_INIT;
-        return jsonRow && message.msgType == CTypeMessage::MSG_TYPE_JSON ? Dispatch::Malformed : Dispatch::Dropped;
+        return jsonRow && message.msgType == CTypeMessage::MSG_TYPE_JSON ? Dispatch::Malformed
+                                                                         : Dispatch::Dropped;
     }
     (_model->*(row->operation))(*args);
     return Dispatch::Called;

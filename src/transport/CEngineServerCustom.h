@@ -19,18 +19,19 @@ class CEngineServerCustom : public QObject, public IEngine
 {
     Q_OBJECT
 public:
-    enum class Dispatch {
-        Called,    // one operation of the model was called
-        Answered,  // the dispatcher answered by itself (no model, unknown id)
-        Dropped,   // a payload kind the request does not take: no call, no reply
-        Malformed  // a JSON payload that does not parse as an object: no call, no reply
+    enum class Dispatch
+    {
+        Called, // one operation of the model was called
+        Answered, // the dispatcher answered by itself (no model, unknown id)
+        Dropped, // a payload kind the request does not take: no call, no reply
+        Malformed // a JSON payload that does not parse as an object: no call, no reply
     };
 
     explicit CEngineServerCustom(QObject *parent = nullptr);
     ~CEngineServerCustom() override;
 
     void parseMessage(const CMessage &message) override { dispatch(message); }
-    void postMessage(const CMessage &) override {}
+    void postMessage(const CMessage &) override { }
 
     IEngineServerModel *model() const { return _model; }
 

@@ -12,11 +12,11 @@
 #include <QTcpSocket>
 
 CEngineServerLAN::CEngineServerLAN(CMessageSink sink, CLocalModelFactoryFunction factory, QObject *parent)
-    : CEngineServerCustom(parent),
-      _address(CGameNetworkDef::DEFAULT_LOCAL_ADDRESS),
-      _port(CGameNetworkDef::DEFAULT_LOCAL_PORT),
-      _sink(CTransportSink::orHub(std::move(sink))),
-      _factory(CLocalModelFactory::orLocal(std::move(factory)))
+    : CEngineServerCustom(parent)
+    , _address(CGameNetworkDef::DEFAULT_LOCAL_ADDRESS)
+    , _port(CGameNetworkDef::DEFAULT_LOCAL_PORT)
+    , _sink(CTransportSink::orHub(std::move(sink)))
+    , _factory(CLocalModelFactory::orLocal(std::move(factory)))
 {
     replaceSocket();
     setModel(_factory(this));
@@ -45,7 +45,7 @@ void CEngineServerLAN::parseMessage(const CMessage &message)
 
 void CEngineServerLAN::postMessage(const CMessage &message)
 {
-    _sink(CMessage{message.msgID, message.msgType, message.msg, 0});
+    _sink(CMessage{ message.msgID, message.msgType, message.msg, 0 });
 }
 
 void CEngineServerLAN::connectMessage(const CMessage &message)
@@ -73,7 +73,7 @@ void CEngineServerLAN::connectMessage(const CMessage &message)
 void CEngineServerLAN::listenFailed(const QString &text)
 {
     // A plain text, not JSON: the client engine takes it as errorID 402.
-    postMessage(CMessage{CClientMessage::MSG_SERVER_ERROR, CTypeMessage::MSG_TYPE_STRING, text, 0});
+    postMessage(CMessage{ CClientMessage::MSG_SERVER_ERROR, CTypeMessage::MSG_TYPE_STRING, text, 0 });
 }
 
 void CEngineServerLAN::replaceSocket()
@@ -98,7 +98,8 @@ void CEngineServerLAN::onServerSocketConnectEvent()
             continue;
         }
         auto *item = new CEngineServerLANConnectItem(socket, _factory, this);
-        connect(item, &CEngineServerLANConnectItem::closed, this, &CEngineServerLAN::onServerRemoteCloseEvent);
+        connect(
+            item, &CEngineServerLANConnectItem::closed, this, &CEngineServerLAN::onServerRemoteCloseEvent);
         _clients.append(item);
     }
 }

@@ -19,8 +19,8 @@ class CEngineServerLAN : public CEngineServerCustom
 public:
     static constexpr int MAX_CONNECTIONS = 32;
 
-    explicit CEngineServerLAN(CMessageSink sink = {}, CLocalModelFactoryFunction factory = {},
-                              QObject *parent = nullptr);
+    explicit CEngineServerLAN(
+        CMessageSink sink = {}, CLocalModelFactoryFunction factory = {}, QObject *parent = nullptr);
     ~CEngineServerLAN() override;
 
     void parseMessage(const CMessage &message) override;

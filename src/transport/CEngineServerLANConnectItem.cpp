@@ -14,14 +14,13 @@ namespace {
 thread_local quint64 activityCount = 0;
 } // namespace
 
-CEngineServerLANConnectItem::CEngineServerLANConnectItem(QTcpSocket *socket,
-                                                         const CLocalModelFactoryFunction &factory,
-                                                         QObject *parent)
-    : CEngineServerCustom(parent),
-      _socket(socket),
-      _partialTimer(new CTransportTimer(PARTIAL_OBJECT_TIMEOUT_MS, true, this)),
-      _quietTimer(new CTransportTimer(QUIET_TIMEOUT_MS, true, this)),
-      _idleTimer(new CTransportTimer(IDLE_TIMEOUT_MS, true, this))
+CEngineServerLANConnectItem::CEngineServerLANConnectItem(
+    QTcpSocket *socket, const CLocalModelFactoryFunction &factory, QObject *parent)
+    : CEngineServerCustom(parent)
+    , _socket(socket)
+    , _partialTimer(new CTransportTimer(PARTIAL_OBJECT_TIMEOUT_MS, true, this))
+    , _quietTimer(new CTransportTimer(QUIET_TIMEOUT_MS, true, this))
+    , _idleTimer(new CTransportTimer(IDLE_TIMEOUT_MS, true, this))
 {
     socket->setParent(this);
     // The socket's own buffer is held to the limit as well, so a peer that floods the
@@ -50,7 +49,10 @@ void CEngineServerLANConnectItem::markActive()
     _idleTimer->restart();
 }
 
-bool CEngineServerLANConnectItem::isQuiet() const { return !_closed && !_quietTimer->isActive(); }
+bool CEngineServerLANConnectItem::isQuiet() const
+{
+    return !_closed && !_quietTimer->isActive();
+}
 
 CEngineServerLANConnectItem::~CEngineServerLANConnectItem()
 {

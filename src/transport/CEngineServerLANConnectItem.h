@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TransportTimings.h"
 #include "CEngineServerCustom.h"
 #include "CLanObjectReader.h"
 #include "CLocalModelFactory.h"
+#include "TransportTimings.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -31,8 +31,8 @@ public:
     static constexpr int IDLE_TIMEOUT_MS = TransportTimings::LAN_IDLE_TIMEOUT_MS;
 
     // Takes ownership of the socket.
-    CEngineServerLANConnectItem(QTcpSocket *socket, const CLocalModelFactoryFunction &factory,
-                                QObject *parent = nullptr);
+    CEngineServerLANConnectItem(
+        QTcpSocket *socket, const CLocalModelFactoryFunction &factory, QObject *parent = nullptr);
     ~CEngineServerLANConnectItem() override;
 
     void postMessage(const CMessage &message) override;

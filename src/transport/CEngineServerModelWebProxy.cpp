@@ -1,8 +1,8 @@
 #include "CEngineServerModelWebProxy.h"
 
+#include "CAppVersion.h"
 #include "CClientMessage.h"
 #include "CEngineServerCustom.h"
-#include "CAppVersion.h"
 #include "CImage.h"
 #include "CReplyText.h"
 #include "CTransportTimer.h"
@@ -21,7 +21,6 @@
 #include <QUrl>
 
 #include <cmath>
-
 
 namespace {
 
@@ -47,7 +46,8 @@ bool formValue(const QVariant &value, QString &out)
         return true;
     case QMetaType::Double: {
         const double d = value.toDouble();
-        out = d == std::trunc(d) && std::abs(d) < 1e15 ? QString::number(qint64(d)) : QString::number(d, 'g', 17);
+        out = d == std::trunc(d) && std::abs(d) < 1e15 ? QString::number(qint64(d))
+                                                       : QString::number(d, 'g', 17);
         return true;
     }
     default:
@@ -82,8 +82,8 @@ QNetworkAccessManager *CEngineServerModelWebProxy::manager()
     return _manager;
 }
 
-void CEngineServerModelWebProxy::response(int msgID, const QJsonValue &result, int frameID,
-                                          const QString &errorMessage, int errorID)
+void CEngineServerModelWebProxy::response(
+    int msgID, const QJsonValue &result, int frameID, const QString &errorMessage, int errorID)
 {
     postReply(msgID, CReplyText::make(result, errorMessage, errorID), frameID);
 }
@@ -105,16 +105,16 @@ void CEngineServerModelWebProxy::init(const QVariantMap &data)
         const QUrl parsed(_urlAPI, QUrl::StrictMode);
         const QString scheme = parsed.scheme().toLower();
         _urlAllowed = parsed.isValid() && !parsed.host().isEmpty()
-                      && (scheme == QLatin1String("https")
-                          || (scheme == QLatin1String("http") && isLoopbackHost(parsed.host())));
+            && (scheme == QLatin1String("https")
+                || (scheme == QLatin1String("http") && isLoopbackHost(parsed.host())));
         return;
     }
-    response(CClientMessage::MSG_ENGINE_INITED, QJsonValue::Null,
-             data.value(QStringLiteral("frameID")).toInt());
+    response(
+        CClientMessage::MSG_ENGINE_INITED, QJsonValue::Null, data.value(QStringLiteral("frameID")).toInt());
 }
 
-void CEngineServerModelWebProxy::send(const char *operation, const QVariantMap &data,
-                                      std::initializer_list<FormField> fields)
+void CEngineServerModelWebProxy::send(
+    const char *operation, const QVariantMap &data, std::initializer_list<FormField> fields)
 {
     const int frameID = data.value(QStringLiteral("frameID")).toInt();
 
@@ -134,8 +134,8 @@ void CEngineServerModelWebProxy::send(const char *operation, const QVariantMap &
     // drawn from the game's seedable source: an address must not shift the deals.
     const int salt = int(std::ceil(1000.0 * QRandomGenerator::global()->generateDouble()));
     const QString address = _urlAPI + QLatin1String(operation) + QLatin1Char('/') + QString::number(frameID)
-                            + QLatin1String(".json?") + QString::number(QDateTime::currentMSecsSinceEpoch())
-                            + QString::number(salt);
+        + QLatin1String(".json?") + QString::number(QDateTime::currentMSecsSinceEpoch())
+        + QString::number(salt);
 
     // Each key and value percent-encoded on its own, so that '&', '=' and '+' inside a
     // text (a password, a chat line) stay part of it.
@@ -147,12 +147,14 @@ void CEngineServerModelWebProxy::send(const char *operation, const QVariantMap &
             continue;
         if (arg == QLatin1String("avatar"))
             value = encodeAvatar(value);
-        body += '&' + QUrl::toPercentEncoding(QLatin1String(field.form)) + '=' + QUrl::toPercentEncoding(value);
+        body += '&' + QUrl::toPercentEncoding(QLatin1String(field.form)) + '='
+            + QUrl::toPercentEncoding(value);
     }
 
-    QNetworkRequest request{QUrl(address)};
+    QNetworkRequest request{ QUrl(address) };
     request.setRawHeader("pragma", "no-cache");
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(
+        QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
@@ -170,8 +172,8 @@ void CEngineServerModelWebProxy::send(const char *operation, const QVariantMap &
     });
     auto checkSize = [this, reply] {
         const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if ((declared > MAX_REPLY_BYTES || reply->bytesAvailable() > MAX_REPLY_BYTES) && _pending.contains(reply)
-            && !_pending[reply].failed) {
+        if ((declared > MAX_REPLY_BYTES || reply->bytesAvailable() > MAX_REPLY_BYTES)
+            && _pending.contains(reply) && !_pending[reply].failed) {
             _pending[reply].failed = true;
             reply->abort();
         }
@@ -226,9 +228,9 @@ void CEngineServerModelWebProxy::onReplyFinished(QNetworkReply *reply)
     }
     const QJsonValue message = r.value(QStringLiteral("errorMessage"));
     const QString errorMessage = message.isString() ? message.toString()
-                                 : message.isDouble() ? QString::number(message.toDouble())
-                                 : message.isBool()   ? (message.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
-                                                      : QString();
+        : message.isDouble()                        ? QString::number(message.toDouble())
+        : message.isBool() ? (message.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+                           : QString();
     QJsonValue result = r.value(QStringLiteral("result"));
     if (result.isUndefined())
         result = QJsonValue::Null;
@@ -272,103 +274,127 @@ QString CEngineServerModelWebProxy::encodeAvatar(const QString &avatar)
 
 // ---- the web operations: name and form fields ----
 
-void CEngineServerModelWebProxy::doCheckAuth(const QVariantMap &d) { send("checkAuth", d, {{"hid"}}); }
+void CEngineServerModelWebProxy::doCheckAuth(const QVariantMap &d)
+{
+    send("checkAuth", d, { { "hid" } });
+}
 void CEngineServerModelWebProxy::doRegistry(const QVariantMap &d)
 {
-    send("register", d, {{"login"}, {"password"}, {"name", "fullName"}});
+    send("register", d, { { "login" }, { "password" }, { "name", "fullName" } });
 }
-void CEngineServerModelWebProxy::doSignUp(const QVariantMap &d) { send("signUp", d, {{"login"}, {"password"}}); }
-void CEngineServerModelWebProxy::doLogout(const QVariantMap &d) { send("logout", d, {{"hid"}, {"userID"}}); }
+void CEngineServerModelWebProxy::doSignUp(const QVariantMap &d)
+{
+    send("signUp", d, { { "login" }, { "password" } });
+}
+void CEngineServerModelWebProxy::doLogout(const QVariantMap &d)
+{
+    send("logout", d, { { "hid" }, { "userID" } });
+}
 void CEngineServerModelWebProxy::doSaveProfile(const QVariantMap &d)
 {
-    send("saveProfile", d, {{"hid"}, {"userID"}, {"avatar"}, {"name", "userName"}});
+    send("saveProfile", d, { { "hid" }, { "userID" }, { "avatar" }, { "name", "userName" } });
 }
 void CEngineServerModelWebProxy::doDeleteProfile(const QVariantMap &d)
 {
-    send("deleteProfile", d, {{"hid"}, {"userID"}});
+    send("deleteProfile", d, { { "hid" }, { "userID" } });
 }
 void CEngineServerModelWebProxy::doRemunerate(const QVariantMap &d)
 {
-    send("remunerate", d, {{"hid"}, {"userID"}, {"remuneration"}});
+    send("remunerate", d, { { "hid" }, { "userID" }, { "remuneration" } });
 }
 void CEngineServerModelWebProxy::doGetGameSnapshot(const QVariantMap &d)
 {
-    send("gameSnapshot", d, {{"hid"}, {"userID"}, {"gameID"}});
+    send("gameSnapshot", d, { { "hid" }, { "userID" }, { "gameID" } });
 }
 void CEngineServerModelWebProxy::doGetListInvitingGames(const QVariantMap &d)
 {
-    send("listInvitingGames", d, {{"hid"}, {"ownerID"}});
+    send("listInvitingGames", d, { { "hid" }, { "ownerID" } });
 }
 void CEngineServerModelWebProxy::doGetListAvailableGames(const QVariantMap &d)
 {
-    send("listAvailableGames", d, {{"hid"}, {"userID", "ownerID"}});
+    send("listAvailableGames", d, { { "hid" }, { "userID", "ownerID" } });
 }
-void CEngineServerModelWebProxy::doCreateGame(const QVariantMap &d) { send("createGame", d, {{"hid"}, {"ownerID"}}); }
+void CEngineServerModelWebProxy::doCreateGame(const QVariantMap &d)
+{
+    send("createGame", d, { { "hid" }, { "ownerID" } });
+}
 void CEngineServerModelWebProxy::doRemoveGame(const QVariantMap &d)
 {
-    send("removeGame", d, {{"hid"}, {"ownerID"}, {"gameID"}});
+    send("removeGame", d, { { "hid" }, { "ownerID" }, { "gameID" } });
 }
 void CEngineServerModelWebProxy::doInvitePlayer(const QVariantMap &d)
 {
-    send("invitePlayer", d, {{"hid"}, {"ownerID"}, {"gameID"}, {"userID"}});
+    send("invitePlayer", d, { { "hid" }, { "ownerID" }, { "gameID" }, { "userID" } });
 }
 void CEngineServerModelWebProxy::doRemovePlayer(const QVariantMap &d)
 {
-    send("removePlayer", d, {{"hid"}, {"ownerID"}, {"gameID"}, {"userID"}});
+    send("removePlayer", d, { { "hid" }, { "ownerID" }, { "gameID" }, { "userID" } });
 }
 void CEngineServerModelWebProxy::doLeftGame(const QVariantMap &d)
 {
-    send("leftGame", d, {{"hid"}, {"userID"}, {"gameID"}});
+    send("leftGame", d, { { "hid" }, { "userID" }, { "gameID" } });
 }
 void CEngineServerModelWebProxy::doGetListMyPlayingGames(const QVariantMap &d)
 {
-    send("listMyPlayingGames", d, {{"hid"}, {"ownerID"}});
+    send("listMyPlayingGames", d, { { "hid" }, { "ownerID" } });
 }
 void CEngineServerModelWebProxy::doJoinGame(const QVariantMap &d)
 {
-    send("joinGame", d, {{"hid"}, {"gameID"}, {"userID"}});
+    send("joinGame", d, { { "hid" }, { "gameID" }, { "userID" } });
 }
 void CEngineServerModelWebProxy::doStartGame(const QVariantMap &d)
 {
-    send("startGame", d, {{"hid"}, {"ownerID"}, {"gameID"}});
+    send("startGame", d, { { "hid" }, { "ownerID" }, { "gameID" } });
 }
 void CEngineServerModelWebProxy::doRequestCardsDistribution(const QVariantMap &d)
 {
-    send("distributionCards", d, {{"hid"}, {"ownerID"}, {"gameID"}});
+    send("distributionCards", d, { { "hid" }, { "ownerID" }, { "gameID" } });
 }
 void CEngineServerModelWebProxy::doRequestCard(const QVariantMap &d)
 {
-    send("requestCard", d, {{"hid"}, {"ownerID"}, {"gameID"}, {"userID"}});
+    send("requestCard", d, { { "hid" }, { "ownerID" }, { "gameID" }, { "userID" } });
 }
 void CEngineServerModelWebProxy::doCall(const QVariantMap &d)
 {
-    send("gameCall", d, {{"hid"}, {"gameID"}, {"userID"}, {"card"}});
+    send("gameCall", d, { { "hid" }, { "gameID" }, { "userID" }, { "card" } });
 }
 void CEngineServerModelWebProxy::doSetSuit(const QVariantMap &d)
 {
-    send("gameSetSuit", d, {{"hid"}, {"gameID"}, {"userID"}, {"suit"}});
+    send("gameSetSuit", d, { { "hid" }, { "gameID" }, { "userID" }, { "suit" } });
 }
 void CEngineServerModelWebProxy::doRequestCallNPC(const QVariantMap &d)
 {
-    send("callNPC", d, {{"hid"}, {"ownerID"}, {"gameID"}, {"userID"}});
+    send("callNPC", d, { { "hid" }, { "ownerID" }, { "gameID" }, { "userID" } });
 }
 void CEngineServerModelWebProxy::doRequestSuitNPC(const QVariantMap &d)
 {
-    send("suitNPC", d, {{"hid"}, {"ownerID"}, {"gameID"}, {"userID"}});
+    send("suitNPC", d, { { "hid" }, { "ownerID" }, { "gameID" }, { "userID" } });
 }
-void CEngineServerModelWebProxy::doGetRatingList(const QVariantMap &d) { send("ratingList", d, {{"hid"}, {"limit"}}); }
-void CEngineServerModelWebProxy::doResetTrigger(const QVariantMap &d) { send("resetTrigger", d, {{"hid"}, {"gameID"}}); }
-void CEngineServerModelWebProxy::getCostGames(const QVariantMap &d) { send("costGames", d, {}); }
+void CEngineServerModelWebProxy::doGetRatingList(const QVariantMap &d)
+{
+    send("ratingList", d, { { "hid" }, { "limit" } });
+}
+void CEngineServerModelWebProxy::doResetTrigger(const QVariantMap &d)
+{
+    send("resetTrigger", d, { { "hid" }, { "gameID" } });
+}
+void CEngineServerModelWebProxy::getCostGames(const QVariantMap &d)
+{
+    send("costGames", d, {});
+}
 void CEngineServerModelWebProxy::doGetListSavedGames(const QVariantMap &d)
 {
-    send("listSavedGames", d, {{"hid"}, {"userID", "ownerID"}});
+    send("listSavedGames", d, { { "hid" }, { "userID", "ownerID" } });
 }
 void CEngineServerModelWebProxy::doRestoreGame(const QVariantMap &d)
 {
-    send("restoreGame", d, {{"hid"}, {"ownerID"}, {"gameID"}});
+    send("restoreGame", d, { { "hid" }, { "ownerID" }, { "gameID" } });
 }
 void CEngineServerModelWebProxy::doAddMessage(const QVariantMap &d)
 {
-    send("sendMessage", d, {{"hid"}, {"userID"}, {"gameID"}, {"msg"}});
+    send("sendMessage", d, { { "hid" }, { "userID" }, { "gameID" }, { "msg" } });
 }
-void CEngineServerModelWebProxy::doGetMessages(const QVariantMap &d) { send("chatMessages", d, {{"hid"}, {"gameID"}}); }
+void CEngineServerModelWebProxy::doGetMessages(const QVariantMap &d)
+{
+    send("chatMessages", d, { { "hid" }, { "gameID" } });
+}

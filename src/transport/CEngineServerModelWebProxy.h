@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TransportTimings.h"
 #include "CEngineError.h"
 #include "CEngineServerModel.h"
+#include "TransportTimings.h"
 
 #include <QHash>
 #include <QImage>
@@ -69,7 +69,7 @@ public:
     void doGetMessages(const QVariantMap &data) override;
 
     void response(int msgID, const QJsonValue &result, int frameID, const QString &errorMessage = QString(),
-                  int errorID = CEngineError::ERROR_NONE);
+        int errorID = CEngineError::ERROR_NONE);
     // MSG_SERVER_ERROR 402 for the frame: the request failed or got no usable answer.
     void fail(int frameID);
 

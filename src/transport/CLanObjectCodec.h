@@ -14,11 +14,12 @@ class CLanObjectCodec
 public:
     CLanObjectCodec() = delete;
 
-    enum class Status {
-        Object,     // a whole protocol object; `used` bytes belong to it
+    enum class Status
+    {
+        Object, // a whole protocol object; `used` bytes belong to it
         Incomplete, // the bytes do not yet hold a whole item: wait for more
-        Skipped,    // a whole, well-formed item that is not a protocol object: drop `used` bytes
-        Invalid     // bytes that are not CBOR: the stream cannot be read on
+        Skipped, // a whole, well-formed item that is not a protocol object: drop `used` bytes
+        Invalid // bytes that are not CBOR: the stream cannot be read on
     };
 
     struct Result

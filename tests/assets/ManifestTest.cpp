@@ -29,7 +29,8 @@ protected:
     static void SetUpTestSuite()
     {
         QList<int> bad;
-        s_entries = CResourceNames::parseManifest(readText(QStringLiteral(KESTRUM_SOURCE_DIR "/assets/manifest.txt")), &bad);
+        s_entries = CResourceNames::parseManifest(
+            readText(QStringLiteral(KESTRUM_SOURCE_DIR "/assets/manifest.txt")), &bad);
         s_badLines = bad;
         s_loaded = CResourcePackage::load(PACKAGE);
     }
@@ -78,7 +79,8 @@ TEST_F(ResourcePackage, PatternExpansion)
     EXPECT_EQ(n.back().name, QStringLiteral("RImageShuffling_056"));
     EXPECT_TRUE(CResourceNames::expand(QStringLiteral("RImage{Open")).isEmpty());
     // A language ending written out gives the entry its language, and so its words.
-    const auto pages = CResourceNames::parseManifest(QStringLiteral("image RImagePage{01..02}RUS 80x45 page ru=\"Да\" en=\"Yes\""));
+    const auto pages = CResourceNames::parseManifest(
+        QStringLiteral("image RImagePage{01..02}RUS 80x45 page ru=\"Да\" en=\"Yes\""));
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[1].name, QStringLiteral("RImagePage02RUS"));
     EXPECT_EQ(pages[1].lang, QStringLiteral("RUS"));
@@ -89,10 +91,11 @@ TEST_F(ResourcePackage, PatternExpansion)
 TEST_F(ResourcePackage, ListsEveryNameTheShellBinds)
 {
     const QSet<QString> all = names();
-    QStringList required{CResourceNames::FONT_LAURELS, CResourceNames::FONT_MARCK_SCRIPT, CResourceNames::PRELOADER_ITEM,
-                         CResourceNames::AVATAR_FRAME, CResourceNames::NPC_MARK, CResourceNames::CHECKIN_MARK,
-                         CResourceNames::localized(CResourceNames::NO_AVATAR, QStringLiteral("ru")),
-                         CResourceNames::localized(CResourceNames::NO_AVATAR, QStringLiteral("en"))};
+    QStringList required{ CResourceNames::FONT_LAURELS, CResourceNames::FONT_MARCK_SCRIPT,
+        CResourceNames::PRELOADER_ITEM, CResourceNames::AVATAR_FRAME, CResourceNames::NPC_MARK,
+        CResourceNames::CHECKIN_MARK,
+        CResourceNames::localized(CResourceNames::NO_AVATAR, QStringLiteral("ru")),
+        CResourceNames::localized(CResourceNames::NO_AVATAR, QStringLiteral("en")) };
     for (int suit = 0; suit < 4; ++suit)
         for (int rank = CResourceNames::CARD_FIRST_RANK; rank <= CResourceNames::CARD_LAST_RANK; ++rank)
             required << CResourceNames::cardFace(suit, rank);
@@ -118,9 +121,10 @@ TEST_F(ResourcePackage, BooksHaveTheirPageCounts)
     {
         const char *prefix;
         int ru, en;
-    } books[] = {{"RImageIntroPage", 7, 7}, {"RImageHelpPage", 17, 17}, {"RImageRulesPage", 16, 17}};
+    } books[] = { { "RImageIntroPage", 7, 7 }, { "RImageHelpPage", 17, 17 }, { "RImageRulesPage", 16, 17 } };
     for (const Book &b : books) {
-        for (const auto &[lang, count] : {std::pair{QStringLiteral("ru"), b.ru}, std::pair{QStringLiteral("en"), b.en}}) {
+        for (const auto &[lang, count] :
+            { std::pair{ QStringLiteral("ru"), b.ru }, std::pair{ QStringLiteral("en"), b.en } }) {
             for (int page = 1; page <= 17; ++page) {
                 const QString name = CResourceNames::bookPage(QLatin1String(b.prefix), page, lang);
                 EXPECT_EQ(all.contains(name), page <= count) << qPrintable(name);
@@ -143,7 +147,7 @@ TEST_F(ResourcePackage, HoldsEveryManifestEntryInItsForm)
             const QByteArray d = CResourcePackage::data(e.name);
             ASSERT_GT(d.size(), 44);
             EXPECT_TRUE(d.startsWith("RIFF") && d.mid(8, 4) == "WAVE");
-            EXPECT_EQ(qFromLittleEndian<quint16>(d.constData() + 20), 1);  // PCM
+            EXPECT_EQ(qFromLittleEndian<quint16>(d.constData() + 20), 1); // PCM
             EXPECT_EQ(qFromLittleEndian<quint16>(d.constData() + 34), 16); // 16-bit
         } else if (e.kind == QLatin1String("music")) {
             const QByteArray d = CResourcePackage::data(e.name);
@@ -159,7 +163,8 @@ TEST_F(ResourcePackage, HoldsEveryManifestEntryInItsForm)
         } else if (e.kind == QLatin1String("font")) {
             const int id = QFontDatabase::addApplicationFontFromData(CResourcePackage::data(e.name));
             ASSERT_GE(id, 0);
-            const QString face = e.name == CResourceNames::FONT_LAURELS ? CResourceNames::FACE_LAURELS : CResourceNames::FACE_MARCK_SCRIPT;
+            const QString face = e.name == CResourceNames::FONT_LAURELS ? CResourceNames::FACE_LAURELS
+                                                                        : CResourceNames::FACE_MARCK_SCRIPT;
             EXPECT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(face));
             // Both alphabets of the interface.
             EXPECT_TRUE(QFontDatabase::writingSystems(face).contains(QFontDatabase::Cyrillic));
@@ -173,8 +178,8 @@ TEST_F(ResourcePackage, NamesUsedInTheSourcesAreListed)
 {
     const QSet<QString> all = names();
     static const QRegularExpression literal(QStringLiteral("\"(R(?:Image|Sound|Music)[A-Za-z0-9_]*)\""));
-    QDirIterator it(QStringLiteral(KESTRUM_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(KESTRUM_SOURCE_DIR "/src"),
+        { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
     int checked = 0;
     while (it.hasNext()) {
         const QString path = it.next();
@@ -202,7 +207,8 @@ TEST_F(ResourcePackage, OpponentAvatarsAreDistinctPortraits)
 {
     QSet<QByteArray> seen;
     for (int i = 1; i <= 8; ++i) {
-        const QString path = QStringLiteral(KESTRUM_OUTPUT_DIR "/avatars/npc%1.png").arg(i, 2, 10, QLatin1Char('0'));
+        const QString path
+            = QStringLiteral(KESTRUM_OUTPUT_DIR "/avatars/npc%1.png").arg(i, 2, 10, QLatin1Char('0'));
         QImage img(path);
         ASSERT_FALSE(img.isNull()) << qPrintable(path);
         EXPECT_EQ(img.size(), QSize(75, 100) * CResourceNames::PICTURE_SCALE);

@@ -156,12 +156,9 @@ TEST_F(JoinScreenTest, SlotsHoldTheCreatorAndTheInvitedInRecordOrder)
 
 TEST_F(JoinScreenTest, AFifthSlotPlayerIsNotShown)
 {
-    screen->setGames({ GameBuilder(3)
-                           .owner(1, "Olga")
-                           .invited(2, "Ann")
-                           .invited(3, "Bob")
-                           .invited(4, "Cid")
-                           .invited(5, "Dee") },
+    screen->setGames(
+        { GameBuilder(3).owner(1, "Olga").invited(2, "Ann").invited(3, "Bob").invited(4, "Cid").invited(
+            5, "Dee") },
         VIEWER);
     EXPECT_EQ(screen->slotName(3), "Cid");
     for (int i = 0; i < CGameScreenJoinGame::SLOTS; ++i)

@@ -328,5 +328,6 @@ TEST(ChainSearch, HardHandsGiveThePreviousSearchsChainsInFewStates)
     // The first of them is small enough for the full enumeration too.
     const CTreeCards tree(hand("06 16 07 17 08 18 0E 1E 0D 3A"), 2);
     for (const QString &from : { "06", "18", "0D", "3A" })
-        EXPECT_EQ(text(tree.maxList(card(from))), text(exhaustiveMaxList(tree, card(from)))) << from.toStdString();
+        EXPECT_EQ(text(tree.maxList(card(from))), text(exhaustiveMaxList(tree, card(from))))
+            << from.toStdString();
 }

@@ -107,9 +107,10 @@ TEST_F(GameEndTest, EveryLastCardButAPenaltyEndsTheRoundAtOnce)
     };
     const Case cases[] = { { "08", 0 }, { "0E", 0 }, { "0A", 0 }, { "0C", -20 }, { "3C", -40 } };
     for (const Case &c : cases) {
-        const QString setup = QStringLiteral("status PLAYING action CALL caller A\nseat A hand %1 act CALL score 30\n"
-                                             "seat B hand 1A 1E score 5\npile 09 suit 0")
-                                  .arg(c.card);
+        const QString setup
+            = QStringLiteral("status PLAYING action CALL caller A\nseat A hand %1 act CALL score 30\n"
+                             "seat B hand 1A 1E score 5\npile 09 suit 0")
+                  .arg(c.card);
         const int game = table(setup);
         ASSERT_EQ(callCard("A", game, c.card).errorID(), 400) << c.card;
         const CServerGameModel g = stored(game);

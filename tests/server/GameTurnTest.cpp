@@ -344,7 +344,8 @@ TEST_F(GameTurnTest, FirstDealerIsDrawnAtRandom)
 {
     QSet<int> dealers;
     for (quint64 seed = 1; seed <= 24; ++seed) {
-        const int game = table("status ROUNDCOMPLETED action SHUFFLING round 0\nseat A\nseat B\nseat C\nage 5");
+        const int game
+            = table("status ROUNDCOMPLETED action SHUFFLING round 0\nseat A\nseat B\nseat C\nage 5");
         CUtils::setSeed(seed);
         ASSERT_EQ(deal("A", game).errorID(), 400);
         const CServerGameModel g = stored(game);
@@ -473,8 +474,9 @@ TEST_F(GameTurnTest, CardValuesOutsideTheGameCountAsNoCard)
 TEST_F(GameTurnTest, BadRequestValuesAreRefused)
 {
     using M = CEngineServerModelLocal;
-    const int game = table("status PLAYING action REQUEST_SUIT caller A age 5\nseat A hand 09 act SETTING_SUIT\n"
-                           "seat N1 hand 1A\npile 0C suit 0");
+    const int game
+        = table("status PLAYING action REQUEST_SUIT caller A age 5\nseat A hand 09 act SETTING_SUIT\n"
+                "seat N1 hand 1A\npile 0C suit 0");
     const QString before = column(game, "snapshot").toString();
     const QVariantMap a = { { "hid", hid("A") }, { "userID", id("A") }, { "ownerID", id("A") } };
     const auto with = [](QVariantMap m, std::initializer_list<std::pair<QString, QVariant>> fields) {
@@ -491,8 +493,10 @@ TEST_F(GameTurnTest, BadRequestValuesAreRefused)
     };
     const Case cases[] = {
         { "suit missing", &M::doSetSuit, with(a, { { "gameID", game } }), "L_ERROR_SET_SUIT" },
-        { "suit as text", &M::doSetSuit, with(a, { { "gameID", game }, { "suit", "2" } }), "L_ERROR_SET_SUIT" },
-        { "suit fraction", &M::doSetSuit, with(a, { { "gameID", game }, { "suit", 1.5 } }), "L_ERROR_SET_SUIT" },
+        { "suit as text", &M::doSetSuit, with(a, { { "gameID", game }, { "suit", "2" } }),
+            "L_ERROR_SET_SUIT" },
+        { "suit fraction", &M::doSetSuit, with(a, { { "gameID", game }, { "suit", 1.5 } }),
+            "L_ERROR_SET_SUIT" },
         { "unknown game", &M::doSetSuit, with(a, { { "gameID", game + 1000 }, { "suit", 2 } }),
             "L_ERROR_SET_SUIT" },
         { "game id as text", &M::doSetSuit, with(a, { { "gameID", QString::number(game) }, { "suit", 2 } }),
@@ -507,9 +511,10 @@ TEST_F(GameTurnTest, BadRequestValuesAreRefused)
         { "opponent suit with a text id", &M::doRequestSuitNPC,
             { { "hid", hid("A") }, { "ownerID", id("A") }, { "gameID", game }, { "userID", "N1" } },
             "L_ERROR_REQUEST_SUIT_NPC" },
-        { "deal without an owner", &M::doRequestCardsDistribution, { { "hid", hid("A") }, { "gameID", game } },
-            "L_ERROR_REQUEST_CARDS_DISTRIBUTION" },
-        { "trigger reset without a game", &M::doResetTrigger, { { "hid", hid("A") } }, "L_ERROR_RESET_TRIGGER" },
+        { "deal without an owner", &M::doRequestCardsDistribution,
+            { { "hid", hid("A") }, { "gameID", game } }, "L_ERROR_REQUEST_CARDS_DISTRIBUTION" },
+        { "trigger reset without a game", &M::doResetTrigger, { { "hid", hid("A") } },
+            "L_ERROR_RESET_TRIGGER" },
     };
     for (const Case &c : cases) {
         const CReplyText reply = send(c.op, c.data);

@@ -19,17 +19,18 @@ protected:
     }
     CReplyText add(const Account &who, const QVariant &text, int gameID = 0)
     {
-        QVariantMap data{{"hid", who.hid}, {"userID", who.id}, {"gameID", gameID}};
+        QVariantMap data{ { "hid", who.hid }, { "userID", who.id }, { "gameID", gameID } };
         if (text.isValid())
             data["msg"] = text;
         const CMessage m = call(&CEngineServerModelLocal::doAddMessage, data);
         EXPECT_EQ(m.msgID, CClientMessage::MSG_NONE);
         return CReplyText::read(m.msg);
     }
-    QList<CChatMessageEntity> poll(CEngineServerModelLocal &model, CCapturingEngine &engine, const Account &who,
-                                   int gameID = 0, CReplyText *out = nullptr)
+    QList<CChatMessageEntity> poll(CEngineServerModelLocal &model, CCapturingEngine &engine,
+        const Account &who, int gameID = 0, CReplyText *out = nullptr)
     {
-        const CMessage m = call(model, engine, &CEngineServerModelLocal::doGetMessages, {{"hid", who.hid}, {"gameID", gameID}});
+        const CMessage m = call(model, engine, &CEngineServerModelLocal::doGetMessages,
+            { { "hid", who.hid }, { "gameID", gameID } });
         EXPECT_EQ(m.msgID, CClientMessage::MSG_CHAT_MESSAGES);
         const CReplyText reply = CReplyText::read(m.msg);
         if (out)
@@ -50,11 +51,12 @@ protected:
     int table(const Account &owner, const QList<Account> &seated)
     {
         exec("INSERT INTO games (owner, time_created, time_updated) VALUES (:o, :t, :t)",
-             {{":o", owner.id}, {":t", sqlTime()}});
+            { { ":o", owner.id }, { ":t", sqlTime() } });
         const int gid = scalar("SELECT MAX(id) FROM games").toInt();
         for (const Account &who : seated)
-            exec("INSERT INTO gameplayers (uid, gid, status, time_invited, time_updated) VALUES (:u, :g, 8, :t, :t)",
-                 {{":u", who.id}, {":g", gid}, {":t", sqlTime()}});
+            exec("INSERT INTO gameplayers (uid, gid, status, time_invited, time_updated) VALUES (:u, :g, 8, "
+                 ":t, :t)",
+                { { ":u", who.id }, { ":g", gid }, { ":t", sqlTime() } });
         return gid;
     }
     Account alice, bob;
@@ -63,7 +65,7 @@ protected:
 TEST_F(ServerChatTest, ATablesChatIsReadAndWrittenOnlyByItsPlayers)
 {
     const Account eve = registerUser("eve", "pw", "Eve");
-    const int gid = table(alice, {bob}); // bob's row stays after he left the running game
+    const int gid = table(alice, { bob }); // bob's row stays after he left the running game
     EXPECT_TRUE(add(alice, "owner", gid).isSuccess());
     EXPECT_TRUE(add(bob, "player", gid).isSuccess());
     const CReplyText refused = add(eve, "stranger", gid);
@@ -73,7 +75,7 @@ TEST_F(ServerChatTest, ATablesChatIsReadAndWrittenOnlyByItsPlayers)
     EXPECT_TRUE(poll(eve, gid, &reply).isEmpty());
     EXPECT_EQ(reply.errorMessage(), "L_ERROR_CHAT_MESSAGES");
     EXPECT_TRUE(reply.result().isNull());
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM msgreaded WHERE uid = :u", {{":u", eve.id}}).toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM msgreaded WHERE uid = :u", { { ":u", eve.id } }).toInt(), 0);
     EXPECT_EQ(poll(bob, gid).size(), 2);
     EXPECT_EQ(poll(alice, gid).size(), 2);
     // The general room is everyone's.
@@ -89,9 +91,9 @@ TEST_F(ServerChatTest, TextIsCutBetweenCharactersNeverInsideOne)
         QString text;
         QString stored;
     } cases[] = {
-        {QString(499, 'a') + clef + "b", QString(499, 'a')},
-        {QString(498, 'a') + clef + "b", QString(498, 'a') + clef},
-        {QString(500, 'a') + clef, QString(500, 'a')},
+        { QString(499, 'a') + clef + "b", QString(499, 'a') },
+        { QString(498, 'a') + clef + "b", QString(498, 'a') + clef },
+        { QString(500, 'a') + clef, QString(500, 'a') },
     };
     for (const auto &c : cases) {
         EXPECT_TRUE(add(alice, c.text).isSuccess());
@@ -119,14 +121,14 @@ TEST_F(ServerChatTest, TextIsCutTo500CharactersAndStoredAsPlainText)
 
 TEST_F(ServerChatTest, MissingTextOrAnotherSenderStoresNothing)
 {
-    for (const QVariant &text : {QVariant(), QVariant(QString()), QVariant(42)}) {
+    for (const QVariant &text : { QVariant(), QVariant(QString()), QVariant(42) }) {
         const CReplyText reply = add(alice, text);
         EXPECT_EQ(reply.errorID(), 402);
         EXPECT_EQ(reply.errorMessage(), "L_ERROR_MESSAGE_ADD");
         EXPECT_EQ(reply.result().toBool(true), false);
     }
     const CMessage m = call(&CEngineServerModelLocal::doAddMessage,
-                            {{"hid", alice.hid}, {"userID", bob.id}, {"gameID", 0}, {"msg", "as bob"}});
+        { { "hid", alice.hid }, { "userID", bob.id }, { "gameID", 0 }, { "msg", "as bob" } });
     EXPECT_EQ(CReplyText::read(m.msg).errorMessage(), "L_ERROR_MESSAGE_ADD");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM messages").toInt(), 0);
 }
@@ -140,11 +142,11 @@ TEST_F(ServerChatTest, UnreadMessagesGoOutOldestFirstAndOnce)
     QStringList first;
     for (const CChatMessageEntity &e : poll(bob))
         first << e.message;
-    EXPECT_EQ(first, QStringList({"m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10"}));
+    EXPECT_EQ(first, QStringList({ "m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10" }));
     QStringList second;
     for (const CChatMessageEntity &e : poll(bob))
         second << e.message;
-    EXPECT_EQ(second, QStringList({"m11", "m12"}));
+    EXPECT_EQ(second, QStringList({ "m11", "m12" }));
     CReplyText reply;
     EXPECT_TRUE(poll(bob, 0, &reply).isEmpty());
     EXPECT_EQ(reply.errorMessage(), "L_ERROR_CHAT_MESSAGES");
@@ -156,7 +158,7 @@ TEST_F(ServerChatTest, UnreadMessagesGoOutOldestFirstAndOnce)
 
 TEST_F(ServerChatTest, MessageForAnUnknownGameGoesToTheGeneralRoom)
 {
-    const int gid = table(alice, {bob});
+    const int gid = table(alice, { bob });
     add(alice, "at the table", gid);
     add(alice, "lost", gid + 100);
     EXPECT_EQ(scalar("SELECT gid FROM messages WHERE msg = 'lost'").toInt(), 0);
@@ -171,7 +173,7 @@ TEST_F(ServerChatTest, MessageForAnUnknownGameGoesToTheGeneralRoom)
 TEST_F(ServerChatTest, OpeningServerListsOnlyMessagesAfterItsStartButALanServerListsAll)
 {
     exec("INSERT INTO messages (uid, gid, msg, time_added) VALUES (:u, 0, 'before start', :t)",
-         {{":u", alice.id}, {":t", sqlTime(-10)}});
+        { { ":u", alice.id }, { ":t", sqlTime(-10) } });
     add(alice, "after start");
     const QList<CChatMessageEntity> own = poll(bob);
     ASSERT_EQ(own.size(), 1);
@@ -179,7 +181,7 @@ TEST_F(ServerChatTest, OpeningServerListsOnlyMessagesAfterItsStartButALanServerL
 
     CCapturingEngine lanEngine;
     CEngineServerModelLocal lan(&lanEngine);
-    call(lan, lanEngine, &CEngineServerModelLocal::init, {{"pathLocalStorage", _storage.path()}});
+    call(lan, lanEngine, &CEngineServerModelLocal::init, { { "pathLocalStorage", _storage.path() } });
     const QList<CChatMessageEntity> all = poll(lan, lanEngine, bob);
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all[0].message, "before start");
@@ -191,7 +193,7 @@ TEST_F(ServerChatTest, TwoServersOfOneReaderShareTheReadMarks)
         add(alice, QString("m%1").arg(i));
     CCapturingEngine lanEngine;
     CEngineServerModelLocal lan(&lanEngine);
-    call(lan, lanEngine, &CEngineServerModelLocal::init, {{"pathLocalStorage", _storage.path()}});
+    call(lan, lanEngine, &CEngineServerModelLocal::init, { { "pathLocalStorage", _storage.path() } });
     EXPECT_EQ(poll(bob).size(), 10);
     const QList<CChatMessageEntity> rest = poll(lan, lanEngine, bob);
     ASSERT_EQ(rest.size(), 2);

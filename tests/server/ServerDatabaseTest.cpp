@@ -12,8 +12,8 @@
 #include <QSqlQuery>
 
 namespace {
-const QStringList SCHEMA_TABLES = {"config", "users", "games", "gameplayers", "gamerating",
-                                   "npc", "messages", "msgreaded", "usertools"};
+const QStringList SCHEMA_TABLES = { "config", "users", "games", "gameplayers", "gamerating", "npc",
+    "messages", "msgreaded", "usertools" };
 
 // Prepares a database file before the server opens it, through a connection of its own.
 void prepareFile(const QString &path, const QStringList &statements)
@@ -47,7 +47,8 @@ protected:
     {
         QStringList names;
         QSqlQuery q(CEngineServerModelLocal::db());
-        q.prepare("SELECT name FROM sqlite_master WHERE type = :type AND name NOT LIKE 'sqlite_%' ORDER BY name");
+        q.prepare(
+            "SELECT name FROM sqlite_master WHERE type = :type AND name NOT LIKE 'sqlite_%' ORDER BY name");
         q.bindValue(":type", type);
         EXPECT_TRUE(q.exec());
         while (q.next())
@@ -65,10 +66,10 @@ TEST_F(ServerDatabaseTest, FreshFileGetsTheWholeSchemaInWalMode)
     QStringList expected = SCHEMA_TABLES;
     expected.sort();
     EXPECT_EQ(objects("table"), expected);
-    EXPECT_EQ(objects("index"), QStringList({"id", "msgreaded_mid_uid"}));
+    EXPECT_EQ(objects("index"), QStringList({ "id", "msgreaded_mid_uid" }));
     EXPECT_EQ(scalar("SELECT value FROM config WHERE name = 'version_db'").toString(), "4.2");
     EXPECT_EQ(scalar("SELECT comment FROM config WHERE name = 'version'").toString(),
-              "Current version of the application.");
+        "Current version of the application.");
     EXPECT_EQ(scalar("PRAGMA journal_mode").toString(), "wal");
     EXPECT_EQ(scalar("PRAGMA synchronous").toInt(), 1) << "NORMAL";
     EXPECT_EQ(_quitCalls, 0);
@@ -123,8 +124,8 @@ TEST_F(ServerDatabaseTest, SchemaColumnsTypesDefaultsAndKeysAreExact)
     start();
     const QString stats = [] {
         QStringList columns;
-        for (const char *size : {"2", "3", "4"}) {
-            for (const char *figure : {"started", "finished", "wins", "loses", "scores"})
+        for (const char *size : { "2", "3", "4" }) {
+            for (const char *figure : { "started", "finished", "wins", "loses", "scores" })
                 columns << QString("games_%1_%2 INT NOT NULL DEFAULT '0'").arg(size, figure);
         }
         return columns.join(", ");
@@ -134,44 +135,54 @@ TEST_F(ServerDatabaseTest, SchemaColumnsTypesDefaultsAndKeysAreExact)
         const char *table;
         QString shape;
     } cases[] = {
-        {"config", "name TEXT NOT NULL, value TEXT NOT NULL DEFAULT '', comment TEXT NOT NULL DEFAULT '', "
-                   "UNIQUE(name)"},
-        {"users", "id INTEGER NOT NULL PK, login TEXT NOT NULL DEFAULT '', password TEXT NOT NULL DEFAULT '', "
-                  "name TEXT NOT NULL DEFAULT '', balance INT NOT NULL DEFAULT '0', avatar TEXT NOT NULL DEFAULT '', "
-                  "hid TEXT NOT NULL DEFAULT '', regtime DATETIME NOT NULL, last_visited DATETIME NOT NULL, "
-                  "UNIQUE(login), AUTOINCREMENT"},
-        {"games", "id INTEGER NOT NULL PK, owner INTEGER NOT NULL DEFAULT '0', time_created DATETIME NOT NULL, "
-                  "time_updated DATETIME NOT NULL, game_lock INT NOT NULL DEFAULT '0', status INT NOT NULL DEFAULT '0', "
-                  "uid_collecting INTEGER NOT NULL DEFAULT '0', snapshot TEXT NOT NULL DEFAULT '', "
-                  "action_trigger INT NOT NULL DEFAULT '0', breakable INT NOT NULL DEFAULT '0', AUTOINCREMENT"},
-        {"gameplayers", "uid INTEGER NOT NULL DEFAULT '0', gid INTEGER NOT NULL DEFAULT '0', "
-                        "status INT NOT NULL DEFAULT '0', time_invited DATETIME NOT NULL, "
-                        "time_updated DATETIME NOT NULL, UNIQUE(uid,gid)"},
-        {"gamerating", "uid INTEGER NOT NULL, time_last_played DATETIME NOT NULL, " + stats
-                           + ", rating REAL NOT NULL DEFAULT '0', UNIQUE(uid)"},
-        {"npc", "uid INTEGER NOT NULL, description TEXT NOT NULL DEFAULT '', UNIQUE(uid)"},
-        {"messages", "id INTEGER NOT NULL PK, uid INTEGER NOT NULL DEFAULT '0', gid INTEGER NOT NULL DEFAULT '0', "
-                     "msg TEXT NOT NULL DEFAULT '', time_added DATETIME NOT NULL, AUTOINCREMENT"},
-        {"msgreaded", "mid INTEGER NOT NULL DEFAULT '0', uid INTEGER NOT NULL DEFAULT '0', "
-                      "time_readed DATETIME NOT NULL, UNIQUE(mid,uid)"},
-        {"usertools", "uid INTEGER NOT NULL, time_balance_added DATETIME NOT NULL, UNIQUE(uid)"},
+        { "config",
+            "name TEXT NOT NULL, value TEXT NOT NULL DEFAULT '', comment TEXT NOT NULL DEFAULT '', "
+            "UNIQUE(name)" },
+        { "users",
+            "id INTEGER NOT NULL PK, login TEXT NOT NULL DEFAULT '', password TEXT NOT NULL DEFAULT '', "
+            "name TEXT NOT NULL DEFAULT '', balance INT NOT NULL DEFAULT '0', avatar TEXT NOT NULL DEFAULT "
+            "'', "
+            "hid TEXT NOT NULL DEFAULT '', regtime DATETIME NOT NULL, last_visited DATETIME NOT NULL, "
+            "UNIQUE(login), AUTOINCREMENT" },
+        { "games",
+            "id INTEGER NOT NULL PK, owner INTEGER NOT NULL DEFAULT '0', time_created DATETIME NOT NULL, "
+            "time_updated DATETIME NOT NULL, game_lock INT NOT NULL DEFAULT '0', status INT NOT NULL DEFAULT "
+            "'0', "
+            "uid_collecting INTEGER NOT NULL DEFAULT '0', snapshot TEXT NOT NULL DEFAULT '', "
+            "action_trigger INT NOT NULL DEFAULT '0', breakable INT NOT NULL DEFAULT '0', AUTOINCREMENT" },
+        { "gameplayers",
+            "uid INTEGER NOT NULL DEFAULT '0', gid INTEGER NOT NULL DEFAULT '0', "
+            "status INT NOT NULL DEFAULT '0', time_invited DATETIME NOT NULL, "
+            "time_updated DATETIME NOT NULL, UNIQUE(uid,gid)" },
+        { "gamerating",
+            "uid INTEGER NOT NULL, time_last_played DATETIME NOT NULL, " + stats
+                + ", rating REAL NOT NULL DEFAULT '0', UNIQUE(uid)" },
+        { "npc", "uid INTEGER NOT NULL, description TEXT NOT NULL DEFAULT '', UNIQUE(uid)" },
+        { "messages",
+            "id INTEGER NOT NULL PK, uid INTEGER NOT NULL DEFAULT '0', gid INTEGER NOT NULL DEFAULT '0', "
+            "msg TEXT NOT NULL DEFAULT '', time_added DATETIME NOT NULL, AUTOINCREMENT" },
+        { "msgreaded",
+            "mid INTEGER NOT NULL DEFAULT '0', uid INTEGER NOT NULL DEFAULT '0', "
+            "time_readed DATETIME NOT NULL, UNIQUE(mid,uid)" },
+        { "usertools", "uid INTEGER NOT NULL, time_balance_added DATETIME NOT NULL, UNIQUE(uid)" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(shapeOf(c.table), c.shape) << c.table;
     // Both config rows, written again at every opening.
     EXPECT_EQ(scalar("SELECT value || ' / ' || comment FROM config WHERE name = 'version'").toString(),
-              "4.2.5.1010 / Current version of the application.");
+        "4.2.5.1010 / Current version of the application.");
     EXPECT_EQ(scalar("SELECT value || ' / ' || comment FROM config WHERE name = 'version_db'").toString(),
-              "4.2 / Current version of the database.");
+        "4.2 / Current version of the database.");
 }
 
 TEST_F(ServerDatabaseTest, OldVersionIsEmptiedAndForeignTablesStay)
 {
-    prepareFile(dbPath(), {"CREATE TABLE config (name TEXT UNIQUE NOT NULL, value TEXT, comment TEXT)",
-                           "INSERT INTO config VALUES ('version_db', '4.1', '')",
-                           "CREATE TABLE users (id INTEGER PRIMARY KEY, login TEXT)",
-                           "INSERT INTO users (login) VALUES ('old')",
-                           "CREATE TABLE holiday_photos (id INTEGER)", "INSERT INTO holiday_photos VALUES (1)"});
+    prepareFile(dbPath(),
+        { "CREATE TABLE config (name TEXT UNIQUE NOT NULL, value TEXT, comment TEXT)",
+            "INSERT INTO config VALUES ('version_db', '4.1', '')",
+            "CREATE TABLE users (id INTEGER PRIMARY KEY, login TEXT)",
+            "INSERT INTO users (login) VALUES ('old')", "CREATE TABLE holiday_photos (id INTEGER)",
+            "INSERT INTO holiday_photos VALUES (1)" });
     EXPECT_EQ(start().errorID(), 400);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM users").toInt(), 0) << "nothing is migrated";
     EXPECT_EQ(scalar("SELECT value FROM config WHERE name = 'version_db'").toString(), "4.2");
@@ -181,13 +192,15 @@ TEST_F(ServerDatabaseTest, OldVersionIsEmptiedAndForeignTablesStay)
 
 TEST_F(ServerDatabaseTest, ForeignDatabaseWithoutConfigGetsTheSchemaBesideItsOwnTables)
 {
-    prepareFile(dbPath(), {"CREATE TABLE games (title TEXT)", "INSERT INTO games VALUES ('chess')",
-                           "CREATE TABLE notes (body TEXT)", "INSERT INTO notes VALUES ('keep me')"});
+    prepareFile(dbPath(),
+        { "CREATE TABLE games (title TEXT)", "INSERT INTO games VALUES ('chess')",
+            "CREATE TABLE notes (body TEXT)", "INSERT INTO notes VALUES ('keep me')" });
     EXPECT_EQ(start().errorID(), 400);
     EXPECT_EQ(scalar("SELECT body FROM notes").toString(), "keep me");
     // Its own "games" had another shape: it was dropped and made afresh.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM games").toInt(), 0);
-    exec("INSERT INTO games (owner, time_created, time_updated) VALUES (1, :now, :now)", {{":now", sqlTime()}});
+    exec("INSERT INTO games (owner, time_created, time_updated) VALUES (1, :now, :now)",
+        { { ":now", sqlTime() } });
 }
 
 TEST_F(ServerDatabaseTest, MatchingVersionKeepsDataAcrossRestarts)
@@ -202,28 +215,28 @@ TEST_F(ServerDatabaseTest, MatchingVersionKeepsDataAcrossRestarts)
 
 TEST_F(ServerDatabaseTest, FolderAndDatabaseFilesAreTheOwnersAlone)
 {
-    const QFileDevice::Permissions file = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const QFileDevice::Permissions file
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
     const QFileDevice::Permissions folder = file | QFileDevice::ExeOwner | QFileDevice::ExeUser;
     // A fresh file, and one an earlier build left readable by everyone.
-    for (const bool earlier : {false, true}) {
+    for (const bool earlier : { false, true }) {
         SCOPED_TRACE(earlier ? "earlier file" : "fresh file");
         const QString dir = _storage.path() + (earlier ? "/earlier" : "/fresh");
         const QString path = dir + "/dbKestrum.db";
         if (earlier) {
             ASSERT_TRUE(QDir().mkpath(dir));
-            prepareFile(path, {"PRAGMA journal_mode=WAL", "CREATE TABLE t (x)"});
+            prepareFile(path, { "PRAGMA journal_mode=WAL", "CREATE TABLE t (x)" });
             QFile::setPermissions(dir, folder | QFileDevice::ReadOther | QFileDevice::ExeOther);
             QFile::setPermissions(path, file | QFileDevice::ReadOther | QFileDevice::ReadGroup);
         }
         CEngineServerModelLocal::resetShared();
         _model = std::make_unique<CEngineServerModelLocal>(&_engine);
         _engine.clear();
-        _model->init({{"pathLocalStorage", dir}});
+        _model->init({ { "pathLocalStorage", dir } });
         ASSERT_TRUE(CEngineServerModelLocal::hasDatabase());
         registerUser(earlier ? "old" : "new"); // a write, so the -wal and -shm files exist
         EXPECT_EQ(QFile::permissions(dir), folder);
-        for (const char *suffix : {"", "-wal", "-shm"}) {
+        for (const char *suffix : { "", "-wal", "-shm" }) {
             ASSERT_TRUE(QFile::exists(path + suffix)) << suffix;
             EXPECT_EQ(QFile::permissions(path + suffix), file) << suffix;
         }
@@ -236,7 +249,7 @@ TEST_F(ServerDatabaseTest, FileThatIsNoDatabaseFailsInitAndEndsTheApplication)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
-    _model->init({{"pathLocalStorage", _storage.path()}, {"frameID", 3}});
+    _model->init({ { "pathLocalStorage", _storage.path() }, { "frameID", 3 } });
     ASSERT_EQ(_engine.count(), 1);
     const CReplyText reply = _engine.lastReply();
     EXPECT_EQ(_engine.last().msgID, CClientMessage::MSG_ENGINE_INITED);
@@ -246,7 +259,7 @@ TEST_F(ServerDatabaseTest, FileThatIsNoDatabaseFailsInitAndEndsTheApplication)
     EXPECT_EQ(_quitDelay, 5000);
     EXPECT_FALSE(CEngineServerModelLocal::hasDatabase());
     // Operations without a database answer their own failure.
-    const CMessage m = call(&CEngineServerModelLocal::doSignUp, {{"login", "a"}, {"password", "b"}});
+    const CMessage m = call(&CEngineServerModelLocal::doSignUp, { { "login", "a" }, { "password", "b" } });
     EXPECT_EQ(CReplyText::read(m.msg).errorID(), 405);
 }
 
@@ -256,7 +269,7 @@ TEST_F(ServerDatabaseTest, SecondInitAnswersAtOnceAndKeepsThePath)
     CCapturingEngine lanEngine;
     CEngineServerModelLocal lan(&lanEngine);
     const CMessage m = call(lan, lanEngine, &CEngineServerModelLocal::init,
-                            {{"pathLocalStorage", QString("/elsewhere")}, {"frameID", 9}});
+        { { "pathLocalStorage", QString("/elsewhere") }, { "frameID", 9 } });
     EXPECT_EQ(m.msgID, CClientMessage::MSG_ENGINE_INITED);
     EXPECT_EQ(m.frameID, 9);
     EXPECT_TRUE(CReplyText::read(m.msg).result().isNull());
@@ -296,19 +309,19 @@ TEST(ServerRequestFields, IntegerFieldIsAnIntegralNumberInInt32Range)
         QVariant value;
         std::optional<int> expected;
     } cases[] = {
-        {QVariant(7), 7},
-        {QVariant(qint64(-3)), -3},
-        {QVariant(12.0), 12},
-        {QVariant(2147483647.0), 2147483647},
-        {QVariant(2147483648.0), std::nullopt},
-        {QVariant(qint64(1) << 40), std::nullopt},
-        {QVariant(1.5), std::nullopt},
-        {QVariant(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
-        {QVariant(QString("12")), std::nullopt},
-        {QVariant(true), std::nullopt},
-        {QVariant(), std::nullopt},
+        { QVariant(7), 7 },
+        { QVariant(qint64(-3)), -3 },
+        { QVariant(12.0), 12 },
+        { QVariant(2147483647.0), 2147483647 },
+        { QVariant(2147483648.0), std::nullopt },
+        { QVariant(qint64(1) << 40), std::nullopt },
+        { QVariant(1.5), std::nullopt },
+        { QVariant(std::numeric_limits<double>::quiet_NaN()), std::nullopt },
+        { QVariant(QString("12")), std::nullopt },
+        { QVariant(true), std::nullopt },
+        { QVariant(), std::nullopt },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Probe::intField({{"n", c.value}}, "n"), c.expected) << c.value.toString().toStdString();
+        EXPECT_EQ(Probe::intField({ { "n", c.value } }, "n"), c.expected) << c.value.toString().toStdString();
     EXPECT_EQ(Probe::intField({}, "n"), std::nullopt);
 }

@@ -91,8 +91,8 @@ TEST(ServerGameModel, RestoreGivesBackAnEqualRecord)
         int seats;
     };
     const Case cases[] = {
-        { R"({"actionID":1,"status":3,"saveStatus":0,"caller":0,"distributor":0,"countTakes":0,"round":5})", 3,
-            true, 0, 0 },
+        { R"({"actionID":1,"status":3,"saveStatus":0,"caller":0,"distributor":0,"countTakes":0,"round":5})",
+            3, true, 0, 0 },
         { R"({"actionID":1,"status":"3","saveStatus":0})", 0, true, 0, 0 },
         { R"({"actionID":1,"status":3.5})", 0, true, 0, 0 },
         { R"({"actionID":1,"status":3,"saveStatus":0,"caller":0,"distributor":0,"firstCall":false,)"

@@ -50,7 +50,7 @@ TEST_F(ServerRosterTest, TwelveOpponentsAreOrderedByTheirStoredText)
     ASSERT_EQ(reply.errorID(), 400);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM npc").toInt(), 12);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM users WHERE balance = 10000").toInt(), 12);
-    const QList<int> order = {0, 1, 10, 11, 2, 3, 4, 5, 6, 7, 8, 9};
+    const QList<int> order = { 0, 1, 10, 11, 2, 3, 4, 5, 6, 7, 8, 9 };
     QStringList names, avatars;
     for (const int i : order) {
         names << QString("en|Bot %1").arg(i);
@@ -70,12 +70,13 @@ TEST_F(ServerRosterTest, TwelveOpponentsAreOrderedByTheirStoredText)
 TEST_F(ServerRosterTest, ServerGoneBeforeItsRosterReadLeavesTheReadToTheNextInit)
 {
     writeRoster(rosterOf(3));
-    _model->init({{"pathLocalStorage", _storage.path()}, {"frameID", 1}});
+    _model->init({ { "pathLocalStorage", _storage.path() }, { "frameID", 1 } });
     ASSERT_TRUE(CEngineServerModelLocal::hasDatabase());
     // While the read is on its way, a second init answers at once and leaves it be.
     CCapturingEngine lanEngine;
     CEngineServerModelLocal lan(&lanEngine);
-    const CMessage early = call(lan, lanEngine, &CEngineServerModelLocal::init, {{"pathLocalStorage", _storage.path()}});
+    const CMessage early
+        = call(lan, lanEngine, &CEngineServerModelLocal::init, { { "pathLocalStorage", _storage.path() } });
     EXPECT_TRUE(CReplyText::read(early.msg).result().isNull());
     _model.reset(); // before the deferred read runs
     QCoreApplication::processEvents();
@@ -84,10 +85,11 @@ TEST_F(ServerRosterTest, ServerGoneBeforeItsRosterReadLeavesTheReadToTheNextInit
     _model = std::make_unique<CEngineServerModelLocal>(&_engine);
     const CReplyText reply = start();
     ASSERT_EQ(reply.errorID(), 400);
-    EXPECT_EQ(rosterNames(), QStringList({"en|Bot 0", "en|Bot 1", "en|Bot 2"}));
+    EXPECT_EQ(rosterNames(), QStringList({ "en|Bot 0", "en|Bot 1", "en|Bot 2" }));
     EXPECT_EQ(reply.result().toString(), "avatars/b0.png|+|avatars/b1.png|+|avatars/b2.png");
     // Once read, a further init answers at once with no list.
-    const CMessage again = call(lan, lanEngine, &CEngineServerModelLocal::init, {{"pathLocalStorage", _storage.path()}});
+    const CMessage again
+        = call(lan, lanEngine, &CEngineServerModelLocal::init, { { "pathLocalStorage", _storage.path() } });
     EXPECT_TRUE(CReplyText::read(again.msg).result().isNull());
     EXPECT_EQ(CEngineServerModelLocal::npcList().size(), 3);
 }
@@ -96,9 +98,11 @@ TEST_F(ServerRosterTest, OpponentsNeverMatchASessionOrASignIn)
 {
     start(rosterOf(1));
     const int uid = CEngineServerModelLocal::npcList().first().id;
-    const QString token = scalar("SELECT hid FROM users WHERE id = :id", {{":id", uid}}).toString();
-    EXPECT_EQ(token, scalar("SELECT password FROM users WHERE id = :id", {{":id", uid}}).toString());
-    EXPECT_EQ(CReplyText::read(call(&CEngineServerModelLocal::doCheckAuth, {{"hid", token}}).msg).errorID(), 404);
+    const QString token = scalar("SELECT hid FROM users WHERE id = :id", { { ":id", uid } }).toString();
+    EXPECT_EQ(token, scalar("SELECT password FROM users WHERE id = :id", { { ":id", uid } }).toString());
+    EXPECT_EQ(
+        CReplyText::read(call(&CEngineServerModelLocal::doCheckAuth, { { "hid", token } }).msg).errorID(),
+        404);
     EXPECT_TRUE(CEngineServerModelLocal::isNPC(uid));
     EXPECT_EQ(CEngineServerModelLocal::getNPCIndexByID(uid + 100), -1);
 }
@@ -115,12 +119,12 @@ TEST_F(ServerRosterTest, BrokenFileKeepsTheOpponentsOfEarlierStarts)
 {
     start(rosterOf(2));
     restart();
-    for (const QString &broken : {QString("<players><player><name>en|New</name></players>"),
-                                  QString("<players><player><name>en|New</name></player></players><junk>"),
-                                  QString("<players><player><name>en|New</name></player></players></players>")}) {
+    for (const QString &broken : { QString("<players><player><name>en|New</name></players>"),
+             QString("<players><player><name>en|New</name></player></players><junk>"),
+             QString("<players><player><name>en|New</name></player></players></players>") }) {
         const CReplyText reply = start(broken);
         EXPECT_EQ(reply.errorID(), 400);
-        EXPECT_EQ(rosterNames(), QStringList({"en|Bot 0", "en|Bot 1"})) << broken.toStdString();
+        EXPECT_EQ(rosterNames(), QStringList({ "en|Bot 0", "en|Bot 1" })) << broken.toStdString();
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM users WHERE login = 'en|New'").toInt(), 0);
         restart();
     }
@@ -131,11 +135,12 @@ TEST_F(ServerRosterTest, DuplicateNamesAndTakenLoginsGetNoAccount)
     start();
     registerUser("en|Bot 1");
     restart();
-    const QString xml = "<players><player><name>en|Bot 0</name></player><player><name>en|Bot 0</name></player>"
-                        "<player><name>en|Bot 1</name></player><player><name>en|Bot 3</name></player></players>";
+    const QString xml
+        = "<players><player><name>en|Bot 0</name></player><player><name>en|Bot 0</name></player>"
+          "<player><name>en|Bot 1</name></player><player><name>en|Bot 3</name></player></players>";
     const CReplyText reply = start(xml);
     EXPECT_EQ(reply.errorID(), 400);
-    EXPECT_EQ(rosterNames(), QStringList({"en|Bot 0", "en|Bot 3"}));
+    EXPECT_EQ(rosterNames(), QStringList({ "en|Bot 0", "en|Bot 3" }));
     EXPECT_EQ(reply.result().toString(), "|+|") << "two opponents without pictures";
 }
 
@@ -186,16 +191,22 @@ TEST_F(ServerRosterTest, OpponentsAreToppedUpLikePeople)
     start(rosterOf(2));
     const QList<CGameUserEntity> npc = CEngineServerModelLocal::npcList();
     // The first finished a game 3 h 1 s ago after a top-up 4 h ago; the second did not play since.
-    exec("UPDATE usertools SET time_balance_added = :t WHERE uid = :u", {{":t", sqlTime(-14395)}, {":u", npc[0].id}});
-    exec("UPDATE gamerating SET time_last_played = :t WHERE uid = :u", {{":t", sqlTime(-10796)}, {":u", npc[0].id}});
-    exec("UPDATE usertools SET time_balance_added = :t WHERE uid = :u", {{":t", sqlTime(-14395)}, {":u", npc[1].id}});
-    exec("UPDATE gamerating SET time_last_played = :t WHERE uid = :u", {{":t", sqlTime(-19995)}, {":u", npc[1].id}});
+    exec("UPDATE usertools SET time_balance_added = :t WHERE uid = :u",
+        { { ":t", sqlTime(-14395) }, { ":u", npc[0].id } });
+    exec("UPDATE gamerating SET time_last_played = :t WHERE uid = :u",
+        { { ":t", sqlTime(-10796) }, { ":u", npc[0].id } });
+    exec("UPDATE usertools SET time_balance_added = :t WHERE uid = :u",
+        { { ":t", sqlTime(-14395) }, { ":u", npc[1].id } });
+    exec("UPDATE gamerating SET time_last_played = :t WHERE uid = :u",
+        { { ":t", sqlTime(-19995) }, { ":u", npc[1].id } });
     advance(5);
     Probe probe(&_engine);
     probe.updateBalanceNPC();
     EXPECT_EQ(balance(npc[0].id), 10100);
     EXPECT_EQ(balance(npc[1].id), 10000);
-    EXPECT_EQ(CEngineServerModelLocal::npcList()[0].balance, 10000) << "the roster keeps the balance it loaded";
-    EXPECT_EQ(scalar("SELECT last_visited FROM users WHERE id = :u", {{":u", npc[0].id}}).toString(), sqlTime(-5))
+    EXPECT_EQ(CEngineServerModelLocal::npcList()[0].balance, 10000)
+        << "the roster keeps the balance it loaded";
+    EXPECT_EQ(scalar("SELECT last_visited FROM users WHERE id = :u", { { ":u", npc[0].id } }).toString(),
+        sqlTime(-5))
         << "creation time: the roster top-up stamps no visit";
 }

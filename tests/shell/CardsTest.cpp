@@ -40,12 +40,17 @@ TEST(PlayingCard, TextHashAndEmptinessOfEveryKindOfCard)
         bool empty;
     };
     const Case cases[] = {
-        {C::RANK_NONE, C::SUIT_UNKNOWN, "00", 0, true},  {C::RANK_6, C::SUIT_SPADE, "06", 6, false},
-        {C::RANK_A, C::SUIT_SPADE, "0E", 14, false},     {C::RANK_6, C::SUIT_CLUB, "16", 21, false},
-        {C::RANK_10, C::SUIT_DIAMOND, "2A", 40, false},  {C::RANK_J, C::SUIT_DIAMOND, "2B", 41, false},
-        {C::RANK_Q, C::SUIT_HEART, "3C", 57, false},     {C::RANK_A, C::SUIT_HEART, "3E", 59, false},
-        {15, C::SUIT_SPADE, "00", 0, true},              {C::RANK_6, 4, "00", 0, true},
-        {C::RANK_NONE, C::SUIT_HEART, "00", 45, true},
+        { C::RANK_NONE, C::SUIT_UNKNOWN, "00", 0, true },
+        { C::RANK_6, C::SUIT_SPADE, "06", 6, false },
+        { C::RANK_A, C::SUIT_SPADE, "0E", 14, false },
+        { C::RANK_6, C::SUIT_CLUB, "16", 21, false },
+        { C::RANK_10, C::SUIT_DIAMOND, "2A", 40, false },
+        { C::RANK_J, C::SUIT_DIAMOND, "2B", 41, false },
+        { C::RANK_Q, C::SUIT_HEART, "3C", 57, false },
+        { C::RANK_A, C::SUIT_HEART, "3E", 59, false },
+        { 15, C::SUIT_SPADE, "00", 0, true },
+        { C::RANK_6, 4, "00", 0, true },
+        { C::RANK_NONE, C::SUIT_HEART, "00", 45, true },
     };
     for (const Case &c : cases) {
         const CPlayingCard made(c.rank, c.suit);
@@ -68,11 +73,11 @@ TEST(PlayingCard, RestoreReadsOnlyTwoKnownCharacters)
         int rank, suit;
     };
     const Case cases[] = {
-        {"0E", C::RANK_A, C::SUIT_SPADE}, {"3C", C::RANK_Q, C::SUIT_HEART}, {"00", 0, -1},
-        {"3c", 0, -1},  // lower-case counts as 0: rank 0 is the empty card
-        {"0", 0, -1},   {"3C2", 0, -1}, {"", 0, -1},
-        {"x6", C::RANK_6, 0},          // an unknown suit character counts as 0
-        {"FE", C::RANK_A, 15},         // taken as read, no range test
+        { "0E", C::RANK_A, C::SUIT_SPADE }, { "3C", C::RANK_Q, C::SUIT_HEART }, { "00", 0, -1 },
+        { "3c", 0, -1 }, // lower-case counts as 0: rank 0 is the empty card
+        { "0", 0, -1 }, { "3C2", 0, -1 }, { "", 0, -1 },
+        { "x6", C::RANK_6, 0 }, // an unknown suit character counts as 0
+        { "FE", C::RANK_A, 15 }, // taken as read, no range test
     };
     for (const Case &c : cases) {
         CPlayingCard parsed(C::RANK_K, C::SUIT_CLUB);
@@ -84,7 +89,7 @@ TEST(PlayingCard, RestoreReadsOnlyTwoKnownCharacters)
 
 TEST(PlayingCard, OutOfRangeCardNeverIndexesOutsideTheTable)
 {
-    const char *texts[] = {"FE", "4E", "3F", "FF"};
+    const char *texts[] = { "FE", "4E", "3F", "FF" };
     for (const char *t : texts) {
         const CPlayingCard c = card(t);
         EXPECT_EQ(c.tableIndex(), -1) << t;
@@ -101,8 +106,15 @@ TEST(PlayingCard, HashSetter)
         int value, rank, suit;
     };
     const Case cases[] = {
-        {41, C::RANK_J, C::SUIT_DIAMOND}, {59, C::RANK_A, C::SUIT_HEART}, {60, 0, -1}, {-1, 0, -1},
-        {30, 0, -1}, {15, 0, -1}, {0, 0, -1}, {1000, 0, -1}, {6, C::RANK_6, C::SUIT_SPADE},
+        { 41, C::RANK_J, C::SUIT_DIAMOND },
+        { 59, C::RANK_A, C::SUIT_HEART },
+        { 60, 0, -1 },
+        { -1, 0, -1 },
+        { 30, 0, -1 },
+        { 15, 0, -1 },
+        { 0, 0, -1 },
+        { 1000, 0, -1 },
+        { 6, C::RANK_6, C::SUIT_SPADE },
     };
     for (const Case &c : cases) {
         CPlayingCard target(C::RANK_9, C::SUIT_CLUB);
@@ -169,7 +181,7 @@ TEST(PackPlayingCards, BuildsInSuitAndRankOrderAndRefusesOtherSizes)
     EXPECT_EQ(pack.peekCard(-1), nullptr);
     EXPECT_EQ(pack.indexOf(CPlayingCard(C::RANK_Q, C::SUIT_HEART)), 33);
 
-    for (int size : {52, 54}) {
+    for (int size : { 52, 54 }) {
         const CPackPlayingCards big(size);
         EXPECT_TRUE(big.isValid());
         EXPECT_EQ(big.size(), size);
@@ -178,7 +190,7 @@ TEST(PackPlayingCards, BuildsInSuitAndRankOrderAndRefusesOtherSizes)
         EXPECT_EQ(restored.size(), size);
         EXPECT_EQ(restored.serialize(), big.serialize());
     }
-    for (int size : {0, 35, 37, 104}) {
+    for (int size : { 0, 35, 37, 104 }) {
         const CPackPlayingCards bad(size);
         EXPECT_FALSE(bad.isValid()) << size;
         EXPECT_EQ(bad.errorString(), "PackSizeNotSupported");
@@ -204,7 +216,7 @@ TEST(PackPlayingCards, LifecycleDrawDiscardAndShuffles)
     EXPECT_EQ(pack.serialize().mid(0, 3), first->serialize() + "1");
     EXPECT_EQ(pack.count(), 35);
 
-    QList<CPlayingCardPtr> hands{drawn};
+    QList<CPlayingCardPtr> hands{ drawn };
     while (const CPlayingCardPtr c = pack.popCard())
         hands << c;
     EXPECT_EQ(hands.size(), 36);
@@ -266,9 +278,9 @@ TEST(PackPlayingCards, AFixedSeedGivesAKnownOrder)
     EXPECT_EQ(drawn.join(' '), "18 0A 1D 3E 36 3C 2A 17");
 
     CUtils::setSeed(20260314);
-    QList<int> values{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    QList<int> values{ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
     CUtils::shuffle(values);
-    EXPECT_EQ(values, (QList<int>{6, 1, 8, 5, 9, 4, 7, 3, 2, 0}));
+    EXPECT_EQ(values, (QList<int>{ 6, 1, 8, 5, 9, 4, 7, 3, 2, 0 }));
 }
 
 TEST(PackPlayingCards, RestoreByLengthFlagsAndTrumpCharacter)
@@ -310,7 +322,7 @@ TEST(PackPlayingCards, RestoreByLengthFlagsAndTrumpCharacter)
     EXPECT_TRUE(bothPack.isEnabled(1));
 
     // Other lengths leave the pack unchanged.
-    for (const QString &bad : {text.left(100), QString(), QString("0")}) {
+    for (const QString &bad : { text.left(100), QString(), QString("0") }) {
         CPackPlayingCards kept;
         kept.popCard();
         const QString before = kept.serialize();
@@ -332,13 +344,13 @@ TEST(GameDesktop, LayingRules)
     };
     // One pile through a run of moves; each step starts from the state the previous left.
     const Step steps[] = {
-        {"16", true, C::SUIT_CLUB, "", "16"},                   // empty pile: anything, sets suit
-        {"3C", true, C::SUIT_CLUB, "", "16 3C"},                // queen on anything, suit stays
-        {"2A", false, C::SUIT_CLUB, "", "16 3C"},               // other rank, other suit: refused
-        {"1A", true, C::SUIT_CLUB, "", "16 3C 1A"},             // suit in force
-        {"3A", true, C::SUIT_HEART, "", "16 3C 1A 3A"},         // same rank as the top
-        {"39", true, C::SUIT_HEART, "16", "3C 1A 3A 39"},       // fifth card pushes the bottom off
-        {"0C", true, C::SUIT_HEART, "3C", "1A 3A 39 0C"},
+        { "16", true, C::SUIT_CLUB, "", "16" }, // empty pile: anything, sets suit
+        { "3C", true, C::SUIT_CLUB, "", "16 3C" }, // queen on anything, suit stays
+        { "2A", false, C::SUIT_CLUB, "", "16 3C" }, // other rank, other suit: refused
+        { "1A", true, C::SUIT_CLUB, "", "16 3C 1A" }, // suit in force
+        { "3A", true, C::SUIT_HEART, "", "16 3C 1A 3A" }, // same rank as the top
+        { "39", true, C::SUIT_HEART, "16", "3C 1A 3A 39" }, // fifth card pushes the bottom off
+        { "0C", true, C::SUIT_HEART, "3C", "1A 3A 39 0C" },
     };
     CGameDesktop pile;
     EXPECT_EQ(pile.suit(), C::SUIT_UNKNOWN);

@@ -37,15 +37,16 @@ QList<int> seatIds(const CGameModel &g)
 TEST(GameModel, NewRecordAndTextKeysInOrder)
 {
     const CGameModel g;
-    EXPECT_EQ(g.serialize(), R"({"gameID":0,"ownerID":0,"callerID":0,"distributorID":0,"status":0,"actionID":0,)"
-                             R"("firstCall":true,"pack":"{\"size\":36}","players":"",)"
-                             R"("desktop":"{\"suit\":-1,\"cards\":\"\"}"})");
+    EXPECT_EQ(g.serialize(),
+        R"({"gameID":0,"ownerID":0,"callerID":0,"distributorID":0,"status":0,"actionID":0,)"
+        R"("firstCall":true,"pack":"{\"size\":36}","players":"",)"
+        R"("desktop":"{\"suit\":-1,\"cards\":\"\"}"})");
     EXPECT_EQ(g.callerPlayer(), nullptr);
 }
 
 TEST(GameModel, RoundTripWithHandsPileAndSeparatorsInNames)
 {
-    CGameModel g = gameWithSeats({7, 9, 4});
+    CGameModel g = gameWithSeats({ 7, 9, 4 });
     g.players()[1]->name = QStringLiteral("ru|Вася |*| ||en|Bob |+| |-| |");
     g.setOwnerID(7);
     g.setCallerID(9);
@@ -66,7 +67,7 @@ TEST(GameModel, RoundTripWithHandsPileAndSeparatorsInNames)
     CGameModel back;
     back.restore(text);
     EXPECT_EQ(back.serialize(), text);
-    EXPECT_EQ(seatIds(back), (QList<int>{7, 9, 4}));
+    EXPECT_EQ(seatIds(back), (QList<int>{ 7, 9, 4 }));
     EXPECT_EQ(back.players()[1]->name, g.players()[1]->name);
     EXPECT_EQ(back.callerPlayer()->id, 9);
     EXPECT_EQ(back.ownerPlayer()->id, 7);
@@ -80,14 +81,18 @@ TEST(GameModel, RoundTripWithHandsPileAndSeparatorsInNames)
 
 TEST(GameModel, RestoreSeatsTheViewerFirst)
 {
-    const QString text = gameWithSeats({7, 9, 4}).serialize();
+    const QString text = gameWithSeats({ 7, 9, 4 }).serialize();
     struct Case
     {
         int viewer;
         QList<int> order;
     };
     const Case cases[] = {
-        {4, {4, 7, 9}}, {9, {9, 4, 7}}, {7, {7, 9, 4}}, {5, {7, 9, 4}}, {0, {7, 9, 4}},
+        { 4, { 4, 7, 9 } },
+        { 9, { 9, 4, 7 } },
+        { 7, { 7, 9, 4 } },
+        { 5, { 7, 9, 4 } },
+        { 0, { 7, 9, 4 } },
     };
     for (const Case &c : cases) {
         CGameModel g;
@@ -96,12 +101,12 @@ TEST(GameModel, RestoreSeatsTheViewerFirst)
     }
     CGameModel g;
     g.restore(text);
-    EXPECT_EQ(seatIds(g), (QList<int>{7, 9, 4}));
+    EXPECT_EQ(seatIds(g), (QList<int>{ 7, 9, 4 }));
 }
 
 TEST(GameModel, TolerantRestore)
 {
-    CGameModel g = gameWithSeats({1, 2});
+    CGameModel g = gameWithSeats({ 1, 2 });
     const QString before = g.serialize();
     g.restore("not json", 2);
     EXPECT_EQ(g.serialize(), before);
@@ -113,7 +118,7 @@ TEST(GameModel, TolerantRestore)
     EXPECT_EQ(g.status(), 3);
     EXPECT_FALSE(g.firstCall());
     EXPECT_EQ(g.packCards().size(), 20);
-    EXPECT_EQ(seatIds(g), (QList<int>{1, 2}));
+    EXPECT_EQ(seatIds(g), (QList<int>{ 1, 2 }));
 
     g.restore(R"({"players":""})");
     EXPECT_EQ(g.countPlayers(), 0);
@@ -122,7 +127,7 @@ TEST(GameModel, TolerantRestore)
 
 TEST(GameModel, LookupsReorderAndOwnedObjects)
 {
-    CGameModel g = gameWithSeats({3, 8, 5, 6});
+    CGameModel g = gameWithSeats({ 3, 8, 5, 6 });
     EXPECT_EQ(g.getPlayerIndexByID(5), 2);
     EXPECT_EQ(g.getPlayerIndexByID(42), -1);
     EXPECT_TRUE(g.containsPlayerByID(6));
@@ -130,10 +135,10 @@ TEST(GameModel, LookupsReorderAndOwnedObjects)
 
     const CGamePlayerPtr five = g.getPlayerByID(5);
     EXPECT_TRUE(g.reorderPlayers(5));
-    EXPECT_EQ(seatIds(g), (QList<int>{5, 6, 3, 8}));
+    EXPECT_EQ(seatIds(g), (QList<int>{ 5, 6, 3, 8 }));
     EXPECT_EQ(g.players().first(), five);
     EXPECT_FALSE(g.reorderPlayers(42));
-    EXPECT_EQ(seatIds(g), (QList<int>{5, 6, 3, 8}));
+    EXPECT_EQ(seatIds(g), (QList<int>{ 5, 6, 3, 8 }));
 
     // The pack, pile and seats are the record's own objects; a copy owns its own.
     g.packCards().setSize(3);
@@ -154,14 +159,21 @@ TEST(GameModel, CardValues)
         int rank, suit, cost, queen, takes;
     };
     const Case cases[] = {
-        {C::RANK_6, C::SUIT_HEART, 0, 0, 1},    {C::RANK_7, C::SUIT_CLUB, 0, 0, 2},
-        {C::RANK_8, C::SUIT_SPADE, 0, 0, 0},    {C::RANK_9, C::SUIT_SPADE, 0, 0, 0},
-        {C::RANK_10, C::SUIT_DIAMOND, 10, 0, 0}, {C::RANK_J, C::SUIT_CLUB, 2, 0, 0},
-        {C::RANK_Q, C::SUIT_HEART, 3, 40, 0},   {C::RANK_Q, C::SUIT_SPADE, 3, 20, 0},
-        {C::RANK_Q, C::SUIT_CLUB, 3, 20, 0},    {C::RANK_Q, C::SUIT_DIAMOND, 3, 20, 0},
-        {C::RANK_K, C::SUIT_SPADE, 4, 0, 5},    {C::RANK_K, C::SUIT_CLUB, 4, 0, 0},
-        {C::RANK_K, C::SUIT_HEART, 4, 0, 0},    {C::RANK_A, C::SUIT_DIAMOND, 11, 0, 0},
-        {C::RANK_NONE, C::SUIT_UNKNOWN, 0, 0, 0},
+        { C::RANK_6, C::SUIT_HEART, 0, 0, 1 },
+        { C::RANK_7, C::SUIT_CLUB, 0, 0, 2 },
+        { C::RANK_8, C::SUIT_SPADE, 0, 0, 0 },
+        { C::RANK_9, C::SUIT_SPADE, 0, 0, 0 },
+        { C::RANK_10, C::SUIT_DIAMOND, 10, 0, 0 },
+        { C::RANK_J, C::SUIT_CLUB, 2, 0, 0 },
+        { C::RANK_Q, C::SUIT_HEART, 3, 40, 0 },
+        { C::RANK_Q, C::SUIT_SPADE, 3, 20, 0 },
+        { C::RANK_Q, C::SUIT_CLUB, 3, 20, 0 },
+        { C::RANK_Q, C::SUIT_DIAMOND, 3, 20, 0 },
+        { C::RANK_K, C::SUIT_SPADE, 4, 0, 5 },
+        { C::RANK_K, C::SUIT_CLUB, 4, 0, 0 },
+        { C::RANK_K, C::SUIT_HEART, 4, 0, 0 },
+        { C::RANK_A, C::SUIT_DIAMOND, 11, 0, 0 },
+        { C::RANK_NONE, C::SUIT_UNKNOWN, 0, 0, 0 },
     };
     for (const Case &c : cases) {
         const CPlayingCard card(c.rank, c.suit);
@@ -183,9 +195,19 @@ TEST(GameModel, ScoreColourBands)
         quint32 color;
     };
     const Case cases[] = {
-        {0, 0xFFFFFF},    {50, 0xFFFFFF},  {51, 0xFFFF00},  {100, 0xFFFF00}, {101, 0xFFCC33},
-        {120, 0xFFCC33},  {121, 0xFF0000}, {-1, 0x00FF00},  {-99, 0x00FF00}, {-100, 0x00FFFF},
-        {-500, 0x00FFFF}, {INT_MAX, 0xFF0000}, {INT_MIN, 0x00FFFF},
+        { 0, 0xFFFFFF },
+        { 50, 0xFFFFFF },
+        { 51, 0xFFFF00 },
+        { 100, 0xFFFF00 },
+        { 101, 0xFFCC33 },
+        { 120, 0xFFCC33 },
+        { 121, 0xFF0000 },
+        { -1, 0x00FF00 },
+        { -99, 0x00FF00 },
+        { -100, 0x00FFFF },
+        { -500, 0x00FFFF },
+        { INT_MAX, 0xFF0000 },
+        { INT_MIN, 0x00FFFF },
     };
     for (const Case &c : cases)
         EXPECT_EQ(CGameModel::scoreColor(c.score), c.color) << c.score;

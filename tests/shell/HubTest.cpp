@@ -20,7 +20,10 @@
 
 namespace {
 
-QString json(const QJsonObject &o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+QString json(const QJsonObject &o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
 
 // A game server stand-in: answers each request with its reply, echoing the payload.
 // MSG_CALL gets two answers, the reply and a snapshot notice, posted back to back.
@@ -34,16 +37,23 @@ public:
     {
         inside = true;
         seen.push_back(m.msgID);
-        const QString echo = json({{"request", m.msgID}, {"msg", QJsonValue::fromVariant(m.msg)}});
+        const QString echo = json({ { "request", m.msgID }, { "msg", QJsonValue::fromVariant(m.msg) } });
         switch (m.msgID) {
-        case CServerMessage::MSG_ENGINE_INIT: reply(CClientMessage::MSG_ENGINE_INITED, echo); break;
-        case CServerMessage::MSG_COST_GAMES: reply(CClientMessage::MSG_COST_GAMES, echo); break;
+        case CServerMessage::MSG_ENGINE_INIT:
+            reply(CClientMessage::MSG_ENGINE_INITED, echo);
+            break;
+        case CServerMessage::MSG_COST_GAMES:
+            reply(CClientMessage::MSG_COST_GAMES, echo);
+            break;
         case CServerMessage::MSG_CALL:
             reply(CClientMessage::MSG_NONE, echo);
             reply(CClientMessage::MSG_GAME_SNAPSHOT, echo);
             break;
-        case CServerMessage::MSG_GAME_SNAPSHOT: inside = false; throw std::runtime_error("broken operation");
-        default: reply(CClientMessage::MSG_NONE, echo);
+        case CServerMessage::MSG_GAME_SNAPSHOT:
+            inside = false;
+            throw std::runtime_error("broken operation");
+        default:
+            reply(CClientMessage::MSG_NONE, echo);
         }
         inside = false;
     }
@@ -51,11 +61,11 @@ public:
     void reply(int msgID, const QString &text)
     {
         // An endpoint's answer carries the frame id; the hub must drop it.
-        CMain::postMessage(CMessage{msgID, CTypeMessage::MSG_TYPE_JSON, text, 77});
+        CMain::postMessage(CMessage{ msgID, CTypeMessage::MSG_TYPE_JSON, text, 77 });
     }
 
     std::vector<int> seen;
-    std::atomic<bool> inside{false};
+    std::atomic<bool> inside{ false };
 };
 
 struct Received
@@ -75,8 +85,9 @@ public:
 
     void parseMessage(const CMessage &m) override
     {
-        const int request = QJsonDocument::fromJson(m.msg.toString().toUtf8()).object().value("request").toInt();
-        received.push_back({m.msgID, m.frameID, request, backside && backside->inside});
+        const int request
+            = QJsonDocument::fromJson(m.msg.toString().toUtf8()).object().value("request").toInt();
+        received.push_back({ m.msgID, m.frameID, request, backside && backside->inside });
         if (throwOn == m.msgID)
             throw std::runtime_error("broken screen");
         // MSG_CALL is answered twice; the script goes on after the second answer.
@@ -99,18 +110,20 @@ public:
 };
 
 const std::vector<CMessage> kScript = {
-    {CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_OBJECT, QVariantMap{{"app", "/tmp/kestrum"}}, 5},
-    {CServerMessage::MSG_TRIGGER_RESET, CTypeMessage::MSG_TYPE_JSON, R"({"hid":"h","gameID":3})", 0},
-    {CServerMessage::MSG_CALL, CTypeMessage::MSG_TYPE_JSON, R"({"hid":"h","userID":1,"gameID":3,"card":21})", 0},
-    {CServerMessage::MSG_COST_GAMES, CTypeMessage::MSG_TYPE_STRING, QString(), 0},
+    { CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_OBJECT,
+        QVariantMap{ { "app", "/tmp/kestrum" } }, 5 },
+    { CServerMessage::MSG_TRIGGER_RESET, CTypeMessage::MSG_TYPE_JSON, R"({"hid":"h","gameID":3})", 0 },
+    { CServerMessage::MSG_CALL, CTypeMessage::MSG_TYPE_JSON, R"({"hid":"h","userID":1,"gameID":3,"card":21})",
+        0 },
+    { CServerMessage::MSG_COST_GAMES, CTypeMessage::MSG_TYPE_STRING, QString(), 0 },
 };
 
 const std::vector<std::pair<int, int>> kExpected = {
-    {CClientMessage::MSG_ENGINE_INITED, CServerMessage::MSG_ENGINE_INIT},
-    {CClientMessage::MSG_NONE, CServerMessage::MSG_TRIGGER_RESET},
-    {CClientMessage::MSG_NONE, CServerMessage::MSG_CALL},
-    {CClientMessage::MSG_GAME_SNAPSHOT, CServerMessage::MSG_CALL},
-    {CClientMessage::MSG_COST_GAMES, CServerMessage::MSG_COST_GAMES},
+    { CClientMessage::MSG_ENGINE_INITED, CServerMessage::MSG_ENGINE_INIT },
+    { CClientMessage::MSG_NONE, CServerMessage::MSG_TRIGGER_RESET },
+    { CClientMessage::MSG_NONE, CServerMessage::MSG_CALL },
+    { CClientMessage::MSG_GAME_SNAPSHOT, CServerMessage::MSG_CALL },
+    { CClientMessage::MSG_COST_GAMES, CServerMessage::MSG_COST_GAMES },
 };
 
 void expectScriptedExchange(const FakeFrontage &front)
@@ -131,11 +144,11 @@ TEST(Hub, RoutesBelow20000ToTheClientAndFrom20000ToTheBackside)
     CMessageHub hub;
     std::vector<std::pair<CMessageHub::Target, int>> routed;
     hub.setSink([&](CMessageHub::Target t, const CMessage &m) { routed.emplace_back(t, m.msgID); });
-    for (int id : {19999, 20000, 10023, 20034, 10000})
+    for (int id : { 19999, 20000, 10023, 20034, 10000 })
         CMain::postMessage(id, CTypeMessage::MSG_TYPE_JSON, QString());
     using T = CMessageHub::Target;
-    const std::vector<std::pair<T, int>> expected = {
-        {T::Frontage, 19999}, {T::Backside, 20000}, {T::Frontage, 10023}, {T::Backside, 20034}, {T::Frontage, 10000}};
+    const std::vector<std::pair<T, int>> expected = { { T::Frontage, 19999 }, { T::Backside, 20000 },
+        { T::Frontage, 10023 }, { T::Backside, 20034 }, { T::Frontage, 10000 } };
     EXPECT_EQ(routed, expected);
 }
 
@@ -159,7 +172,7 @@ TEST(Hub, OneThreadModeDeliversRepliesInOrderWithinTheCallButNeverNested)
 
     front.next(); // the whole exchange happens inside this one post
     expectScriptedExchange(front);
-    EXPECT_EQ(back.seen, (std::vector<int>{20000, 20028, 20024, 20011}));
+    EXPECT_EQ(back.seen, (std::vector<int>{ 20000, 20028, 20024, 20011 }));
 }
 
 TEST(Hub, OneThreadModeAnswersAThrowingRequestWith402AndDropsAThrowingReply)
@@ -211,7 +224,7 @@ protected:
 TEST_F(WorkerHubTest, TheSameExchangeRunsAcrossTheWorkerChannels)
 {
     QThread *mainThread = QThread::currentThread();
-    std::atomic<bool> madeInWorker{false};
+    std::atomic<bool> madeInWorker{ false };
     hub()->startWorker([&]() -> CEngine * {
         madeInWorker = QThread::currentThread() != mainThread;
         return new FakeBackside;
@@ -227,7 +240,7 @@ TEST_F(WorkerHubTest, TheSameExchangeRunsAcrossTheWorkerChannels)
     expectScriptedExchange(*_front);
 
     // A second readiness answer changes nothing further.
-    hub()->onChannelMessageEvent(QVariantList{0, 4, 1});
+    hub()->onChannelMessageEvent(QVariantList{ 0, 4, 1 });
     EXPECT_EQ(_readyNotices, 1);
 }
 
@@ -238,10 +251,10 @@ TEST_F(WorkerHubTest, MalformedChannelMessagesAreDroppedAndAThrowingRequestIsAns
     ASSERT_TRUE(waitFor([&] { return hub()->backsideReady(); }));
 
     // Towards the worker: only the well-formed message (extra elements are fine) arrives.
-    hub()->sendOnChannel(QVariantList{CServerMessage::MSG_COST_GAMES, 2});
+    hub()->sendOnChannel(QVariantList{ CServerMessage::MSG_COST_GAMES, 2 });
     hub()->sendOnChannel(QStringLiteral("[20011, 5, \"\"]"));
-    hub()->sendOnChannel(QVariantList{"x", 5, QString()});
-    hub()->sendOnChannel(QVariantList{CServerMessage::MSG_COST_GAMES, 5, QString(), "extra"});
+    hub()->sendOnChannel(QVariantList{ "x", 5, QString() });
+    hub()->sendOnChannel(QVariantList{ CServerMessage::MSG_COST_GAMES, 5, QString(), "extra" });
     // A request whose handler throws gets a server error instead of silence.
     CMain::postMessage(CServerMessage::MSG_GAME_SNAPSHOT, CTypeMessage::MSG_TYPE_JSON, "{}");
     ASSERT_TRUE(waitFor([&] { return _front->received.size() >= 2; }));
@@ -249,7 +262,7 @@ TEST_F(WorkerHubTest, MalformedChannelMessagesAreDroppedAndAThrowingRequestIsAns
     EXPECT_EQ(_front->received[1].msgID, CClientMessage::MSG_SERVER_ERROR);
 
     // At the main side.
-    hub()->onChannelMessageEvent(QVariantList{CClientMessage::MSG_COST_GAMES, 2});
+    hub()->onChannelMessageEvent(QVariantList{ CClientMessage::MSG_COST_GAMES, 2 });
     hub()->onChannelMessageEvent(QVariant(42));
     hub()->onChannelMessageEvent(QVariantList{});
     waitFor([] { return false; }, 200); // let anything wrongly sent arrive

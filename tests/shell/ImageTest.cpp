@@ -44,7 +44,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 QString serialized(int w, int h, const QByteArray &block)
 {
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"width", w}, {"height", h}, {"data", QString::fromLatin1(block.toBase64())}})
+    return QString::fromUtf8(QJsonDocument(
+        QJsonObject{ { "width", w }, { "height", h }, { "data", QString::fromLatin1(block.toBase64()) } })
                                  .toJson(QJsonDocument::Compact));
 }
 
@@ -54,7 +55,10 @@ QByteArray argbBlock(const QImage &image)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            block.append(char(qAlpha(p))).append(char(qRed(p))).append(char(qGreen(p))).append(char(qBlue(p)));
+            block.append(char(qAlpha(p)))
+                .append(char(qRed(p)))
+                .append(char(qGreen(p)))
+                .append(char(qBlue(p)));
         }
     return block;
 }
@@ -71,8 +75,8 @@ TEST(SerializedImage, RoundTripsInAlphaRedGreenBlueOrder)
 
     // data is raw DEFLATE (no zlib header) of A,R,G,B bytes, rows from the top.
     bool ok = false;
-    const QByteArray block =
-        CImage::inflateRaw(QByteArray::fromBase64(o.value("data").toString().toLatin1()), 7 * 5 * 4, &ok);
+    const QByteArray block
+        = CImage::inflateRaw(QByteArray::fromBase64(o.value("data").toString().toLatin1()), 7 * 5 * 4, &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(block, argbBlock(source));
 
@@ -86,8 +90,10 @@ TEST(SerializedImage, UncompressedShortOversizedAndBrokenTexts)
     const QImage source = pattern(10, 10);
     const QByteArray block = argbBlock(source);
     // An uncompressed pixel block restores the same picture as the compressed form.
-    EXPECT_EQ(CImage::restoreImage(serialized(10, 10, block)), CImage::restoreImage(CImage::serializeImage(source)));
-    EXPECT_EQ(CImage::restoreImage(serialized(10, 10, block + "extra bytes")), source); // beyond the picture: ignored
+    EXPECT_EQ(CImage::restoreImage(serialized(10, 10, block)),
+        CImage::restoreImage(CImage::serializeImage(source)));
+    EXPECT_EQ(CImage::restoreImage(serialized(10, 10, block + "extra bytes")),
+        source); // beyond the picture: ignored
 
     struct Case
     {
@@ -95,16 +101,17 @@ TEST(SerializedImage, UncompressedShortOversizedAndBrokenTexts)
         QString text;
     };
     const Case refused[] = {
-        {"399 raw bytes", serialized(10, 10, block.left(399))},
-        {"399 bytes inflated", serialized(10, 10, CImage::deflateRaw(block.left(399)))},
-        {"too wide", serialized(2049, 1, QByteArray(2049 * 4, '\xff'))},
-        {"too many pixels", serialized(2048, 2048, CImage::deflateRaw(QByteArray(2048 * 2048 * 4, '\xff')))},
-        {"no width", serialized(0, 10, block)},
-        {"negative", serialized(-10, -10, block)},
-        {"fractional", R"({"width":9.5,"height":10,"data":""})"},
-        {"not json", "width=10"},
-        {"not base64", R"({"width":10,"height":10,"data":"@@@@"})"},
-        {"no data", R"({"width":10,"height":10})"},
+        { "399 raw bytes", serialized(10, 10, block.left(399)) },
+        { "399 bytes inflated", serialized(10, 10, CImage::deflateRaw(block.left(399))) },
+        { "too wide", serialized(2049, 1, QByteArray(2049 * 4, '\xff')) },
+        { "too many pixels",
+            serialized(2048, 2048, CImage::deflateRaw(QByteArray(2048 * 2048 * 4, '\xff'))) },
+        { "no width", serialized(0, 10, block) },
+        { "negative", serialized(-10, -10, block) },
+        { "fractional", R"({"width":9.5,"height":10,"data":""})" },
+        { "not json", "width=10" },
+        { "not base64", R"({"width":10,"height":10,"data":"@@@@"})" },
+        { "no data", R"({"width":10,"height":10})" },
     };
     for (const Case &c : refused)
         EXPECT_TRUE(CImage::restoreImage(c.text).isNull()) << c.what;
@@ -126,7 +133,8 @@ TEST(SerializedImage, InflatingStopsAtThePictureSize)
 TEST(PictureConversions, DataAddressAndPackedPixelBlock)
 {
     const QImage source = pattern(6, 4);
-    const QString address = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(source).toBase64());
+    const QString address
+        = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(source).toBase64());
     EXPECT_EQ(CUtils::bitmapFromDataURL(address).convertToFormat(QImage::Format_ARGB32), source);
 
     QBuffer jpeg;
@@ -138,11 +146,14 @@ TEST(PictureConversions, DataAddressAndPackedPixelBlock)
         QString address;
     };
     const Case refused[] = {
-        {"no data address", QString::fromLatin1(png(source).toBase64())},
-        {"not base64", QStringLiteral("data:image/png;base64,@@@@")},
-        {"not a png", QStringLiteral("data:image/png;base64,") + QString::fromLatin1(jpeg.data().toBase64())},
-        {"too wide", QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png(pattern(2049, 1)).toBase64())},
-        {"empty", QString()},
+        { "no data address", QString::fromLatin1(png(source).toBase64()) },
+        { "not base64", QStringLiteral("data:image/png;base64,@@@@") },
+        { "not a png",
+            QStringLiteral("data:image/png;base64,") + QString::fromLatin1(jpeg.data().toBase64()) },
+        { "too wide",
+            QStringLiteral("data:image/png;base64,")
+                + QString::fromLatin1(png(pattern(2049, 1)).toBase64()) },
+        { "empty", QString() },
     };
     for (const Case &c : refused)
         EXPECT_TRUE(CUtils::bitmapFromDataURL(c.address).isNull()) << c.what;
@@ -175,12 +186,18 @@ TEST(Fitting, SizesUnderTheLimits)
         QSize out;
     };
     const Case cases[] = {
-        {{300, 200}, 75, 100, true, {150, 100}}, {{200, 400}, 75, 100, true, {75, 150}},
-        {{60, 80}, 75, 100, true, {60, 80}},     {{100, 60}, 75, 100, true, {100, 60}},
-        {{75, 100}, 75, 100, true, {75, 100}},   {{300, 200}, 75, 100, false, {75, 100}},
-        {{60, 300}, 75, 100, false, {60, 100}},  {{300, 200}, 150, 0, true, {150, 100}},
-        {{300, 200}, 150, 0, false, {150, 200}}, {{300, 200}, 0, 50, true, {75, 50}},
-        {{100, 50}, 200, 0, true, {100, 50}},    {{300, 200}, 0, 0, true, {300, 200}},
+        { { 300, 200 }, 75, 100, true, { 150, 100 } },
+        { { 200, 400 }, 75, 100, true, { 75, 150 } },
+        { { 60, 80 }, 75, 100, true, { 60, 80 } },
+        { { 100, 60 }, 75, 100, true, { 100, 60 } },
+        { { 75, 100 }, 75, 100, true, { 75, 100 } },
+        { { 300, 200 }, 75, 100, false, { 75, 100 } },
+        { { 60, 300 }, 75, 100, false, { 60, 100 } },
+        { { 300, 200 }, 150, 0, true, { 150, 100 } },
+        { { 300, 200 }, 150, 0, false, { 150, 200 } },
+        { { 300, 200 }, 0, 50, true, { 75, 50 } },
+        { { 100, 50 }, 200, 0, true, { 100, 50 } },
+        { { 300, 200 }, 0, 0, true, { 300, 200 } },
     };
     for (const Case &c : cases)
         EXPECT_EQ(CImage::fittedSize(c.in, c.mw, c.mh, c.fixRatio), c.out)
@@ -329,7 +346,11 @@ TEST_F(ImageLoadTest, RestoreWritesTheCacheOnceAndAnnouncesAtOnce)
     EXPECT_EQ(image.src(), "remote-avatar");
     EXPECT_EQ(image.bitmapData().size(), QSize(150, 100));
     const QString path = CImage::cacheFilePath("remote-avatar");
-    const QByteArray first = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray first = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     ASSERT_FALSE(first.isEmpty());
 
     // Again without overwrite: the file stays as it was and no notice comes.

@@ -1,6 +1,6 @@
+#include "LANG.h"
 #include "CGameDef.h"
 #include "CGameEvent.h"
-#include "LANG.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -30,19 +30,21 @@ TEST_F(LangTest, BuiltInSetsHaveTheirSizesAndTexts)
         const char *text;
     };
     const Case cases[] = {
-        {"en", 99, "L_ERROR_LEFT_GAME", "Error of the procedure of exiting from the game."},
-        {"ru", 102, "L_ERROR_LEFT_GAME", "Ошибка процедуры выхода из игры"},
-        {"en", 99, "L_DARK_HORSE", "Dark house."},
-        {"ru", 102, "L_GAME_TITLE", "Карточная игра «Кеструм»."},
-        {"ru", 102, "L_COINS2_1", "монета"},
-        {"en", 99, "L_COINS2_1", "L_COINS2_1"}, // Russian-only key comes back as itself
-        {"de", 99, "L_APP_INIT", "Initialization"},
-        {"ru", 102, "L_APP_START", "Запуск приложения"},
-        {"en", 99, "L_PAYMENT_WARNING_GAME_JOIN_MESSAGE",
-         "To play in a game, it is necessary to pay an entrance fee in the sum of {COST}. You have on the account {BALANCE}."},
-        {"ru", 102, "L_LOW_BALANCE_GAME_CREATE_MESSAGE",
-         "Для того, чтобы принять участие в игре, необходимо заплатить вступительный взнос в сумме {COST2}. А у вас на "
-         "счету всего {BALANCE2}."},
+        { "en", 99, "L_ERROR_LEFT_GAME", "Error of the procedure of exiting from the game." },
+        { "ru", 102, "L_ERROR_LEFT_GAME", "Ошибка процедуры выхода из игры" },
+        { "en", 99, "L_DARK_HORSE", "Dark house." },
+        { "ru", 102, "L_GAME_TITLE", "Карточная игра «Кеструм»." },
+        { "ru", 102, "L_COINS2_1", "монета" },
+        { "en", 99, "L_COINS2_1", "L_COINS2_1" }, // Russian-only key comes back as itself
+        { "de", 99, "L_APP_INIT", "Initialization" },
+        { "ru", 102, "L_APP_START", "Запуск приложения" },
+        { "en", 99, "L_PAYMENT_WARNING_GAME_JOIN_MESSAGE",
+            "To play in a game, it is necessary to pay an entrance fee in the sum of {COST}. You have on the "
+            "account {BALANCE}." },
+        { "ru", 102, "L_LOW_BALANCE_GAME_CREATE_MESSAGE",
+            "Для того, чтобы принять участие в игре, необходимо заплатить вступительный взнос в сумме "
+            "{COST2}. А у вас на "
+            "счету всего {BALANCE2}." },
     };
     for (const Case &c : cases) {
         fill(c.langID);
@@ -56,8 +58,8 @@ TEST_F(LangTest, EveryRussianKeyHasItsOwnRussianText)
     fill("en");
     QStringList keys;
     QStringList english;
-    for (const char *k : {"L_ENGINE_INIT_FAIL", "L_USER_NOT_FOUND", "L_LOW_BALANCE", "L_FULL_TEAM_GAME",
-                          "L_ERROR_CALL", "L_ERROR_SET_SUIT", "L_EMPTY_WEB_SERVER_API_URL", "L_ERROR_REMOTE_PORT"}) {
+    for (const char *k : { "L_ENGINE_INIT_FAIL", "L_USER_NOT_FOUND", "L_LOW_BALANCE", "L_FULL_TEAM_GAME",
+             "L_ERROR_CALL", "L_ERROR_SET_SUIT", "L_EMPTY_WEB_SERVER_API_URL", "L_ERROR_REMOTE_PORT" }) {
         keys << QString::fromLatin1(k);
         english << LANG::getString(keys.last());
     }
@@ -74,13 +76,12 @@ TEST_F(LangTest, RussianOperationErrorsNameTheProcedure)
 {
     // Every operation's error reads "Ошибка процедуры ..." and ends with a full stop, but
     // for the sign-in and authorisation texts, and the exit text that has no full stop.
-    const char *const operations[] = {
-        "CALL", "CHAT_MESSAGES", "CHECK_AUTH", "COST_GAMES", "CREATE_GAME", "GAME_SNAPSHOT", "INVITE_PLAYER",
-        "JOIN_GAME", "LEFT_ALL_GAMES", "LEFT_GAME", "LIST_AVAILABLE_GAMES", "LIST_INVITING_GAMES",
-        "LIST_MYPLAYING_GAMES", "LIST_SAVED_GAMES", "LOGOUT", "MESSAGE_ADD", "RATING_LIST", "REGISTRY",
-        "REMOVE_GAME", "REMOVE_PLAYER", "REQUEST_CALL_NPC", "REQUEST_CARD", "REQUEST_CARDS_DISTRIBUTION",
-        "REQUEST_SUIT_NPC", "RESET_TRIGGER", "RESTORE_GAME", "SET_SUIT", "SINGUP", "START_GAME",
-        "USER_NOT_AUTHORIZATED"};
+    const char *const operations[] = { "CALL", "CHAT_MESSAGES", "CHECK_AUTH", "COST_GAMES", "CREATE_GAME",
+        "GAME_SNAPSHOT", "INVITE_PLAYER", "JOIN_GAME", "LEFT_ALL_GAMES", "LEFT_GAME", "LIST_AVAILABLE_GAMES",
+        "LIST_INVITING_GAMES", "LIST_MYPLAYING_GAMES", "LIST_SAVED_GAMES", "LOGOUT", "MESSAGE_ADD",
+        "RATING_LIST", "REGISTRY", "REMOVE_GAME", "REMOVE_PLAYER", "REQUEST_CALL_NPC", "REQUEST_CARD",
+        "REQUEST_CARDS_DISTRIBUTION", "REQUEST_SUIT_NPC", "RESET_TRIGGER", "RESTORE_GAME", "SET_SUIT",
+        "SINGUP", "START_GAME", "USER_NOT_AUTHORIZATED" };
     fill("ru");
     QSet<QString> texts;
     for (const char *op : operations) {
@@ -110,7 +111,8 @@ TEST_F(LangTest, LookupAndReplacement)
     EXPECT_EQ(LANG::count(), before);
     LANG::setString("L_NEW", "new");
     EXPECT_EQ(LANG::count(), before + 1);
-    EXPECT_EQ(LANG::getString("L_DATE_GAME_SAVED").replace("{DATETIME}", "2026-12-27 11:00"), "2026-12-27 11:00");
+    EXPECT_EQ(
+        LANG::getString("L_DATE_GAME_SAVED").replace("{DATETIME}", "2026-12-27 11:00"), "2026-12-27 11:00");
 }
 
 TEST_F(LangTest, EachThreadHasItsOwnTable)

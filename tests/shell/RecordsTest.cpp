@@ -84,9 +84,11 @@ TEST_F(Records, UserTextKeysInOrderAndRoundTrip)
     const CGameUserEntity u = sampleUser();
     const QString text = u.serialize();
     EXPECT_FALSE(text.contains('|')) << text.toStdString();
-    EXPECT_TRUE(text.startsWith(R"({"id":17,"name":"ru\u007cИван \"\u007c+\u007c\"\u007c\u007cen\u007cIvan )"))
+    EXPECT_TRUE(
+        text.startsWith(R"({"id":17,"name":"ru\u007cИван \"\u007c+\u007c\"\u007c\u007cen\u007cIvan )"))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(R"(,"balance":120,"lastGameTime":"Sun Dec 27 13:00:01 GMT+0300 2026","rating":3.)"))
+    EXPECT_TRUE(
+        text.contains(R"(,"balance":120,"lastGameTime":"Sun Dec 27 13:00:01 GMT+0300 2026","rating":3.)"))
         << text.toStdString();
     EXPECT_TRUE(text.contains(R"(,"stats":"{\"gamesStarted\":3,)")) << text.toStdString();
 
@@ -130,26 +132,27 @@ TEST_F(Records, DerivedNamesAndSums)
     u.stats[1].gamesLoses = 2;
     u.rating = 1.0;
     u.makeDescription();
-    EXPECT_EQ(u.description, "{L_STARTED_GAMES} 5{BR}{L_FINISHED_GAMES} 4{BR}{L_WINS_GAMES} 2{BR}"
-                             "{L_LOSES_GAMES} 2{BR}{L_PLAYER_SCORES} 5");
+    EXPECT_EQ(u.description,
+        "{L_STARTED_GAMES} 5{BR}{L_FINISHED_GAMES} 4{BR}{L_WINS_GAMES} 2{BR}"
+        "{L_LOSES_GAMES} 2{BR}{L_PLAYER_SCORES} 5");
     EXPECT_EQ(CGameUserEntity::translateDescription(u.description, "\n"),
-              "Started games: 5\n" + LANG::getString("L_FINISHED_GAMES") + " 4\n" + LANG::getString("L_WINS_GAMES")
-                  + " 2\n" + LANG::getString("L_LOSES_GAMES") + " 2\nScores: 5");
+        "Started games: 5\n" + LANG::getString("L_FINISHED_GAMES") + " 4\n" + LANG::getString("L_WINS_GAMES")
+            + " 2\n" + LANG::getString("L_LOSES_GAMES") + " 2\nScores: 5");
     // Only the first occurrence of a placeholder is replaced; every {BR} is.
     EXPECT_EQ(CGameUserEntity::translateDescription("{L_PLAYER_SCORES}{L_PLAYER_SCORES}{BR}{BR}"),
-              "Scores:{L_PLAYER_SCORES}<br /><br />");
+        "Scores:{L_PLAYER_SCORES}<br /><br />");
 
     struct Case
     {
         QString name, canonical;
     };
     const Case cases[] = {
-        {"ru|Иван||en|Ivan", "Ivan"},
-        {"", "* A n o n y m o u s *"},
-        {"ru|Иван||en|", "* A n o n y m o u s *"},
-        {"||en|Ivan", "Ivan"},
-        {"de|Hans", "Hans"},
-        {"Plain", "Plain"},
+        { "ru|Иван||en|Ivan", "Ivan" },
+        { "", "* A n o n y m o u s *" },
+        { "ru|Иван||en|", "* A n o n y m o u s *" },
+        { "||en|Ivan", "Ivan" },
+        { "de|Hans", "Hans" },
+        { "Plain", "Plain" },
     };
     for (const Case &c : cases) {
         u.name = c.name;
@@ -164,7 +167,7 @@ TEST_F(Records, DerivedNamesAndSums)
     // that exists in both: a German or C-locale system must not show it in Russian.
     const QString before = LANG::langID();
     u.name = "ru|Иван||en|Ivan";
-    for (const char *system : {"de", "c", "en"}) {
+    for (const char *system : { "de", "c", "en" }) {
         LANG::setLangID(QString::fromLatin1(system));
         EXPECT_EQ(u.canonicalName(), "Ivan") << system;
     }
@@ -175,7 +178,7 @@ TEST_F(Records, DerivedNamesAndSums)
 
 TEST_F(Records, PlayerTextRoundTripKeepsHandAndIgnoresTag)
 {
-    CGamePlayer p = playerWithHand({"06", "3C", "2A"});
+    CGamePlayer p = playerWithHand({ "06", "3C", "2A" });
     static_cast<CGameUserEntity &>(p) = sampleUser();
     p.setAction(CGamePlayer::ACTION_TAKE_2_CARDS);
     p.setStatus(CGamePlayer::STATUS_PLAYING);
@@ -213,7 +216,7 @@ TEST_F(Records, PlayerTextRoundTripKeepsHandAndIgnoresTag)
 
 TEST_F(Records, PlayerHandOperations)
 {
-    CGamePlayer p = playerWithHand({"2A", "06", "3C", "16", "0A"});
+    CGamePlayer p = playerWithHand({ "2A", "06", "3C", "16", "0A" });
     EXPECT_EQ(p.countCards(), 5);
 
     // Card identity: a hand card goes in itself, a plain card as a fresh one.
@@ -312,8 +315,9 @@ TEST_F(Records, ChatTextUsesUtcDateAndRoundTrips)
     m.message = QStringLiteral("hi |+| there |*| \"quoted\"\n");
     m.time = QDateTime(QDate(2026, 12, 27), QTime(9, 8, 7, 654), QTimeZone::utc());
     const QString text = m.serialize();
-    EXPECT_EQ(text, R"({"id":3,"uid":17,"name":"en\u007cAnn","avatar":"","message":"hi \u007c+\u007c there )"
-                    R"(\u007c*\u007c \"quoted\"\n","time":"Sun Dec 27 09:08:07 2026 UTC"})");
+    EXPECT_EQ(text,
+        R"({"id":3,"uid":17,"name":"en\u007cAnn","avatar":"","message":"hi \u007c+\u007c there )"
+        R"(\u007c*\u007c \"quoted\"\n","time":"Sun Dec 27 09:08:07 2026 UTC"})");
     CChatMessageEntity back;
     back.restore(text);
     EXPECT_EQ(back.serialize(), text);
@@ -356,18 +360,18 @@ TEST_F(Records, SerializeListsOfRecordsAndIntegers)
     EXPECT_EQ(CGameTools::serializeAoISO(stats), a + "|*|" + b);
     EXPECT_EQ(CGameTools::serializeAoISO(stats, "|-|"), a + "|-|" + b);
     EXPECT_EQ(CGameTools::serializeAoISO(stats, "|", true),
-              CStringUtils::base64_encode(a) + "|" + CStringUtils::base64_encode(b));
+        CStringUtils::base64_encode(a) + "|" + CStringUtils::base64_encode(b));
     EXPECT_EQ(CGameTools::serializeAoISO(QList<CGameUserStatisticEntity>()), "");
     EXPECT_EQ(CGameTools::serializeAoISO(static_cast<const QList<CGameUserStatisticEntity> *>(nullptr)), "");
 
     // A missing element stops the walk with what was collected.
-    QList<const ISerializedObject *> withHole{&stats[0], nullptr, &stats[1]};
+    QList<const ISerializedObject *> withHole{ &stats[0], nullptr, &stats[1] };
     EXPECT_EQ(CGameTools::serializeAoISO(withHole), a);
 
-    EXPECT_EQ(CGameTools::serializeAoI({3, -1, 20}), "3|-1|20");
-    EXPECT_EQ(CGameTools::serializeAoI({3, 4}, "|+|"), "3|+|4");
+    EXPECT_EQ(CGameTools::serializeAoI({ 3, -1, 20 }), "3|-1|20");
+    EXPECT_EQ(CGameTools::serializeAoI({ 3, 4 }, "|+|"), "3|+|4");
     EXPECT_EQ(CGameTools::serializeAoI({}), "");
-    EXPECT_EQ(CGameTools::parseAoI("3|-1|20"), (QList<int>{3, -1, 20}));
+    EXPECT_EQ(CGameTools::parseAoI("3|-1|20"), (QList<int>{ 3, -1, 20 }));
     EXPECT_TRUE(CGameTools::parseAoI("").isEmpty());
     EXPECT_TRUE(CGameTools::splitList("", "|").isEmpty());
     EXPECT_EQ(CGameTools::splitList("|", "|").size(), 2);

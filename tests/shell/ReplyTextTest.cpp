@@ -33,8 +33,8 @@ TEST(ReplyText, MissingFieldsReadAsSuccessDefaults)
 
 TEST(ReplyText, ErrorIdThatIsNotAWholeNumberIsAFailure)
 {
-    for (const char *text : {R"({"errorID":"400"})", R"({"errorID":null})", R"({"errorID":400.5})",
-                             R"({"errorID":true})"}) {
+    for (const char *text :
+        { R"({"errorID":"400"})", R"({"errorID":null})", R"({"errorID":400.5})", R"({"errorID":true})" }) {
         EXPECT_EQ(CReplyText::read(QString::fromLatin1(text)).errorID(), CEngineError::ERROR_SERVER) << text;
     }
     EXPECT_EQ(CReplyText::read(QStringLiteral(R"({"errorID":404})")).errorID(), 404);
@@ -49,14 +49,16 @@ TEST(ReplyText, ServerErrorNoticeReadsErrorIdOrFallsBackTo402)
         int errorID;
     };
     const Case cases[] = {
-        {CTypeMessage::MSG_TYPE_JSON, R"({"errorMsg":"refused","errorID":403})", 403},
-        {CTypeMessage::MSG_TYPE_JSON, R"({"result":null,"errorMessage":"L_SERVER_ERROR","errorID":402})", 402},
-        {CTypeMessage::MSG_TYPE_STRING, "cannot listen", 402},
-        {CTypeMessage::MSG_TYPE_JSON, "{broken", 402},
-        {CTypeMessage::MSG_TYPE_JSON, R"({"errorMsg":"no id"})", 402},
+        { CTypeMessage::MSG_TYPE_JSON, R"({"errorMsg":"refused","errorID":403})", 403 },
+        { CTypeMessage::MSG_TYPE_JSON, R"({"result":null,"errorMessage":"L_SERVER_ERROR","errorID":402})",
+            402 },
+        { CTypeMessage::MSG_TYPE_STRING, "cannot listen", 402 },
+        { CTypeMessage::MSG_TYPE_JSON, "{broken", 402 },
+        { CTypeMessage::MSG_TYPE_JSON, R"({"errorMsg":"no id"})", 402 },
     };
     for (const Case &c : cases) {
-        const CReplyText r = CReplyText::readServerError(CMessage{CClientMessage::MSG_SERVER_ERROR, c.msgType, c.msg});
+        const CReplyText r
+            = CReplyText::readServerError(CMessage{ CClientMessage::MSG_SERVER_ERROR, c.msgType, c.msg });
         EXPECT_EQ(r.errorID(), c.errorID) << c.msg.toStdString();
     }
 }
@@ -67,7 +69,8 @@ TEST(ProtocolTables, RangesAndErrorKeys)
     EXPECT_EQ(CClientMessage::LAST - CClientMessage::FIRST + 1, 24);
     EXPECT_LT(CClientMessage::LAST, CServerMessage::FIRST);
     EXPECT_EQ(CEngineError::key(CEngineError::ERROR_SIGNUP), "L_ERROR_SINGUP");
-    EXPECT_EQ(CEngineError::text(CEngineError::ERROR_EMPTY_WEB_SERVER_API_URL), "The link on Web server API is empty.");
+    EXPECT_EQ(CEngineError::text(CEngineError::ERROR_EMPTY_WEB_SERVER_API_URL),
+        "The link on Web server API is empty.");
     EXPECT_EQ(CEngineError::key(CEngineError::ERROR_NONE), "");
     EXPECT_EQ(CEngineError::key(399), "");
     EXPECT_EQ(CEngineError::key(422), "");
@@ -75,8 +78,9 @@ TEST(ProtocolTables, RangesAndErrorKeys)
 
 TEST(JsonWriter, EscapesControlCharactersAndNestedValues)
 {
-    QJsonObject nested{{"k", "x|y"}};
-    const QString text = CJsonWriter().add("s", QStringLiteral("a\"b\n")).add("n", nested).addNull("z").text();
+    QJsonObject nested{ { "k", "x|y" } };
+    const QString text
+        = CJsonWriter().add("s", QStringLiteral("a\"b\n")).add("n", nested).addNull("z").text();
     EXPECT_EQ(text, R"({"s":"a\"b\n","n":{"k":"x\u007cy"},"z":null})");
     const QJsonObject back = QJsonDocument::fromJson(text.toUtf8()).object();
     EXPECT_EQ(back.value("n").toObject().value("k").toString(), "x|y");

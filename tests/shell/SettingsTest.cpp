@@ -14,7 +14,9 @@
 namespace {
 unsigned fileMode(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return 0;
     return st.st_mode & 0777;
@@ -132,7 +134,7 @@ TEST_F(SplashTest, DotsCycleAndANewTextContinuesFromTheCounter)
         CTimer::advanceVirtualTime(CSplashScreen::DOTS_INTERVAL);
         shown << s->displayedText();
     }
-    EXPECT_EQ(shown, (QStringList{"Loading", "Loading.", "Loading..", "Loading...", "Loading"}));
+    EXPECT_EQ(shown, (QStringList{ "Loading", "Loading.", "Loading..", "Loading...", "Loading" }));
 
     CTimer::advanceVirtualTime(CSplashScreen::DOTS_INTERVAL); // "Loading." ; counter now 2
     s->setText("A");

@@ -17,15 +17,15 @@ TEST(StringUtils, TrimRemovesLeadingBlanksAndTrailingOnlyFromALineFeed)
         QString in, out;
     };
     const Case cases[] = {
-        {"", ""},
-        {"  ab  ", "ab  "},
-        {"\nab \n", "ab "},
-        {" \t\r\n\v\f ", ""},
-        {"ab", "ab"},
-        {"ab \n \t", "ab "},
-        {" a\nb", " a\nb"},       // two lines: unchanged, leading blank included
-        {"a\nb\n", "a\nb\n"},
-        {"\n\nhost.local\r\n", "host.local\r"},
+        { "", "" },
+        { "  ab  ", "ab  " },
+        { "\nab \n", "ab " },
+        { " \t\r\n\v\f ", "" },
+        { "ab", "ab" },
+        { "ab \n \t", "ab " },
+        { " a\nb", " a\nb" }, // two lines: unchanged, leading blank included
+        { "a\nb\n", "a\nb\n" },
+        { "\n\nhost.local\r\n", "host.local\r" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(CStringUtils::trim(c.in), c.out) << c.in.toStdString();
@@ -38,11 +38,11 @@ TEST(StringUtils, LtrimAndRtrim)
         QString in, left, right;
     };
     const Case cases[] = {
-        {"  ab  ", "ab  ", "  ab  "},
-        {" ab\n ", " ab\n ", " ab"},
-        {"\n ab", "ab", "\n ab"},
-        {" a\nb", " a\nb", " a\nb"},
-        {"", "", ""},
+        { "  ab  ", "ab  ", "  ab  " },
+        { " ab\n ", " ab\n ", " ab" },
+        { "\n ab", "ab", "\n ab" },
+        { " a\nb", " a\nb", " a\nb" },
+        { "", "", "" },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(CStringUtils::ltrim(c.in), c.left) << c.in.toStdString();
@@ -58,16 +58,16 @@ TEST(StringUtils, ToLocalTextPicksTheLanguagePart)
         QString text, language, out;
     };
     const Case cases[] = {
-        {both, "en", "Ivan"},
-        {both, "ru", "Иван"},
-        {both, "de", "Иван"},
-        {both, "EN", "Иван"},                 // case counts
-        {"  Plain name ", "en", "Plain name "}, // trimmed as trim does
-        {"", "en", ""},
-        {" \n ", "en", ""},
-        {"ru|Иван||en|", "en", ""},           // matching part without text
-        {"en|a|b||ru|c", "en", "a"},          // only the second piece
-        {"justname||en|Ivan", "fr", "justname"},
+        { both, "en", "Ivan" },
+        { both, "ru", "Иван" },
+        { both, "de", "Иван" },
+        { both, "EN", "Иван" }, // case counts
+        { "  Plain name ", "en", "Plain name " }, // trimmed as trim does
+        { "", "en", "" },
+        { " \n ", "en", "" },
+        { "ru|Иван||en|", "en", "" }, // matching part without text
+        { "en|a|b||ru|c", "en", "a" }, // only the second piece
+        { "justname||en|Ivan", "fr", "justname" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(CStringUtils::toLocalText(c.text, c.language), c.out) << c.text.toStdString();
@@ -92,9 +92,26 @@ TEST(Utils, NstrPluralForms)
         const char *form;
     };
     const Case cases[] = {
-        {1, "one"},   {21, "one"},  {101, "one"}, {-21, "one"}, {2, "few"},   {3, "few"},   {4, "few"},
-        {22, "few"},  {104, "few"}, {-3, "few"},  {0, "many"},  {5, "many"},  {11, "many"}, {12, "many"},
-        {19, "many"}, {20, "many"}, {25, "many"}, {111, "many"}, {112, "many"}, {INT_MIN, "many"},
+        { 1, "one" },
+        { 21, "one" },
+        { 101, "one" },
+        { -21, "one" },
+        { 2, "few" },
+        { 3, "few" },
+        { 4, "few" },
+        { 22, "few" },
+        { 104, "few" },
+        { -3, "few" },
+        { 0, "many" },
+        { 5, "many" },
+        { 11, "many" },
+        { 12, "many" },
+        { 19, "many" },
+        { 20, "many" },
+        { 25, "many" },
+        { 111, "many" },
+        { 112, "many" },
+        { INT_MIN, "many" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(CUtils::nstr(c.n, "one", "few", "many"), QLatin1String(c.form)) << c.n;
@@ -126,14 +143,14 @@ TEST(Utils, RandomSourceIsSeedableAndInRange)
     EXPECT_EQ(seen.size(), 4);
 
     // The adaptor serves std::shuffle from the same source.
-    std::vector<int> a{1, 2, 3, 4, 5, 6, 7, 8}, b = a;
+    std::vector<int> a{ 1, 2, 3, 4, 5, 6, 7, 8 }, b = a;
     CUtils::setSeed(3);
     std::shuffle(a.begin(), a.end(), CUtils::urbg());
     CUtils::setSeed(3);
     std::shuffle(b.begin(), b.end(), CUtils::Urbg());
     EXPECT_EQ(a, b);
     std::sort(a.begin(), a.end());
-    EXPECT_EQ(a, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(a, (std::vector<int>{ 1, 2, 3, 4, 5, 6, 7, 8 }));
 }
 
 namespace {
@@ -142,7 +159,9 @@ namespace {
 class LocalZone
 {
 public:
-    explicit LocalZone(const char *tz) : _old(qgetenv("TZ")), _had(qEnvironmentVariableIsSet("TZ"))
+    explicit LocalZone(const char *tz)
+        : _old(qgetenv("TZ"))
+        , _had(qEnvironmentVariableIsSet("TZ"))
     {
         qputenv("TZ", tz);
         tzset();
@@ -174,9 +193,9 @@ TEST(DateUtils, TextsUnderTwoZones)
         const char *local;
     };
     const Case cases[] = {
-        {"Europe/Moscow", "Sun Dec 27 04:05:09 GMT+0300 2026"},
-        {"America/New_York", "Sat Dec 26 20:05:09 GMT-0500 2026"},
-        {"Asia/Kolkata", "Sun Dec 27 06:35:09 GMT+0530 2026"},
+        { "Europe/Moscow", "Sun Dec 27 04:05:09 GMT+0300 2026" },
+        { "America/New_York", "Sat Dec 26 20:05:09 GMT-0500 2026" },
+        { "Asia/Kolkata", "Sun Dec 27 06:35:09 GMT+0530 2026" },
     };
     for (const Case &c : cases) {
         LocalZone zone(c.tz);
@@ -203,8 +222,13 @@ TEST(DateUtils, SingleDigitDaySqlFormAndUnreadableTexts)
     EXPECT_EQ(CDateUtils::fromSqlText("2027-03-05 23:00:00"), moment);
 
     const QString unreadable[] = {
-        "", "yesterday", "Fri Mar 5 23:00:00 2027", "Fri Mrz 5 23:00:00 2027 UTC",
-        "Fri Mar 32 23:00:00 2027 UTC", "Fri Mar 5 23:00 GMT+0000 2027", "Fri Mar 5 23:00:00 GMT0000 2027",
+        "",
+        "yesterday",
+        "Fri Mar 5 23:00:00 2027",
+        "Fri Mrz 5 23:00:00 2027 UTC",
+        "Fri Mar 32 23:00:00 2027 UTC",
+        "Fri Mar 5 23:00 GMT+0000 2027",
+        "Fri Mar 5 23:00:00 GMT0000 2027",
         "Xyz Mar 5 23:00:00 2027 UTC",
     };
     for (const QString &t : unreadable)

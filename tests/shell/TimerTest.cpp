@@ -62,7 +62,7 @@ TEST_F(TimerTest, RepeatCountEndsWithCompleteAndDueTicksFireInTimeOrder)
     limited.start();
     other.start();
     CTimer::advanceVirtualTime(1100);
-    EXPECT_EQ(order, (std::vector<int>{300, 500, 300, 500}));
+    EXPECT_EQ(order, (std::vector<int>{ 300, 500, 300, 500 }));
     EXPECT_TRUE(completed);
     EXPECT_FALSE(limited.running());
     EXPECT_EQ(CTimer::virtualNow() - start, 1100);

@@ -20,14 +20,14 @@ TEST(URLLoader, CompletesFailsAndKeepsItsContext)
         int status;
     };
     const Case cases[] = {
-        {"/ok", 0, true, 200},
-        {"/nothing", 0, false, 404},
-        {"/big", 1024, false, 0}, // an answer over the limit is a failure
-        {"/big", 0, true, 200},
+        { "/ok", 0, true, 200 },
+        { "/nothing", 0, false, 404 },
+        { "/big", 1024, false, 0 }, // an answer over the limit is a failure
+        { "/big", 0, true, 200 },
     };
     for (const Case &c : cases) {
         CURLLoader loader;
-        loader.tag = QVariantMap{{"msgID", 20011}, {"frameID", 3}};
+        loader.tag = QVariantMap{ { "msgID", 20011 }, { "frameID", 3 } };
         loader.setMaxBytes(c.maxBytes);
         QSignalSpy completed(&loader, &CURLLoader::complete);
         QSignalSpy failed(&loader, &CURLLoader::ioError);

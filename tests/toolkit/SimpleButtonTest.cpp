@@ -2,15 +2,15 @@
 #include "CSimpleCheckBox.h"
 #include "CSimpleComboBox.h"
 #include "CSimpleEdit.h"
-#include "CWidgetKit.h"
 #include "CTimer.h"
+#include "CWidgetKit.h"
 #include "support/ListeningContainer.h"
 #include "support/WidgetScene.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsRectItem>
-#include <cmath>
 #include <QSignalSpy>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {

@@ -22,10 +22,14 @@ namespace {
 
 CMessage control(int msgID, const QString &payload = QString())
 {
-    return {msgID, payload.isEmpty() ? CTypeMessage::MSG_TYPE_STRING : CTypeMessage::MSG_TYPE_JSON, payload, 0};
+    return { msgID, payload.isEmpty() ? CTypeMessage::MSG_TYPE_STRING : CTypeMessage::MSG_TYPE_JSON, payload,
+        0 };
 }
 
-QJsonObject body(const CMessage &m) { return QJsonDocument::fromJson(m.msg.toString().toUtf8()).object(); }
+QJsonObject body(const CMessage &m)
+{
+    return QJsonDocument::fromJson(m.msg.toString().toUtf8()).object();
+}
 
 class LanClient : public ::testing::Test
 {
@@ -34,7 +38,8 @@ protected:
 
     void connectTo(quint16 port, const QString &host = "127.0.0.1")
     {
-        client->parseMessage(control(CServerMessage::MSG_CONNECT, json({{"host", host}, {"port", port}})));
+        client->parseMessage(
+            control(CServerMessage::MSG_CONNECT, json({ { "host", host }, { "port", port } })));
     }
     void post(const CMessage &m) { client->parseMessage(m); }
     int base() const { return baseFrame; }
@@ -54,7 +59,8 @@ protected:
         LanClient::SetUp();
         models.configure = [this](FakeServerModel &m) { m.answerAtOnce = autoAnswer; };
         host = std::make_unique<CEngineServerLAN>(hostLog.sink(), models.factory());
-        host->parseMessage(control(CServerMessage::MSG_CONNECT, json({{"host", "127.0.0.1"}, {"port", 0}})));
+        host->parseMessage(
+            control(CServerMessage::MSG_CONNECT, json({ { "host", "127.0.0.1" }, { "port", 0 } })));
         ASSERT_TRUE(host->isListening());
         connectTo(host->serverPort());
     }
@@ -152,7 +158,8 @@ TEST_F(LanClientWithHost, ControlMessages)
 
     // Leaving a game empties the queue and goes out at once.
     post(snapshot(4));
-    const CMessage left{CServerMessage::MSG_LEFT_GAME, 2, json({{"hid", "h"}, {"gameID", 0}, {"userID", 2}}), 0};
+    const CMessage left{ CServerMessage::MSG_LEFT_GAME, 2,
+        json({ { "hid", "h" }, { "gameID", 0 }, { "userID", 2 } }), 0 };
     post(left);
     EXPECT_EQ(client->queue().size(), 1);
     ASSERT_TRUE(callsReach(3));
@@ -220,7 +227,8 @@ TEST_F(LanClientWithHost, AHostRestartWhileFramesWaitIsReportedOnce)
     models.made.clear();
     autoAnswer = true;
     host = std::make_unique<CEngineServerLAN>(hostLog.sink(), models.factory());
-    host->parseMessage(control(CServerMessage::MSG_CONNECT, json({{"host", "127.0.0.1"}, {"port", port}})));
+    host->parseMessage(
+        control(CServerMessage::MSG_CONNECT, json({ { "host", "127.0.0.1" }, { "port", port } })));
     ASSERT_TRUE(host->isListening());
     post(snapshot(3));
     ASSERT_TRUE(waitFor([&] { return log.messages.size() == 2; }));
@@ -304,7 +312,7 @@ TEST_F(LanClient, RepliesAreMatchedWithTheHead)
 
     // A reply split in two: nothing until the second piece; the resend timer is
     // stopped in between.
-    const QByteArray bytes = CLanObjectCodec::encode({10019, 2, QStringLiteral("{\"result\":1}"), f1});
+    const QByteArray bytes = CLanObjectCodec::encode({ 10019, 2, QStringLiteral("{\"result\":1}"), f1 });
     rogue.write(bytes.left(7));
     ASSERT_TRUE(waitFor([&] { return !client->queue().watchdog().isActive(); }));
     EXPECT_TRUE(log.messages.isEmpty());
@@ -319,7 +327,8 @@ TEST_F(LanClient, RepliesAreMatchedWithTheHead)
     // client send its new head again.
     post(snapshot(3));
     const int f3 = base() + 3;
-    rogue.write(CLanObjectCodec::encode({10019, 2, "{}", f2}) + CLanObjectCodec::encode({10019, 2, "{}", f2}));
+    rogue.write(
+        CLanObjectCodec::encode({ 10019, 2, "{}", f2 }) + CLanObjectCodec::encode({ 10019, 2, "{}", f2 }));
     ASSERT_TRUE(waitFor([&] { return log.messages.size() == 2; }));
     const auto frames = rogue.frames(5);
     ASSERT_EQ(frames.size(), 5);
@@ -348,7 +357,7 @@ TEST_F(LanClient, APartialReplyLeftUnfinishedEndsTheConnection)
     connectTo(rogue.port());
     post(snapshot(1));
     ASSERT_EQ(rogue.frames(1).size(), 1);
-    rogue.write(CLanObjectCodec::encode({10019, 2, "{}", base() + 1}).left(4));
+    rogue.write(CLanObjectCodec::encode({ 10019, 2, "{}", base() + 1 }).left(4));
     ASSERT_TRUE(waitFor([&] { return !client->queue().watchdog().isActive(); }));
     clock.advance(CEngineClientLAN::PARTIAL_OBJECT_TIMEOUT_MS);
     ASSERT_EQ(log.messages.size(), 1);
@@ -364,7 +373,7 @@ TEST_F(LanClient, AHostThatSendsPastTheBufferLimitIsDisconnected)
     ASSERT_EQ(rogue.frames(1).size(), 1);
     // One reply text declared far larger than it will ever be, then more than the limit.
     rogue.write(QByteArray::fromHex("a1636d73677a7fffffff")
-                + QByteArray(CEngineClientLAN::MAX_RECEIVE_BUFFER + 1, 'x'));
+        + QByteArray(CEngineClientLAN::MAX_RECEIVE_BUFFER + 1, 'x'));
     ASSERT_TRUE(waitFor([&] { return log.messages.size() == 1; }, 20000));
     EXPECT_EQ(body(log.messages[0]).value("errorID").toInt(), 403);
     EXPECT_TRUE(client->queue().isEmpty());
@@ -377,8 +386,8 @@ TEST_F(LanClient, ADribbledReplyCostsWorkInProportionToItsBytes)
     connectTo(rogue.port());
     post(snapshot(1));
     ASSERT_EQ(rogue.frames(1).size(), 1);
-    const QByteArray bytes
-        = CLanObjectCodec::encode({10019, 2, json({{"result", QString(4 * 1024 * 1024, 'r')}}), base() + 1});
+    const QByteArray bytes = CLanObjectCodec::encode(
+        { 10019, 2, json({ { "result", QString(4 * 1024 * 1024, 'r') } }), base() + 1 });
     qsizetype sent = bytes.size() - 64 * 256;
     rogue.write(bytes.left(sent));
     ASSERT_TRUE(waitFor([&] { return client->pendingBytes() == sent; }, 20000));
@@ -402,7 +411,7 @@ TEST(LanClientCounters, LanAndWebClientsCountFramesSeparately)
     EXPECT_EQ(CEngineClientLAN::frameCounter(), before + 2);
     // MSG_DISCONNECT and MSG_CONNECT never reset the counter.
     client.parseMessage(control(CServerMessage::MSG_DISCONNECT));
-    client.parseMessage(control(CServerMessage::MSG_CONNECT, json({{"host", ""}, {"port", 1}})));
+    client.parseMessage(control(CServerMessage::MSG_CONNECT, json({ { "host", "" }, { "port", 1 } })));
     client.parseMessage(snapshot(3));
     EXPECT_EQ(client.queue().head().frameID, before + 3);
 }

@@ -28,8 +28,8 @@ protected:
 
     void listen(const QString &address = "127.0.0.1", int port = 0)
     {
-        host->parseMessage({CServerMessage::MSG_CONNECT, CTypeMessage::MSG_TYPE_JSON,
-                            json({{"host", " " + address + "\n"}, {"port", port}}), 0});
+        host->parseMessage({ CServerMessage::MSG_CONNECT, CTypeMessage::MSG_TYPE_JSON,
+            json({ { "host", " " + address + "\n" }, { "port", port } }), 0 });
     }
 
     // The connection's own game server (models.made[0] is the host's own).
@@ -55,7 +55,7 @@ protected:
 TEST_F(LanHost, OwnClientIsServedThroughTheSinkWithoutFrame)
 {
     host->parseMessage(snapshot(1));
-    host->parseMessage({CServerMessage::MSG_ENGINE_CLEANUP, CTypeMessage::MSG_TYPE_STRING, QString(), 0});
+    host->parseMessage({ CServerMessage::MSG_ENGINE_CLEANUP, CTypeMessage::MSG_TYPE_STRING, QString(), 0 });
     ASSERT_EQ(log.messages.size(), 2);
     EXPECT_EQ(log.messages[0].msgID, CClientMessage::MSG_GAME_SNAPSHOT);
     EXPECT_EQ(log.messages[0].frameID, 0);
@@ -87,26 +87,31 @@ TEST_F(LanHost, EveryObjectOfOneArrivalIsAnsweredInOrder)
     auto peer = accept();
     QByteArray bytes;
     bytes += CLanObjectCodec::encode(snapshot(1, 1));
-    bytes += CLanObjectCodec::encode({CServerMessage::MSG_GAME_SNAPSHOT, 2, "{broken", 2}); // refused
-    bytes += CLanObjectCodec::encode({CServerMessage::MSG_CONNECT, 2, "{}", 3});            // not in the table
-    bytes += QCborValue(QCborValue::Undefined).toCbor();                                    // not an object
+    bytes += CLanObjectCodec::encode({ CServerMessage::MSG_GAME_SNAPSHOT, 2, "{broken", 2 }); // refused
+    bytes += CLanObjectCodec::encode({ CServerMessage::MSG_CONNECT, 2, "{}", 3 }); // not in the table
+    bytes += QCborValue(QCborValue::Undefined).toCbor(); // not an object
     // A payload kind the request does not take, and a map that is no request object but
     // names its frame: both refused for that frame.
-    bytes += CLanObjectCodec::encode({CServerMessage::MSG_GAME_SNAPSHOT, CTypeMessage::MSG_TYPE_STRING, "{}", 6});
+    bytes += CLanObjectCodec::encode(
+        { CServerMessage::MSG_GAME_SNAPSHOT, CTypeMessage::MSG_TYPE_STRING, "{}", 6 });
     QCborMap odd;
     odd.insert(QStringLiteral("frameID"), 7);
     odd.insert(QStringLiteral("msgID"), CServerMessage::MSG_GAME_SNAPSHOT);
     odd.insert(QStringLiteral("msg"), 1.5);
     bytes += odd.toCborValue().toCbor();
-    bytes += CLanObjectCodec::encode({CServerMessage::MSG_COST_GAMES, CTypeMessage::MSG_TYPE_STRING, "", 4});
-    bytes += CLanObjectCodec::encode({CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, "/peer/dir", 5});
+    bytes
+        += CLanObjectCodec::encode({ CServerMessage::MSG_COST_GAMES, CTypeMessage::MSG_TYPE_STRING, "", 4 });
+    bytes += CLanObjectCodec::encode(
+        { CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, "/peer/dir", 5 });
     peer->write(bytes);
     const auto replies = peer->receive(7);
     ASSERT_EQ(replies.size(), 7);
-    for (int i : {1, 3, 4}) {
+    for (int i : { 1, 3, 4 }) {
         EXPECT_EQ(replies[i].msgID, CClientMessage::MSG_SERVER_ERROR) << i;
         EXPECT_EQ(replies[i].msgType, CTypeMessage::MSG_TYPE_JSON) << i;
-        EXPECT_EQ(replies[i].msg.toString(), R"({"result":null,"errorMessage":"L_SERVER_ERROR","errorID":402})") << i;
+        EXPECT_EQ(
+            replies[i].msg.toString(), R"({"result":null,"errorMessage":"L_SERVER_ERROR","errorID":402})")
+            << i;
     }
     EXPECT_EQ(replies[1].frameID, 2);
     EXPECT_EQ(replies[3].frameID, 6);
@@ -114,7 +119,7 @@ TEST_F(LanHost, EveryObjectOfOneArrivalIsAnsweredInOrder)
     // The client's own storage path reaches the connection's game server.
     EXPECT_EQ(replies[6].msgID, CClientMessage::MSG_ENGINE_INITED);
     EXPECT_EQ(connectionModel()->calls.last().args,
-              (QVariantMap{{"frameID", 5}, {"pathLocalStorage", "/peer/dir"}}));
+        (QVariantMap{ { "frameID", 5 }, { "pathLocalStorage", "/peer/dir" } }));
     EXPECT_EQ(replies[0].msgID, CClientMessage::MSG_GAME_SNAPSHOT);
     EXPECT_EQ(replies[0].frameID, 1);
     EXPECT_EQ(replies[0].msgType, CTypeMessage::MSG_TYPE_JSON);
@@ -139,9 +144,9 @@ TEST_F(LanHost, ReconnectAndDisconnectKeepAcceptedConnections)
     ASSERT_TRUE(host->isListening());
     auto second = accept();
     const quint16 again = host->serverPort();
-    host->parseMessage({CServerMessage::MSG_DISCONNECT, 0, QVariant(), 0});
+    host->parseMessage({ CServerMessage::MSG_DISCONNECT, 0, QVariant(), 0 });
     EXPECT_FALSE(host->isListening());
-    host->parseMessage({CServerMessage::MSG_DISCONNECT, 0, QVariant(), 0}); // not listening: nothing
+    host->parseMessage({ CServerMessage::MSG_DISCONNECT, 0, QVariant(), 0 }); // not listening: nothing
     EXPECT_TRUE(log.messages.isEmpty());
     peer->send(snapshot(1, 9));
     second->send(snapshot(1, 10));
@@ -161,7 +166,7 @@ TEST_F(LanHost, ListenFailureIsAPlainTextServerError)
     QTcpServer taken;
     ASSERT_TRUE(taken.listen(QHostAddress::LocalHost));
     for (const auto &[address, port] : QList<std::pair<QString, int>>{
-             {"127.0.0.1", taken.serverPort()}, {"not an address", 9545}, {"127.0.0.1", 70000}}) {
+             { "127.0.0.1", taken.serverPort() }, { "not an address", 9545 }, { "127.0.0.1", 70000 } }) {
         log.messages.clear();
         listen(address, port);
         ASSERT_EQ(log.messages.size(), 1) << address.toStdString();
@@ -193,7 +198,7 @@ TEST_F(LanHost, AcceptsAtMost32Connections)
 
 TEST_F(LanHost, PeersThatBreakTheLimitsAreDisconnected)
 {
-    {   // A partial object left unfinished for 30 s.
+    { // A partial object left unfinished for 30 s.
         auto peer = accept();
         peer->write(CLanObjectCodec::encode(snapshot(1, 1)).left(10));
         ASSERT_TRUE(waitFor([&] { return item()->pendingBytes() == 10; }));
@@ -205,7 +210,7 @@ TEST_F(LanHost, PeersThatBreakTheLimitsAreDisconnected)
         EXPECT_TRUE(peer->waitClosed());
         EXPECT_TRUE(waitFor([&] { return host->clients().isEmpty(); }));
     }
-    {   // A partial object that is finished in time stops the count.
+    { // A partial object that is finished in time stops the count.
         auto peer = accept();
         const QByteArray bytes = CLanObjectCodec::encode(snapshot(1, 2));
         peer->write(bytes.left(5));
@@ -217,30 +222,32 @@ TEST_F(LanHost, PeersThatBreakTheLimitsAreDisconnected)
         peer->socket().abort();
         ASSERT_TRUE(waitFor([&] { return host->clients().isEmpty(); }));
     }
-    {   // Bytes that are not an object.
+    { // Bytes that are not an object.
         auto peer = accept();
         peer->write(QByteArray::fromHex("ff00"));
         EXPECT_TRUE(peer->waitClosed());
     }
-    {   // More than 1 MiB of one unfinished object.
+    { // More than 1 MiB of one unfinished object.
         auto peer = accept();
-        QByteArray big = QByteArray::fromHex("a1636d73677a") + QByteArray(4, '\x7f'); // text of ~2 GiB declared
+        QByteArray big
+            = QByteArray::fromHex("a1636d73677a") + QByteArray(4, '\x7f'); // text of ~2 GiB declared
         big += QByteArray(CEngineServerLANConnectItem::MAX_RECEIVE_BUFFER, 'x');
         peer->write(big);
         EXPECT_TRUE(peer->waitClosed());
     }
-    {   // Exactly 1 MiB waits for more; one byte past it ends the connection.
+    { // Exactly 1 MiB waits for more; one byte past it ends the connection.
         auto peer = accept();
         const QByteArray head = QByteArray::fromHex("a1636d73677a7fffffff");
         peer->write(head + QByteArray(CEngineServerLANConnectItem::MAX_RECEIVE_BUFFER - head.size(), 'x'));
-        ASSERT_TRUE(waitFor([&] { return item()->pendingBytes() == CEngineServerLANConnectItem::MAX_RECEIVE_BUFFER; },
-                            20000));
+        ASSERT_TRUE(
+            waitFor([&] { return item()->pendingBytes() == CEngineServerLANConnectItem::MAX_RECEIVE_BUFFER; },
+                20000));
         EXPECT_TRUE(item()->isOpen());
         peer->write("x");
         EXPECT_TRUE(peer->waitClosed());
         EXPECT_TRUE(waitFor([&] { return host->clients().isEmpty(); }));
     }
-    {   // A peer that leaves 8 MiB of replies unread. Its model goes with its closed
+    { // A peer that leaves 8 MiB of replies unread. Its model goes with its closed
         // connection, so the calls are counted here.
         int calls = 0;
         models.configure = [&calls](FakeServerModel &m) {
@@ -282,7 +289,7 @@ TEST_F(LanHost, SilentConnectionsGiveWayToNewOnesAndIdleOnesAreClosed)
         silent.push_back(std::move(honest));
     }
     // The quietest went first, in the order they came; the talking one stayed.
-    for (int i : {0, 2, 3})
+    for (int i : { 0, 2, 3 })
         EXPECT_TRUE(silent[i]->waitClosed()) << i;
     EXPECT_TRUE(silent[1]->isConnected());
     EXPECT_TRUE(silent[4]->isConnected());
@@ -302,15 +309,16 @@ TEST_F(LanHost, SilentConnectionsGiveWayToNewOnesAndIdleOnesAreClosed)
 TEST_F(LanHost, ADribbledObjectCostsWorkInProportionToItsBytes)
 {
     auto peer = accept();
-    const QByteArray bytes = CLanObjectCodec::encode(
-        request(CServerMessage::MSG_GAME_SNAPSHOT, json({{"hid", QString(900 * 1024, 'd')}, {"gameID", 1}}), 8));
+    const QByteArray bytes = CLanObjectCodec::encode(request(CServerMessage::MSG_GAME_SNAPSHOT,
+        json({ { "hid", QString(900 * 1024, 'd') }, { "gameID", 1 } }), 8));
     qsizetype sent = bytes.size() - 64 * 256;
     peer->write(bytes.left(sent));
     ASSERT_TRUE(waitFor([&] { return item()->pendingBytes() == sent; }, 20000));
     // Topped up a little at a time, each piece its own arrival.
     for (; sent < bytes.size(); sent += 256) {
         peer->write(bytes.mid(sent, 256));
-        ASSERT_TRUE(waitFor([&] { return item()->pendingBytes() == sent + 256 || item()->pendingBytes() == 0; }));
+        ASSERT_TRUE(
+            waitFor([&] { return item()->pendingBytes() == sent + 256 || item()->pendingBytes() == 0; }));
     }
     EXPECT_EQ(peer->receive(1).value(0).frameID, 8);
     EXPECT_LE(item()->readWork(), 3 * bytes.size());

@@ -22,7 +22,8 @@ struct Item
     bool operator==(const Item &) const = default;
     friend void PrintTo(const Item &item, std::ostream *os)
     {
-        *os << "{status " << int(item.status) << ", used " << item.used << ", frame " << item.skippedFrameID << "}";
+        *os << "{status " << int(item.status) << ", used " << item.used << ", frame " << item.skippedFrameID
+            << "}";
     }
 };
 

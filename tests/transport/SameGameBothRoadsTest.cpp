@@ -26,11 +26,12 @@
 
 namespace {
 
-const char *kRoster = "<players>"
-                      "<player><name>ru|Нина||en|Nina</name><image>avatars/n1.png</image>"
-                      "<description>first</description></player>"
-                      "<player><name>Oleg</name><image>avatars/n2.png</image><description>second</description></player>"
-                      "</players>";
+const char *kRoster
+    = "<players>"
+      "<player><name>ru|Нина||en|Nina</name><image>avatars/n1.png</image>"
+      "<description>first</description></player>"
+      "<player><name>Oleg</name><image>avatars/n2.png</image><description>second</description></player>"
+      "</players>";
 
 using RoundTrip = std::function<CMessage(const CMessage &)>;
 
@@ -57,7 +58,7 @@ QList<CMessage> playShortGame(const RoundTrip &send, int &accepted)
     hid = auth.hid;
     keep(registered);
     const int me = auth.id;
-    keep(send(CMessage{S::MSG_COST_GAMES, CTypeMessage::MSG_TYPE_STRING, QString(), 0}));
+    keep(send(CMessage{ S::MSG_COST_GAMES, CTypeMessage::MSG_TYPE_STRING, QString(), 0 }));
     keep(send(request(S::MSG_CHECK_AUTH, json({ { "auth", auth.serialize() } }))));
 
     const CMessage created
@@ -73,31 +74,32 @@ QList<CMessage> playShortGame(const RoundTrip &send, int &accepted)
 
     // Each round of the loop sends every turn request of both seats; the server takes
     // those that fit the state of the game and refuses the others.
-    const QVariantMap base{{"hid", hid}, {"gameID", gameID}};
+    const QVariantMap base{ { "hid", hid }, { "gameID", gameID } };
     auto with = [&](std::initializer_list<std::pair<QString, QVariant>> more) {
         QVariantMap m = base;
         for (const auto &[k, v] : more)
             m.insert(k, v);
-        return CMessage{0, CTypeMessage::MSG_TYPE_JSON,
-                        QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(m)).toJson(QJsonDocument::Compact)),
-                        0};
+        return CMessage{ 0, CTypeMessage::MSG_TYPE_JSON,
+            QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(m)).toJson(QJsonDocument::Compact)),
+            0 };
     };
     auto turn = [&](int msgID, const CMessage &payload) {
-        keep(send(CMessage{S::MSG_TRIGGER_RESET, 2, with({}).msg, 0}));
-        const CReplyText reply = CReplyText::read(keep(send(CMessage{msgID, 2, payload.msg, 0})).msg);
+        keep(send(CMessage{ S::MSG_TRIGGER_RESET, 2, with({}).msg, 0 }));
+        const CReplyText reply = CReplyText::read(keep(send(CMessage{ msgID, 2, payload.msg, 0 })).msg);
         accepted += reply.isSuccess() && reply.result() == QJsonValue(true) ? 1 : 0;
     };
     for (int round = 0; round < 12; ++round) {
-        keep(send(CMessage{S::MSG_GAME_SNAPSHOT, 2, with({{"userID", me}}).msg, 0}));
-        turn(S::MSG_REQUEST_DISTRIBUTION, with({{"ownerID", me}}));
-        turn(S::MSG_REQUEST_CARD, with({{"ownerID", me}, {"userID", me}}));
-        turn(S::MSG_CALL, with({{"userID", me}, {"card", 0}}));
-        turn(S::MSG_CALL, with({{"userID", me}, {"card", 0}}));
-        turn(S::MSG_REQUEST_CALL_NPC, with({{"ownerID", me}, {"userID", npc}}));
-        turn(S::MSG_REQUEST_SUIT_NPC, with({{"ownerID", me}, {"userID", npc}}));
-        turn(S::MSG_REQUEST_CARD, with({{"ownerID", me}, {"userID", npc}}));
-        keep(send(CMessage{S::MSG_CHAT_MESSAGE, 2, with({{"userID", me}, {"msg", QString("move %1 & more").arg(round)}}).msg, 0}));
-        keep(send(CMessage{S::MSG_CHAT_MESSAGES, 2, with({}).msg, 0}));
+        keep(send(CMessage{ S::MSG_GAME_SNAPSHOT, 2, with({ { "userID", me } }).msg, 0 }));
+        turn(S::MSG_REQUEST_DISTRIBUTION, with({ { "ownerID", me } }));
+        turn(S::MSG_REQUEST_CARD, with({ { "ownerID", me }, { "userID", me } }));
+        turn(S::MSG_CALL, with({ { "userID", me }, { "card", 0 } }));
+        turn(S::MSG_CALL, with({ { "userID", me }, { "card", 0 } }));
+        turn(S::MSG_REQUEST_CALL_NPC, with({ { "ownerID", me }, { "userID", npc } }));
+        turn(S::MSG_REQUEST_SUIT_NPC, with({ { "ownerID", me }, { "userID", npc } }));
+        turn(S::MSG_REQUEST_CARD, with({ { "ownerID", me }, { "userID", npc } }));
+        keep(send(CMessage{ S::MSG_CHAT_MESSAGE, 2,
+            with({ { "userID", me }, { "msg", QString("move %1 & more").arg(round) } }).msg, 0 }));
+        keep(send(CMessage{ S::MSG_CHAT_MESSAGES, 2, with({}).msg, 0 }));
     }
     keep(send(request(S::MSG_RATING_LIST, json({ { "hid", hid }, { "limit", 10 } }))));
     keep(send(request(S::MSG_LEFT_GAME, json({ { "hid", hid }, { "gameID", 0 }, { "userID", me } }))));
@@ -162,7 +164,8 @@ TEST_F(SameGameBothRoads, LanAndWebGiveTheSameReplies)
         freshStart();
         MessageLog hostLog, clientLog;
         CEngineBackside host(hostLog.sink());
-        host.parseMessage({CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, lanStorage.path(), 0});
+        host.parseMessage(
+            { CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, lanStorage.path(), 0 });
         ASSERT_TRUE(waitFor([&] { return hostLog.count(CClientMessage::MSG_ENGINE_INITED) == 1; }));
         host.parseMessage(request(
             CServerMessage::MSG_SET_ENGINE, json({ { "type", 0 }, { "host", "127.0.0.1" }, { "port", 0 } })));
@@ -179,7 +182,7 @@ TEST_F(SameGameBothRoads, LanAndWebGiveTheSameReplies)
     {
         freshStart();
         TestHttpServer web([](IEngine *engine) { return std::make_unique<CEngineServerModelLocal>(engine); });
-        web.model()->init({{"pathLocalStorage", webStorage.path()}, {"frameID", 0}});
+        web.model()->init({ { "pathLocalStorage", webStorage.path() }, { "frameID", 0 } });
         ASSERT_TRUE(waitFor([&] { return web.modelReplies() == 1; }));
         MessageLog clientLog;
         CEngineBackside device(clientLog.sink());

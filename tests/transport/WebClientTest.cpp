@@ -36,14 +36,19 @@ protected:
     }
     void setBase(const QString &url)
     {
-        client->parseMessage({CServerMessage::MSG_CONNECT, CTypeMessage::MSG_TYPE_JSON, json({{"host", url}}), 0});
+        client->parseMessage(
+            { CServerMessage::MSG_CONNECT, CTypeMessage::MSG_TYPE_JSON, json({ { "host", url } }), 0 });
     }
-    bool replies(int n) { return waitFor([&] { return log.messages.size() >= n; }, 10000); }
+    bool replies(int n)
+    {
+        return waitFor([&] { return log.messages.size() >= n; }, 10000);
+    }
     void expectServerError(const CMessage &m, const char *what)
     {
         EXPECT_EQ(m.msgID, CClientMessage::MSG_SERVER_ERROR) << what << " " << m.msg.toString().toStdString();
         EXPECT_EQ(m.msgType, CTypeMessage::MSG_TYPE_JSON) << what;
-        EXPECT_EQ(m.msg.toString(), R"({"result":null,"errorMessage":"L_SERVER_ERROR","errorID":402})") << what;
+        EXPECT_EQ(m.msg.toString(), R"({"result":null,"errorMessage":"L_SERVER_ERROR","errorID":402})")
+            << what;
     }
 
     CManualClock clock;
@@ -60,18 +65,20 @@ TEST_F(WebClient, AnOperationIsOneFormEncodedPost)
     const QString password = QString::fromUtf8("p&a=s+s %ü/?#");
     const int frame = CEngineClientWeb::frameCounter() + 1;
     client->parseMessage(request(CServerMessage::MSG_REGISTRATION,
-                                 json({{"login", "ann"}, {"password", password}, {"fullName", "Ann B"}})));
+        json({ { "login", "ann" }, { "password", password }, { "fullName", "Ann B" } })));
     ASSERT_TRUE(replies(1));
     ASSERT_EQ(server->requests.size(), 1);
     const TestHttpServer::Request &r = server->requests[0];
     EXPECT_EQ(r.method, "POST");
     EXPECT_EQ(r.path, "/kestrum/register/" + QByteArray::number(frame) + ".json");
-    EXPECT_TRUE(QRegularExpression("^\\d{14,17}$").match(QString::fromLatin1(r.query)).hasMatch()) << r.query.data();
+    EXPECT_TRUE(QRegularExpression("^\\d{14,17}$").match(QString::fromLatin1(r.query)).hasMatch())
+        << r.query.data();
     EXPECT_EQ(r.headers.value("pragma"), "no-cache");
     EXPECT_EQ(r.headers.value("content-type"), "application/x-www-form-urlencoded");
     EXPECT_FALSE(r.body.contains('+')); // every value percent-encoded on its own
-    EXPECT_EQ(r.form, (QMap<QString, QString>{
-                          {"clientID", "4.2.5.1010"}, {"login", "ann"}, {"password", password}, {"name", "Ann B"}}));
+    EXPECT_EQ(r.form,
+        (QMap<QString, QString>{ { "clientID", "4.2.5.1010" }, { "login", "ann" }, { "password", password },
+            { "name", "Ann B" } }));
     // The reply goes out under the server's msgID, with the server's reply text.
     ASSERT_EQ(log.messages.size(), 1);
     EXPECT_EQ(log.messages[0].msgID, CClientMessage::MSG_AUTH_RESPONSE);
@@ -88,55 +95,64 @@ TEST_F(WebClient, OperationNamesAndFields)
         QMap<QString, QString> form;
     };
     const QList<Case> cases{
-        {request(20014, json({{"hid", "h"}, {"ownerID", 3}, {"gameID", 9}})), "listInvitingGames",
-         {{"hid", "h"}, {"ownerID", "3"}}},
-        {request(20015, json({{"hid", "h"}, {"userID", 3}})), "listAvailableGames", {{"hid", "h"}, {"userID", "3"}}},
-        {request(20029, json({{"hid", "h"}, {"ownerID", 3}})), "listSavedGames", {{"hid", "h"}, {"userID", "3"}}},
-        {request(20009, json({{"hid", "h"}, {"userID", 3}, {"userName", "N"}, {"avatar", "pic.png"}})),
-         "saveProfile", {{"hid", "h"}, {"userID", "3"}, {"name", "N"}, {"avatar", "pic.png"}}},
-        {{20011, CTypeMessage::MSG_TYPE_STRING, QString(), 0}, "costGames", {}},
-        {request(20024, json({{"hid", "h"}, {"gameID", 9}, {"userID", 3}, {"card", 0}})), "gameCall",
-         {{"hid", "h"}, {"gameID", "9"}, {"userID", "3"}, {"card", "0"}}},
-        {request(20022, json({{"hid", "h"}, {"ownerID", 3}, {"gameID", 9}})), "distributionCards",
-         {{"hid", "h"}, {"ownerID", "3"}, {"gameID", "9"}}},
-        {request(20032, json({{"hid", "h"}, {"userID", 3}, {"gameID", 0}, {"msg", "a&b"}})), "sendMessage",
-         {{"hid", "h"}, {"userID", "3"}, {"gameID", "0"}, {"msg", "a&b"}}},
+        { request(20014, json({ { "hid", "h" }, { "ownerID", 3 }, { "gameID", 9 } })), "listInvitingGames",
+            { { "hid", "h" }, { "ownerID", "3" } } },
+        { request(20015, json({ { "hid", "h" }, { "userID", 3 } })), "listAvailableGames",
+            { { "hid", "h" }, { "userID", "3" } } },
+        { request(20029, json({ { "hid", "h" }, { "ownerID", 3 } })), "listSavedGames",
+            { { "hid", "h" }, { "userID", "3" } } },
+        { request(
+              20009, json({ { "hid", "h" }, { "userID", 3 }, { "userName", "N" }, { "avatar", "pic.png" } })),
+            "saveProfile", { { "hid", "h" }, { "userID", "3" }, { "name", "N" }, { "avatar", "pic.png" } } },
+        { { 20011, CTypeMessage::MSG_TYPE_STRING, QString(), 0 }, "costGames", {} },
+        { request(20024, json({ { "hid", "h" }, { "gameID", 9 }, { "userID", 3 }, { "card", 0 } })),
+            "gameCall", { { "hid", "h" }, { "gameID", "9" }, { "userID", "3" }, { "card", "0" } } },
+        { request(20022, json({ { "hid", "h" }, { "ownerID", 3 }, { "gameID", 9 } })), "distributionCards",
+            { { "hid", "h" }, { "ownerID", "3" }, { "gameID", "9" } } },
+        { request(20032, json({ { "hid", "h" }, { "userID", 3 }, { "gameID", 0 }, { "msg", "a&b" } })),
+            "sendMessage", { { "hid", "h" }, { "userID", "3" }, { "gameID", "0" }, { "msg", "a&b" } } },
         // An absent field sends nothing.
-        {request(20008, json({{"hid", "h"}})), "logout", {{"hid", "h"}}},
+        { request(20008, json({ { "hid", "h" } })), "logout", { { "hid", "h" } } },
         // The other operations' names and fields.
-        {request(20005, json({{"auth", ""}})), "checkAuth", {{"hid", ""}}},
-        {request(20007, json({{"login", "l"}, {"password", "p"}})), "signUp", {{"login", "l"}, {"password", "p"}}},
-        {request(20010, json({{"hid", "h"}, {"userID", 3}})), "deleteProfile", {{"hid", "h"}, {"userID", "3"}}},
-        {request(20034, json({{"hid", "h"}, {"userID", 3}, {"remuneration", 50}})), "remunerate",
-         {{"hid", "h"}, {"userID", "3"}, {"remuneration", "50"}}},
-        {request(20021, json({{"hid", "h"}, {"userID", 3}, {"gameID", 9}})), "gameSnapshot",
-         {{"hid", "h"}, {"userID", "3"}, {"gameID", "9"}}},
-        {request(20012, json({{"hid", "h"}, {"ownerID", 3}})), "createGame", {{"hid", "h"}, {"ownerID", "3"}}},
-        {request(20013, json({{"hid", "h"}, {"ownerID", 3}, {"gameID", 9}})), "removeGame",
-         {{"hid", "h"}, {"ownerID", "3"}, {"gameID", "9"}}},
-        {request(20016, json({{"hid", "h"}, {"ownerID", 3}, {"gameID", 9}, {"userID", 4}})), "invitePlayer",
-         {{"hid", "h"}, {"ownerID", "3"}, {"gameID", "9"}, {"userID", "4"}}},
-        {request(20017, json({{"hid", "h"}, {"ownerID", 3}, {"gameID", 9}, {"userID", 4}})), "removePlayer",
-         {{"hid", "h"}, {"ownerID", "3"}, {"gameID", "9"}, {"userID", "4"}}},
-        {request(20019, json({{"hid", "h"}, {"gameID", 0}, {"userID", 4}})), "leftGame",
-         {{"hid", "h"}, {"gameID", "0"}, {"userID", "4"}}},
-        {request(20018, json({{"hid", "h"}, {"gameID", 9}, {"userID", 4}})), "joinGame",
-         {{"hid", "h"}, {"gameID", "9"}, {"userID", "4"}}},
-        {request(20020, json({{"hid", "h"}, {"ownerID", 3}, {"gameID", 9}})), "startGame",
-         {{"hid", "h"}, {"ownerID", "3"}, {"gameID", "9"}}},
-        {request(20023, json({{"hid", "h"}, {"ownerID", 3}, {"gameID", 9}, {"userID", 4}})), "requestCard",
-         {{"hid", "h"}, {"ownerID", "3"}, {"gameID", "9"}, {"userID", "4"}}},
-        {request(20025, json({{"hid", "h"}, {"gameID", 9}, {"userID", 4}, {"suit", 2}})), "gameSetSuit",
-         {{"hid", "h"}, {"gameID", "9"}, {"userID", "4"}, {"suit", "2"}}},
-        {request(20026, json({{"hid", "h"}, {"ownerID", 3}, {"gameID", 9}, {"userID", 4}})), "callNPC",
-         {{"hid", "h"}, {"ownerID", "3"}, {"gameID", "9"}, {"userID", "4"}}},
-        {request(20027, json({{"hid", "h"}, {"ownerID", 3}, {"gameID", 9}, {"userID", 4}})), "suitNPC",
-         {{"hid", "h"}, {"ownerID", "3"}, {"gameID", "9"}, {"userID", "4"}}},
-        {request(20031, json({{"hid", "h"}, {"limit", 10}})), "ratingList", {{"hid", "h"}, {"limit", "10"}}},
-        {request(20028, json({{"hid", "h"}, {"gameID", 9}})), "resetTrigger", {{"hid", "h"}, {"gameID", "9"}}},
-        {request(20030, json({{"hid", "h"}, {"ownerID", 3}, {"gameID", 9}})), "restoreGame",
-         {{"hid", "h"}, {"ownerID", "3"}, {"gameID", "9"}}},
-        {request(20033, json({{"hid", "h"}, {"gameID", 9}})), "chatMessages", {{"hid", "h"}, {"gameID", "9"}}},
+        { request(20005, json({ { "auth", "" } })), "checkAuth", { { "hid", "" } } },
+        { request(20007, json({ { "login", "l" }, { "password", "p" } })), "signUp",
+            { { "login", "l" }, { "password", "p" } } },
+        { request(20010, json({ { "hid", "h" }, { "userID", 3 } })), "deleteProfile",
+            { { "hid", "h" }, { "userID", "3" } } },
+        { request(20034, json({ { "hid", "h" }, { "userID", 3 }, { "remuneration", 50 } })), "remunerate",
+            { { "hid", "h" }, { "userID", "3" }, { "remuneration", "50" } } },
+        { request(20021, json({ { "hid", "h" }, { "userID", 3 }, { "gameID", 9 } })), "gameSnapshot",
+            { { "hid", "h" }, { "userID", "3" }, { "gameID", "9" } } },
+        { request(20012, json({ { "hid", "h" }, { "ownerID", 3 } })), "createGame",
+            { { "hid", "h" }, { "ownerID", "3" } } },
+        { request(20013, json({ { "hid", "h" }, { "ownerID", 3 }, { "gameID", 9 } })), "removeGame",
+            { { "hid", "h" }, { "ownerID", "3" }, { "gameID", "9" } } },
+        { request(20016, json({ { "hid", "h" }, { "ownerID", 3 }, { "gameID", 9 }, { "userID", 4 } })),
+            "invitePlayer", { { "hid", "h" }, { "ownerID", "3" }, { "gameID", "9" }, { "userID", "4" } } },
+        { request(20017, json({ { "hid", "h" }, { "ownerID", 3 }, { "gameID", 9 }, { "userID", 4 } })),
+            "removePlayer", { { "hid", "h" }, { "ownerID", "3" }, { "gameID", "9" }, { "userID", "4" } } },
+        { request(20019, json({ { "hid", "h" }, { "gameID", 0 }, { "userID", 4 } })), "leftGame",
+            { { "hid", "h" }, { "gameID", "0" }, { "userID", "4" } } },
+        { request(20018, json({ { "hid", "h" }, { "gameID", 9 }, { "userID", 4 } })), "joinGame",
+            { { "hid", "h" }, { "gameID", "9" }, { "userID", "4" } } },
+        { request(20020, json({ { "hid", "h" }, { "ownerID", 3 }, { "gameID", 9 } })), "startGame",
+            { { "hid", "h" }, { "ownerID", "3" }, { "gameID", "9" } } },
+        { request(20023, json({ { "hid", "h" }, { "ownerID", 3 }, { "gameID", 9 }, { "userID", 4 } })),
+            "requestCard", { { "hid", "h" }, { "ownerID", "3" }, { "gameID", "9" }, { "userID", "4" } } },
+        { request(20025, json({ { "hid", "h" }, { "gameID", 9 }, { "userID", 4 }, { "suit", 2 } })),
+            "gameSetSuit", { { "hid", "h" }, { "gameID", "9" }, { "userID", "4" }, { "suit", "2" } } },
+        { request(20026, json({ { "hid", "h" }, { "ownerID", 3 }, { "gameID", 9 }, { "userID", 4 } })),
+            "callNPC", { { "hid", "h" }, { "ownerID", "3" }, { "gameID", "9" }, { "userID", "4" } } },
+        { request(20027, json({ { "hid", "h" }, { "ownerID", 3 }, { "gameID", 9 }, { "userID", 4 } })),
+            "suitNPC", { { "hid", "h" }, { "ownerID", "3" }, { "gameID", "9" }, { "userID", "4" } } },
+        { request(20031, json({ { "hid", "h" }, { "limit", 10 } })), "ratingList",
+            { { "hid", "h" }, { "limit", "10" } } },
+        { request(20028, json({ { "hid", "h" }, { "gameID", 9 } })), "resetTrigger",
+            { { "hid", "h" }, { "gameID", "9" } } },
+        { request(20030, json({ { "hid", "h" }, { "ownerID", 3 }, { "gameID", 9 } })), "restoreGame",
+            { { "hid", "h" }, { "ownerID", "3" }, { "gameID", "9" } } },
+        { request(20033, json({ { "hid", "h" }, { "gameID", 9 } })), "chatMessages",
+            { { "hid", "h" }, { "gameID", "9" } } },
     };
     for (int i = 0; i < cases.size(); ++i) {
         client->parseMessage(cases[i].request);
@@ -151,7 +167,7 @@ TEST_F(WebClient, OperationNamesAndFields)
 
 TEST_F(WebClient, EngineStartIsAnsweredAtOnceWithoutARequest)
 {
-    client->parseMessage({CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, "/storage", 0});
+    client->parseMessage({ CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, "/storage", 0 });
     ASSERT_EQ(log.messages.size(), 1);
     EXPECT_EQ(log.messages[0].msgID, CClientMessage::MSG_ENGINE_INITED);
     EXPECT_EQ(log.messages[0].msg.toString(), R"({"result":null,"errorMessage":"","errorID":400})");
@@ -162,15 +178,15 @@ TEST_F(WebClient, EngineStartIsAnsweredAtOnceWithoutARequest)
 TEST_F(WebClient, BaseAddressRules)
 {
     const QList<std::tuple<QString, QString, bool>> cases{
-        {"https://games.example.org/kestrum", "https://games.example.org/kestrum/", true},
-        {"https://games.example.org/kestrum/", "https://games.example.org/kestrum/", true},
-        {"http://127.0.0.1:8080/kestrum", "http://127.0.0.1:8080/kestrum/", true},
-        {"http://localhost/kestrum/", "http://localhost/kestrum/", true},
-        {"http://[::1]/kestrum/", "http://[::1]/kestrum/", true},
+        { "https://games.example.org/kestrum", "https://games.example.org/kestrum/", true },
+        { "https://games.example.org/kestrum/", "https://games.example.org/kestrum/", true },
+        { "http://127.0.0.1:8080/kestrum", "http://127.0.0.1:8080/kestrum/", true },
+        { "http://localhost/kestrum/", "http://localhost/kestrum/", true },
+        { "http://[::1]/kestrum/", "http://[::1]/kestrum/", true },
         // Plain http elsewhere would carry passwords and tokens in clear.
-        {"http://games.example.org/kestrum/", "http://games.example.org/kestrum/", false},
-        {"ftp://games.example.org/kestrum/", "ftp://games.example.org/kestrum/", false},
-        {"", "", false},
+        { "http://games.example.org/kestrum/", "http://games.example.org/kestrum/", false },
+        { "ftp://games.example.org/kestrum/", "ftp://games.example.org/kestrum/", false },
+        { "", "", false },
     };
     for (const auto &[given, kept, allowed] : cases) {
         setBase(given);
@@ -188,9 +204,15 @@ TEST_F(WebClient, BaseAddressRules)
 TEST_F(WebClient, FailedOrUnreadableAnswersBecomeServerErrorsAndTheQueueMovesOn)
 {
     const QList<std::pair<Fault, const char *>> faults{
-        {Fault::NotJson, "not json"},       {Fault::MissingErrorID, "no errorID"}, {Fault::NullErrorID, "null errorID"},
-        {Fault::Http500, "HTTP 500"},       {Fault::Reset, "reset"},              {Fault::Truncated, "truncated"},
-        {Fault::Huge, "over 16 MiB"},       {Fault::BadReplyId, "request id"},    {Fault::Redirect, "redirect"},
+        { Fault::NotJson, "not json" },
+        { Fault::MissingErrorID, "no errorID" },
+        { Fault::NullErrorID, "null errorID" },
+        { Fault::Http500, "HTTP 500" },
+        { Fault::Reset, "reset" },
+        { Fault::Truncated, "truncated" },
+        { Fault::Huge, "over 16 MiB" },
+        { Fault::BadReplyId, "request id" },
+        { Fault::Redirect, "redirect" },
     };
     for (const auto &[fault, what] : faults)
         server->queueFault(fault);
@@ -207,7 +229,7 @@ TEST_F(WebClient, ServerErrorsArePassedOnUnderTheServersMsgID)
 {
     fake->onCall = [](FakeServerModel &self, const FakeServerModel::Call &call) {
         self.reply(CClientMessage::MSG_AUTH_RESPONSE, R"({"result":null,"errorMessage":"L_X","errorID":404})",
-                       call.args.value("frameID").toInt());
+            call.args.value("frameID").toInt());
     };
     client->parseMessage(snapshot(1));
     ASSERT_TRUE(replies(1));
@@ -248,7 +270,7 @@ TEST_F(WebClient, CleanupDropsTheFrameInFlight)
     server->queueFault(Fault::Delay);
     client->parseMessage(snapshot(1));
     ASSERT_TRUE(waitFor([&] { return server->held() == 1; }));
-    client->parseMessage({CServerMessage::MSG_ENGINE_CLEANUP, CTypeMessage::MSG_TYPE_STRING, QString(), 0});
+    client->parseMessage({ CServerMessage::MSG_ENGINE_CLEANUP, CTypeMessage::MSG_TYPE_STRING, QString(), 0 });
     client->parseMessage(snapshot(2));
     ASSERT_TRUE(replies(1));
     server->release();
@@ -264,8 +286,8 @@ TEST(WebProxy, ARequestThatNeverCompletesFailsAfter30s)
     server.queueFault(Fault::NoAnswer);
     CCapturingEngine capture;
     CEngineServerModelWebProxy proxy(&capture);
-    proxy.init({{"urlAPI", server.baseUrl()}});
-    proxy.doGetGameSnapshot({{"frameID", 5}, {"hid", "h"}});
+    proxy.init({ { "urlAPI", server.baseUrl() } });
+    proxy.doGetGameSnapshot({ { "frameID", 5 }, { "hid", "h" } });
     ASSERT_TRUE(waitFor([&] { return server.requests.size() == 1; }));
     clock.advance(CEngineServerModelWebProxy::REQUEST_TIMEOUT_MS - 1);
     EXPECT_TRUE(capture.isEmpty());
@@ -301,7 +323,8 @@ TEST(WebProxy, AvatarsAreSentAsTheCentreBlockInJpeg)
     EXPECT_EQ(decoded.size(), QSize(75, 100));
     // Unchanged: no second part, or one that is not a picture.
     EXPECT_EQ(CEngineServerModelWebProxy::encodeAvatar("http://a/b.png"), "http://a/b.png");
-    EXPECT_EQ(CEngineServerModelWebProxy::encodeAvatar("http://a/b.png||nonsense"), "http://a/b.png||nonsense");
+    EXPECT_EQ(
+        CEngineServerModelWebProxy::encodeAvatar("http://a/b.png||nonsense"), "http://a/b.png||nonsense");
 }
 
 TEST_F(WebClient, AReplyHandlerThatPostsAgainIsSafe)
@@ -312,9 +335,10 @@ TEST_F(WebClient, AReplyHandlerThatPostsAgainIsSafe)
     log.onMessage = [&](const CMessage &) {
         ++handled;
         if (handled == 3)
-            client->parseMessage({CServerMessage::MSG_ENGINE_CLEANUP, CTypeMessage::MSG_TYPE_STRING, QString(), 0});
+            client->parseMessage(
+                { CServerMessage::MSG_ENGINE_CLEANUP, CTypeMessage::MSG_TYPE_STRING, QString(), 0 });
         if (handled % 2 == 1 && handled < 9)
-            client->parseMessage({CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, "/s", 0});
+            client->parseMessage({ CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, "/s", 0 });
         else if (handled < 9)
             client->parseMessage(snapshot(handled));
     };

@@ -18,14 +18,17 @@ Q_LOGGING_CATEGORY(lcCookie, "kestrum.shell.cookie", QtWarningMsg)
 namespace {
 
 QMutex g_dirMutex;
-QString g_dir;           // empty: the application storage directory
+QString g_dir; // empty: the application storage directory
 CCookie *g_instance = nullptr;
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 } // namespace
 
-CCookie::CCookie() { load(); }
+CCookie::CCookie()
+{
+    load();
+}
 
 CCookie *CCookie::instance()
 {
@@ -55,7 +58,10 @@ void CCookie::setDirectory(const QString &dir)
     store->load();
 }
 
-QString CCookie::filePath() const { return QDir(_dir).filePath(cookieName); }
+QString CCookie::filePath() const
+{
+    return QDir(_dir).filePath(cookieName);
+}
 
 void CCookie::load()
 {
@@ -93,7 +99,10 @@ void CCookie::setValue(const QString &key, const QVariant &value)
         _data.insert(key, value);
 }
 
-bool CCookie::contains(const QString &key) const { return !value(key).isNull(); }
+bool CCookie::contains(const QString &key) const
+{
+    return !value(key).isNull();
+}
 
 bool CCookie::boolValue(const QString &key, bool absent) const
 {
@@ -119,7 +128,8 @@ int CCookie::intValue(const QString &key, int absent) const
             return static_cast<int>(d);
         return 0;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -131,11 +141,20 @@ QString CCookie::stringValue(const QString &key, const QString &absent) const
     return v.typeId() == QMetaType::QString ? v.toString() : QString();
 }
 
-QString CCookie::localAddress() const { return stringValue(KEY_LOCAL_ADDRESS, CGameNetworkDef::DEFAULT_LOCAL_ADDRESS); }
+QString CCookie::localAddress() const
+{
+    return stringValue(KEY_LOCAL_ADDRESS, CGameNetworkDef::DEFAULT_LOCAL_ADDRESS);
+}
 
-int CCookie::localPort() const { return intValue(KEY_LOCAL_PORT, CGameNetworkDef::DEFAULT_LOCAL_PORT); }
+int CCookie::localPort() const
+{
+    return intValue(KEY_LOCAL_PORT, CGameNetworkDef::DEFAULT_LOCAL_PORT);
+}
 
-int CCookie::remotePort() const { return intValue(KEY_REMOTE_PORT, CGameNetworkDef::DEFAULT_LOCAL_PORT); }
+int CCookie::remotePort() const
+{
+    return intValue(KEY_REMOTE_PORT, CGameNetworkDef::DEFAULT_LOCAL_PORT);
+}
 
 bool CCookie::flush()
 {

@@ -27,7 +27,8 @@ public:
     static inline const QString KEY_REMOTE_ADDRESS = QStringLiteral("remoteAddress");
     static inline const QString KEY_REMOTE_PORT = QStringLiteral("remotePort");
     static inline const QString KEY_REMOTE_WEB_SERVER = QStringLiteral("remoteWebServer");
-    static inline const QString DEFAULT_REMOTE_WEB_SERVER = QStringLiteral("https://kestrum.example.com/kestrum/");
+    static inline const QString DEFAULT_REMOTE_WEB_SERVER
+        = QStringLiteral("https://kestrum.example.com/kestrum/");
 
     // The single store, opened on first use.
     static CCookie *instance();

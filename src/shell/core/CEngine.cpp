@@ -2,7 +2,10 @@
 
 thread_local CEngine *CEngine::_instance = nullptr;
 
-CEngine::CEngine(QObject *parent) : QObject(parent) {}
+CEngine::CEngine(QObject *parent)
+    : QObject(parent)
+{
+}
 
 CEngine::~CEngine()
 {

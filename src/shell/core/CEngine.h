@@ -17,9 +17,9 @@ public:
     static CEngine *instance() { return _instance; }
 
     virtual bool ready() const { return false; }
-    virtual void setReady(bool) {}
-    void parseMessage(const CMessage &) override {}
-    void postMessage(const CMessage &) override {}
+    virtual void setReady(bool) { }
+    void parseMessage(const CMessage &) override { }
+    void postMessage(const CMessage &) override { }
 
     // Free slots for the engine's owner.
     QVariant tag;

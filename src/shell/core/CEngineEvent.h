@@ -11,7 +11,11 @@ public:
     static inline const QString MUSIC_MUTE = QStringLiteral("EngineEventMusicMute");
     static inline const QString SOUND_MUTE = QStringLiteral("EngineEventSoundMute");
 
-    explicit CEngineEvent(const QString &type, const QVariantMap &data = {}) : _type(type), data(data) {}
+    explicit CEngineEvent(const QString &type, const QVariantMap &data = {})
+        : _type(type)
+        , data(data)
+    {
+    }
 
     const QString &type() const { return _type; }
 

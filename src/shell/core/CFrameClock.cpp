@@ -2,14 +2,18 @@
 
 #include "CClock.h"
 
-CFrameClock::CFrameClock(QObject *parent) : QObject(parent)
+CFrameClock::CFrameClock(QObject *parent)
+    : QObject(parent)
 {
     _timer.setTimerType(Qt::PreciseTimer);
     _timer.setInterval(1000 / NOMINAL_FPS);
     connect(&_timer, &QTimer::timeout, this, &CFrameClock::step);
 }
 
-CFrameClock::~CFrameClock() { CClock::cancel(_item); }
+CFrameClock::~CFrameClock()
+{
+    CClock::cancel(_item);
+}
 
 CFrameClock *CFrameClock::instance()
 {

@@ -6,8 +6,8 @@
 #include <QMutex>
 #include <QStringList>
 
-#include <algorithm>
 #include <QPair>
+#include <algorithm>
 
 namespace {
 
@@ -43,17 +43,27 @@ struct ScoreBand
 
 // Read top-down: the first band whose floor the score is above.
 const ScoreBand kScoreBands[] = {
-    {120, 0xFF0000}, {100, 0xFFCC33}, {50, 0xFFFF00}, {-1, 0xFFFFFF}, {-100, 0x00FF00},
+    { 120, 0xFF0000 },
+    { 100, 0xFFCC33 },
+    { 50, 0xFFFF00 },
+    { -1, 0xFFFFFF },
+    { -100, 0x00FF00 },
 };
 constexpr quint32 kLowestScoreColor = 0x00FFFF;
 
 } // namespace
 
 CGameModel::CGameModel(const CGameModel &other)
-    : _gameID(other._gameID), _ownerID(other._ownerID), _callerID(other._callerID),
-      _distributorID(other._distributorID), _status(other._status), _actionID(other._actionID),
-      _firstCall(other._firstCall), _packCards(other._packCards), _players(clonePlayers(other._players)),
-      _desktop(other._desktop)
+    : _gameID(other._gameID)
+    , _ownerID(other._ownerID)
+    , _callerID(other._callerID)
+    , _distributorID(other._distributorID)
+    , _status(other._status)
+    , _actionID(other._actionID)
+    , _firstCall(other._firstCall)
+    , _packCards(other._packCards)
+    , _players(clonePlayers(other._players))
+    , _desktop(other._desktop)
 {
 }
 
@@ -143,12 +153,18 @@ void CGameModel::restore(const QString &text, int viewer)
 int CGameModel::getCostCard(const CPlayingCard &card)
 {
     switch (card.rank()) {
-    case CPlayingCard::RANK_10: return 10;
-    case CPlayingCard::RANK_J: return 2;
-    case CPlayingCard::RANK_Q: return 3;
-    case CPlayingCard::RANK_K: return 4;
-    case CPlayingCard::RANK_A: return 11;
-    default: return 0;
+    case CPlayingCard::RANK_10:
+        return 10;
+    case CPlayingCard::RANK_J:
+        return 2;
+    case CPlayingCard::RANK_Q:
+        return 3;
+    case CPlayingCard::RANK_K:
+        return 4;
+    case CPlayingCard::RANK_A:
+        return 11;
+    default:
+        return 0;
     }
 }
 
@@ -157,11 +173,14 @@ int CGameModel::getCostQween(const CPlayingCard &card)
     if (card.rank() != CPlayingCard::RANK_Q)
         return 0;
     switch (card.suit()) {
-    case CPlayingCard::SUIT_HEART: return 40;
+    case CPlayingCard::SUIT_HEART:
+        return 40;
     case CPlayingCard::SUIT_SPADE:
     case CPlayingCard::SUIT_CLUB:
-    case CPlayingCard::SUIT_DIAMOND: return 20;
-    default: return 0;
+    case CPlayingCard::SUIT_DIAMOND:
+        return 20;
+    default:
+        return 0;
     }
 }
 
@@ -196,7 +215,7 @@ void CGameModel::setCostGame(int countPlayers, int cost)
             return;
         }
     }
-    t.rows.append({countPlayers, cost});
+    t.rows.append({ countPlayers, cost });
 }
 
 QString CGameModel::balanceURL()

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CGameDesktop.h"
-#include "CGameStatus.h"
 #include "CGamePackPlayingCards.h"
 #include "CGamePlayer.h"
+#include "CGameStatus.h"
 
 #include <QList>
 #include <QString>

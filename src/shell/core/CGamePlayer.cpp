@@ -19,8 +19,13 @@ QList<CGamePlayingCardPtr> cloneCards(const QList<CGamePlayingCardPtr> &cards)
 } // namespace
 
 CGamePlayer::CGamePlayer(const CGamePlayer &other)
-    : CGameUserEntity(other), tag(other.tag), _cards(cloneCards(other._cards)), _action(other._action),
-      _status(other._status), _score(other._score), _prevScore(other._prevScore)
+    : CGameUserEntity(other)
+    , tag(other.tag)
+    , _cards(cloneCards(other._cards))
+    , _action(other._action)
+    , _status(other._status)
+    , _score(other._score)
+    , _prevScore(other._prevScore)
 {
 }
 
@@ -46,7 +51,8 @@ void CGamePlayer::setAction(int action)
 
 int CGamePlayer::countEnabledCards() const
 {
-    return static_cast<int>(std::count_if(_cards.begin(), _cards.end(), [](const auto &c) { return c->enabled(); }));
+    return static_cast<int>(
+        std::count_if(_cards.begin(), _cards.end(), [](const auto &c) { return c->enabled(); }));
 }
 
 CGamePlayingCardPtr CGamePlayer::selectedCard() const
@@ -192,8 +198,7 @@ void CGamePlayer::restore(const QString &text)
         readKeys(o);
 }
 
-template <typename Object>
-void CGamePlayer::readKeys(const Object &o)
+template <typename Object> void CGamePlayer::readKeys(const Object &o)
 {
     CGameUserEntity::restore(o.value(QLatin1String("entity")).toString());
     _action = o.value(QLatin1String("action")).toInt();

@@ -104,8 +104,7 @@ public:
 
 private:
     // The keys of a player text, from a QJsonObject or from the parser-free flat read.
-    template <typename Object>
-    void readKeys(const Object &o);
+    template <typename Object> void readKeys(const Object &o);
 
     QList<CGamePlayingCardPtr> _cards;
     int _action = ACTION_NONE;

@@ -16,7 +16,10 @@ bool readFlag(QStringView text, qsizetype &pos, bool &flag)
     return true;
 }
 
-bool isPlain(QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); }
+bool isPlain(QChar c)
+{
+    return c.unicode() < 0x80 && c.isLetterOrNumber();
+}
 
 // Every hand of every snapshot is made of these texts: the exact text serialize() writes
 // is read without a JSON parser. Any other text goes to the parser and reads as before.
@@ -29,18 +32,24 @@ bool readOwnText(QStringView text, QStringView &card, bool &selected, bool &enab
     if (!isPlain(card[0]) || !isPlain(card[1]))
         return false;
     pos += 2;
-    return CGameTools::takeLiteral(text, pos, QLatin1String("\",\"selected\":")) && readFlag(text, pos, selected)
-        && CGameTools::takeLiteral(text, pos, QLatin1String(",\"enabled\":")) && readFlag(text, pos, enabled)
-        && CGameTools::takeLiteral(text, pos, QLatin1String(",\"hide\":")) && readFlag(text, pos, hide)
-        && CGameTools::takeLiteral(text, pos, QLatin1String("}")) && pos == text.size();
+    return CGameTools::takeLiteral(text, pos, QLatin1String("\",\"selected\":"))
+        && readFlag(text, pos, selected) && CGameTools::takeLiteral(text, pos, QLatin1String(",\"enabled\":"))
+        && readFlag(text, pos, enabled) && CGameTools::takeLiteral(text, pos, QLatin1String(",\"hide\":"))
+        && readFlag(text, pos, hide) && CGameTools::takeLiteral(text, pos, QLatin1String("}"))
+        && pos == text.size();
 }
 
-QLatin1String flagText(bool on) { return on ? QLatin1String("true") : QLatin1String("false"); }
+QLatin1String flagText(bool on)
+{
+    return on ? QLatin1String("true") : QLatin1String("false");
+}
 
 } // namespace
 
 CGamePlayingCard::CGamePlayingCard(int rank, int suit, bool selected, bool enabled)
-    : CPlayingCard(rank, suit), _selected(selected), _enabled(enabled)
+    : CPlayingCard(rank, suit)
+    , _selected(selected)
+    , _enabled(enabled)
 {
 }
 

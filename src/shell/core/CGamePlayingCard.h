@@ -15,8 +15,8 @@ class CGamePlayingCard : public CPlayingCard
 {
 public:
     // Rank 0 (the default) is the empty card.
-    explicit CGamePlayingCard(int rank = RANK_NONE, int suit = SUIT_SPADE, bool selected = false,
-                              bool enabled = false);
+    explicit CGamePlayingCard(
+        int rank = RANK_NONE, int suit = SUIT_SPADE, bool selected = false, bool enabled = false);
 
     bool selected() const { return _selected; }
     void setSelected(bool on) { _selected = on; }

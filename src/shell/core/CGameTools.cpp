@@ -43,7 +43,10 @@ namespace {
 class FlatReader
 {
 public:
-    explicit FlatReader(QStringView text) : _text(text) {}
+    explicit FlatReader(QStringView text)
+        : _text(text)
+    {
+    }
 
     bool read(CGameTools::FlatObject &object)
     {
@@ -59,7 +62,7 @@ public:
                 for (const auto &member : out.members)
                     if (member.first == key)
                         return false; // duplicate keys: left to the parser
-                out.members.append({key, value});
+                out.members.append({ key, value });
             } while (take(u','));
             if (!take(u'}'))
                 return false;
@@ -78,12 +81,23 @@ public:
         QJsonObject out;
         for (const auto &[key, value] : flat.members) {
             switch (value.kind) {
-            case CGameTools::FlatValue::Null: out.insert(key, QJsonValue(QJsonValue::Null)); break;
-            case CGameTools::FlatValue::Bool: out.insert(key, QJsonValue(value.flag)); break;
-            case CGameTools::FlatValue::Integer: out.insert(key, QJsonValue(value.integer)); break;
-            case CGameTools::FlatValue::Double: out.insert(key, QJsonValue(value.real)); break;
-            case CGameTools::FlatValue::String: out.insert(key, QJsonValue(value.text)); break;
-            case CGameTools::FlatValue::Undefined: return false;
+            case CGameTools::FlatValue::Null:
+                out.insert(key, QJsonValue(QJsonValue::Null));
+                break;
+            case CGameTools::FlatValue::Bool:
+                out.insert(key, QJsonValue(value.flag));
+                break;
+            case CGameTools::FlatValue::Integer:
+                out.insert(key, QJsonValue(value.integer));
+                break;
+            case CGameTools::FlatValue::Double:
+                out.insert(key, QJsonValue(value.real));
+                break;
+            case CGameTools::FlatValue::String:
+                out.insert(key, QJsonValue(value.text));
+                break;
+            case CGameTools::FlatValue::Undefined:
+                return false;
             }
         }
         object = out;
@@ -151,14 +165,30 @@ private:
             }
             const char16_t e = body[++i].unicode();
             switch (e) {
-            case '"': *o++ = QLatin1Char('"'); break;
-            case '\\': *o++ = QLatin1Char('\\'); break;
-            case '/': *o++ = QLatin1Char('/'); break;
-            case 'b': *o++ = QLatin1Char('\b'); break;
-            case 'f': *o++ = QLatin1Char('\f'); break;
-            case 'n': *o++ = QLatin1Char('\n'); break;
-            case 'r': *o++ = QLatin1Char('\r'); break;
-            case 't': *o++ = QLatin1Char('\t'); break;
+            case '"':
+                *o++ = QLatin1Char('"');
+                break;
+            case '\\':
+                *o++ = QLatin1Char('\\');
+                break;
+            case '/':
+                *o++ = QLatin1Char('/');
+                break;
+            case 'b':
+                *o++ = QLatin1Char('\b');
+                break;
+            case 'f':
+                *o++ = QLatin1Char('\f');
+                break;
+            case 'n':
+                *o++ = QLatin1Char('\n');
+                break;
+            case 'r':
+                *o++ = QLatin1Char('\r');
+                break;
+            case 't':
+                *o++ = QLatin1Char('\t');
+                break;
             case 'u': {
                 if (i + 4 >= body.size())
                     return false;
@@ -175,7 +205,8 @@ private:
                 i += 4;
                 break;
             }
-            default: return false;
+            default:
+                return false;
             }
         }
         out.truncate(o - out.constData());
@@ -271,7 +302,10 @@ const CGameTools::FlatValue &CGameTools::FlatObject::value(QLatin1String key) co
     return undefined;
 }
 
-bool CGameTools::readFlat(const QString &text, FlatObject &object) { return FlatReader(text).read(object); }
+bool CGameTools::readFlat(const QString &text, FlatObject &object)
+{
+    return FlatReader(text).read(object);
+}
 
 bool CGameTools::readObject(const QString &text, QJsonObject &object)
 {

@@ -73,7 +73,15 @@ public:
     // toBool, toString with their empty defaults).
     struct FlatValue
     {
-        enum Kind : quint8 { Undefined, Null, Bool, Integer, Double, String };
+        enum Kind : quint8
+        {
+            Undefined,
+            Null,
+            Bool,
+            Integer,
+            Double,
+            String
+        };
         Kind kind = Undefined;
         bool flag = false;
         qint64 integer = 0;
@@ -98,8 +106,7 @@ public:
     static bool readFlat(const QString &text, FlatObject &object);
 
 private:
-    template <typename T>
-    static const ISerializedObject *asObject(const T &element)
+    template <typename T> static const ISerializedObject *asObject(const T &element)
     {
         if constexpr (std::is_pointer_v<T>)
             return element;

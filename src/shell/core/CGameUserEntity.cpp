@@ -27,13 +27,14 @@ StringTable &stringTable()
     return table;
 }
 
-const char *const kPlaceholders[] = {"L_STARTED_GAMES", "L_FINISHED_GAMES", "L_WINS_GAMES", "L_LOSES_GAMES",
-                                     "L_PLAYER_SCORES"};
+const char *const kPlaceholders[]
+    = { "L_STARTED_GAMES", "L_FINISHED_GAMES", "L_WINS_GAMES", "L_LOSES_GAMES", "L_PLAYER_SCORES" };
 
 } // namespace
 
 CGameUserEntity::CGameUserEntity()
-    : lastGameTime(CClock::nowUtc().toLocalTime()), stats(3)
+    : lastGameTime(CClock::nowUtc().toLocalTime())
+    , stats(3)
 {
 }
 
@@ -68,7 +69,10 @@ QString CGameUserEntity::langID()
     return lookup ? lookup() : LANG::textLanguage();
 }
 
-QString CGameUserEntity::canonicalName() const { return canonicalName(langID()); }
+QString CGameUserEntity::canonicalName() const
+{
+    return canonicalName(langID());
+}
 
 QString CGameUserEntity::canonicalName(const QString &language) const
 {
@@ -76,7 +80,10 @@ QString CGameUserEntity::canonicalName(const QString &language) const
     return local.isEmpty() ? getString(QStringLiteral("L_ANONYMOUS")) : local;
 }
 
-int CGameUserEntity::scores() const { return static_cast<int>(std::ceil(rating * 5)); }
+int CGameUserEntity::scores() const
+{
+    return static_cast<int>(std::ceil(rating * 5));
+}
 
 int CGameUserEntity::started() const
 {
@@ -144,8 +151,7 @@ QString CGameUserEntity::serialize() const
 namespace {
 
 // The keys of a user text, from a QJsonObject or from the parser-free flat read.
-template <typename Object>
-void readKeys(CGameUserEntity &user, const Object &o)
+template <typename Object> void readKeys(CGameUserEntity &user, const Object &o)
 {
     user.id = o.value(QLatin1String("id")).toInt();
     user.name = o.value(QLatin1String("name")).toString();
@@ -157,7 +163,7 @@ void readKeys(CGameUserEntity &user, const Object &o)
     user.rating = o.value(QLatin1String("rating")).toDouble();
     user.stats.clear();
     for (const QString &part :
-         CGameTools::splitList(o.value(QLatin1String("stats")).toString(), CGameTools::SEPARATOR_ITEMS)) {
+        CGameTools::splitList(o.value(QLatin1String("stats")).toString(), CGameTools::SEPARATOR_ITEMS)) {
         CGameUserStatisticEntity entry;
         entry.restore(part);
         user.stats.append(entry);
@@ -189,4 +195,7 @@ void CGameUserEntity::writeUserKeys(CJsonWriter &writer) const
         .add("stats", CGameTools::serializeAoISO(stats, CGameTools::SEPARATOR_ITEMS));
 }
 
-void CGameUserEntity::readUserKeys(const QJsonObject &o) { readKeys(*this, o); }
+void CGameUserEntity::readUserKeys(const QJsonObject &o)
+{
+    readKeys(*this, o);
+}

@@ -26,9 +26,9 @@ bool readInt(QStringView text, qsizetype &pos, int &value)
 // read without a JSON parser. Any other text goes to the parser and reads as before.
 bool readOwnText(QStringView text, int (&values)[5])
 {
-    static const QLatin1String keys[5] = {QLatin1String("{\"gamesStarted\":"), QLatin1String(",\"gamesFinished\":"),
-                                          QLatin1String(",\"gamesWins\":"), QLatin1String(",\"gamesLoses\":"),
-                                          QLatin1String(",\"gamesScores\":")};
+    static const QLatin1String keys[5] = { QLatin1String("{\"gamesStarted\":"),
+        QLatin1String(",\"gamesFinished\":"), QLatin1String(",\"gamesWins\":"),
+        QLatin1String(",\"gamesLoses\":"), QLatin1String(",\"gamesScores\":") };
     qsizetype pos = 0;
     for (int k = 0; k < 5; ++k)
         if (!CGameTools::takeLiteral(text, pos, keys[k]) || !readInt(text, pos, values[k]))

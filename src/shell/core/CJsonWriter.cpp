@@ -9,7 +9,10 @@
 
 namespace {
 
-bool needsEscape(char16_t c) { return c < 0x20 || c == '"' || c == '\\' || c == '|'; }
+bool needsEscape(char16_t c)
+{
+    return c < 0x20 || c == '"' || c == '\\' || c == '|';
+}
 
 // The length of the escape that stands for c: \" \\ \b \f \n \r \t, else \u00xx.
 qsizetype escapedLength(char16_t c)
@@ -21,8 +24,10 @@ qsizetype escapedLength(char16_t c)
     case '\f':
     case '\n':
     case '\r':
-    case '\t': return 2;
-    default: return 6;
+    case '\t':
+        return 2;
+    default:
+        return 6;
     }
 }
 
@@ -51,11 +56,20 @@ CJsonWriter &CJsonWriter::add(const QString &key, const QString &value)
     return *this;
 }
 
-CJsonWriter &CJsonWriter::add(const QString &key, int value) { return addRaw(key, QString::number(value)); }
+CJsonWriter &CJsonWriter::add(const QString &key, int value)
+{
+    return addRaw(key, QString::number(value));
+}
 
-CJsonWriter &CJsonWriter::add(const QString &key, qint64 value) { return addRaw(key, QString::number(value)); }
+CJsonWriter &CJsonWriter::add(const QString &key, qint64 value)
+{
+    return addRaw(key, QString::number(value));
+}
 
-CJsonWriter &CJsonWriter::add(const QString &key, double value) { return addRaw(key, CJsonWriter::value(value)); }
+CJsonWriter &CJsonWriter::add(const QString &key, double value)
+{
+    return addRaw(key, CJsonWriter::value(value));
+}
 
 CJsonWriter &CJsonWriter::add(const QString &key, bool value)
 {
@@ -67,9 +81,15 @@ CJsonWriter &CJsonWriter::add(const QString &key, const QJsonValue &value)
     return addRaw(key, CJsonWriter::value(value));
 }
 
-CJsonWriter &CJsonWriter::addNull(const QString &key) { return addRaw(key, QStringLiteral("null")); }
+CJsonWriter &CJsonWriter::addNull(const QString &key)
+{
+    return addRaw(key, QStringLiteral("null"));
+}
 
-QString CJsonWriter::text() const { return QLatin1Char('{') + _body + QLatin1Char('}'); }
+QString CJsonWriter::text() const
+{
+    return QLatin1Char('{') + _body + QLatin1Char('}');
+}
 
 QString CJsonWriter::quote(const QString &value)
 {
@@ -107,13 +127,27 @@ void CJsonWriter::appendQuoted(QString &out, const QString &value)
             }
             *o++ = QLatin1Char('\\');
             switch (c) {
-            case '"': *o++ = QLatin1Char('"'); break;
-            case '\\': *o++ = QLatin1Char('\\'); break;
-            case '\b': *o++ = QLatin1Char('b'); break;
-            case '\f': *o++ = QLatin1Char('f'); break;
-            case '\n': *o++ = QLatin1Char('n'); break;
-            case '\r': *o++ = QLatin1Char('r'); break;
-            case '\t': *o++ = QLatin1Char('t'); break;
+            case '"':
+                *o++ = QLatin1Char('"');
+                break;
+            case '\\':
+                *o++ = QLatin1Char('\\');
+                break;
+            case '\b':
+                *o++ = QLatin1Char('b');
+                break;
+            case '\f':
+                *o++ = QLatin1Char('f');
+                break;
+            case '\n':
+                *o++ = QLatin1Char('n');
+                break;
+            case '\r':
+                *o++ = QLatin1Char('r');
+                break;
+            case '\t':
+                *o++ = QLatin1Char('t');
+                break;
             default: // '|' and the other control characters: \u00xx
                 *o++ = QLatin1Char('u');
                 *o++ = QLatin1Char('0');
@@ -130,8 +164,10 @@ QString CJsonWriter::value(const QJsonValue &value)
 {
     switch (value.type()) {
     case QJsonValue::Null:
-    case QJsonValue::Undefined: return QStringLiteral("null");
-    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Undefined:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Double: {
         const double d = value.toDouble();
         if (!std::isfinite(d))
@@ -141,7 +177,8 @@ QString CJsonWriter::value(const QJsonValue &value)
         // Shortest text that reads back to the same double: 3.3 stays "3.3".
         return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }
-    case QJsonValue::String: return quote(value.toString());
+    case QJsonValue::String:
+        return quote(value.toString());
     case QJsonValue::Array: {
         QString out = QStringLiteral("[");
         const QJsonArray array = value.toArray();

@@ -112,7 +112,8 @@ class CMessageHub::Worker : public QThread
 {
 public:
     Worker(EngineFactory factory, QHash<QString, std::shared_ptr<Channel>> sharedProperties)
-        : _factory(std::move(factory)), _shared(std::move(sharedProperties))
+        : _factory(std::move(factory))
+        , _shared(std::move(sharedProperties))
     {
     }
 
@@ -144,7 +145,8 @@ private:
     QHash<QString, std::shared_ptr<Channel>> _shared;
 };
 
-CMessageHub::CMessageHub(QObject *parent) : QObject(parent)
+CMessageHub::CMessageHub(QObject *parent)
+    : QObject(parent)
 {
     if (!g_current)
         g_current = this;
@@ -172,7 +174,10 @@ CMessageHub::~CMessageHub()
         g_current = nullptr;
 }
 
-CMessageHub *CMessageHub::current() { return g_current; }
+CMessageHub *CMessageHub::current()
+{
+    return g_current;
+}
 
 void CMessageHub::setEngines(CEngine *frontage, CEngine *backside)
 {
@@ -185,7 +190,7 @@ void CMessageHub::setEngines(CEngine *frontage, CEngine *backside)
 void CMessageHub::post(const CMessage &message)
 {
     // The frame identifier belongs to an endpoint and the model behind it only.
-    const CMessage m{message.msgID, message.msgType, message.msg, 0};
+    const CMessage m{ message.msgID, message.msgType, message.msg, 0 };
     const Target target = m.msgID < CServerMessage::MSG_ENGINE_INIT ? Target::Frontage : Target::Backside;
     if (_tap)
         _tap(m);
@@ -193,7 +198,7 @@ void CMessageHub::post(const CMessage &message)
     if (!_standalone) {
         const std::shared_ptr<Channel> &channel = target == Target::Frontage ? _back2front : _front2back;
         if (channel)
-            channel->send(QVariantList{m.msgID, m.msgType, m.msg});
+            channel->send(QVariantList{ m.msgID, m.msgType, m.msg });
         return;
     }
 
@@ -204,7 +209,8 @@ void CMessageHub::post(const CMessage &message)
     QPointer<CMessageHub> self(this);
     while (self && !_queue.isEmpty()) {
         const CMessage next = _queue.dequeue();
-        deliverSafely(next.msgID < CServerMessage::MSG_ENGINE_INIT ? Target::Frontage : Target::Backside, next);
+        deliverSafely(
+            next.msgID < CServerMessage::MSG_ENGINE_INIT ? Target::Frontage : Target::Backside, next);
     }
     if (self)
         _delivering = false;
@@ -244,7 +250,7 @@ void CMessageHub::deliverSafely(Target target, const CMessage &message)
     // failed reply or notice is dropped (answering it could only fail again).
     if (failed && message.msgID >= CServerMessage::MSG_ENGINE_INIT)
         post(CClientMessage::MSG_SERVER_ERROR, CTypeMessage::MSG_TYPE_JSON,
-             CReplyText::make(QJsonValue::Null, QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER));
+            CReplyText::make(QJsonValue::Null, QStringLiteral("L_SERVER_ERROR"), CEngineError::ERROR_SERVER));
 }
 
 void CMessageHub::sendOnChannel(const QVariant &message)
@@ -278,11 +284,11 @@ void CMessageHub::onChannelMessageEvent(const QVariant &message)
             }
             markBacksideReady();
         } else {
-            sendOnChannel(QVariantList{0, CTypeMessage::MSG_TYPE_INTEGER, 1});
+            sendOnChannel(QVariantList{ 0, CTypeMessage::MSG_TYPE_INTEGER, 1 });
         }
         return;
     }
-    const CMessage arrived{msgID, msgType, list.at(2), 0};
+    const CMessage arrived{ msgID, msgType, list.at(2), 0 };
     if (_tap)
         _tap(arrived);
     deliverSafely(_mainSide ? Target::Frontage : Target::Backside, arrived);
@@ -298,7 +304,7 @@ void CMessageHub::startWorker(EngineFactory backsideFactory)
     _back2front = std::make_shared<Channel>();
     _front2back = std::make_shared<Channel>();
     _worker = new Worker(std::move(backsideFactory),
-                         {{BACK_TO_FRONT_CHANNEL, _back2front}, {FRONT_TO_BACK_CHANNEL, _front2back}});
+        { { BACK_TO_FRONT_CHANNEL, _back2front }, { FRONT_TO_BACK_CHANNEL, _front2back } });
     _back2front->listen(this);
     // The greeting waits in the channel until the worker listens.
     sendHandshake();
@@ -311,7 +317,8 @@ void CMessageHub::startWorker(EngineFactory backsideFactory)
     _watchdogTimer->start();
 }
 
-void CMessageHub::attachWorkerSide(const std::shared_ptr<Channel> &front2back, const std::shared_ptr<Channel> &back2front)
+void CMessageHub::attachWorkerSide(
+    const std::shared_ptr<Channel> &front2back, const std::shared_ptr<Channel> &back2front)
 {
     _front2back = front2back;
     _back2front = back2front;
@@ -353,7 +360,7 @@ void CMessageHub::sendHandshake()
     if (_handshakeSent || _standalone)
         return;
     _handshakeSent = true;
-    sendOnChannel(QVariantList{0, CTypeMessage::MSG_TYPE_INTEGER, 0});
+    sendOnChannel(QVariantList{ 0, CTypeMessage::MSG_TYPE_INTEGER, 0 });
 }
 
 void CMessageHub::onWatchdog()

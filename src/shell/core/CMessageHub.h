@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CoreTimings.h"
 #include "CMessage.h"
+#include "CoreTimings.h"
 
 #include <QObject>
 #include <QQueue>
@@ -45,7 +45,11 @@ public:
     static constexpr int WATCHDOG_INTERVAL = CoreTimings::HUB_WATCHDOG_INTERVAL_MS;
     static constexpr int WATCHDOG_TICKS = 10;
 
-    enum class Target { Frontage, Backside };
+    enum class Target
+    {
+        Frontage,
+        Backside
+    };
     // Where delivered messages go. The default hands them to the engines: in one-thread
     // mode to the engine of the target, from a channel to CEngine::instance() of this thread.
     using Sink = std::function<void(Target target, const CMessage &message)>;
@@ -60,7 +64,7 @@ public:
 
     // Routes by id; the frame identifier is dropped.
     void post(const CMessage &message);
-    void post(int msgID, int msgType, const QVariant &msg) { post(CMessage{msgID, msgType, msg, 0}); }
+    void post(int msgID, int msgType, const QVariant &msg) { post(CMessage{ msgID, msgType, msg, 0 }); }
 
     // One-thread mode: the engines the hub calls (not owned).
     void setEngines(CEngine *frontage, CEngine *backside);
@@ -102,7 +106,8 @@ private:
     void onWatchdog();
     void fallBack();
     void markBacksideReady();
-    void attachWorkerSide(const std::shared_ptr<Channel> &front2back, const std::shared_ptr<Channel> &back2front);
+    void attachWorkerSide(
+        const std::shared_ptr<Channel> &front2back, const std::shared_ptr<Channel> &back2front);
     bool settleMainSide();
     bool settleSide();
 

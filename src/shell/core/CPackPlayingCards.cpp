@@ -4,10 +4,16 @@
 
 namespace {
 
-bool supportedSize(int n) { return n == 36 || n == 52 || n == 54; }
+bool supportedSize(int n)
+{
+    return n == 36 || n == 52 || n == 54;
+}
 
 // A flag or trump character read as an integer; -1 for a non-digit.
-int digitValue(QChar c) { return c.isDigit() && c.unicode() < 128 ? c.unicode() - '0' : -1; }
+int digitValue(QChar c)
+{
+    return c.isDigit() && c.unicode() < 128 ? c.unicode() - '0' : -1;
+}
 
 } // namespace
 
@@ -20,10 +26,10 @@ CPackPlayingCards::CPackPlayingCards(int size)
     const int lowest = size == 36 ? CPlayingCard::RANK_6 : CPlayingCard::RANK_2;
     for (int suit = CPlayingCard::SUIT_SPADE; suit <= CPlayingCard::SUIT_HEART; ++suit)
         for (int rank = lowest; rank <= CPlayingCard::RANK_A; ++rank)
-            _entries.append({CPlayingCard(rank, suit)});
+            _entries.append({ CPlayingCard(rank, suit) });
     if (size == 54) {
-        _entries.append({CPlayingCard(CPlayingCard::RANK_JOKER, CPlayingCard::SUIT_SPADE)});
-        _entries.append({CPlayingCard(CPlayingCard::RANK_JOKER, CPlayingCard::SUIT_HEART)});
+        _entries.append({ CPlayingCard(CPlayingCard::RANK_JOKER, CPlayingCard::SUIT_SPADE) });
+        _entries.append({ CPlayingCard(CPlayingCard::RANK_JOKER, CPlayingCard::SUIT_HEART) });
     }
 }
 

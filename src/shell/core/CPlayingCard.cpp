@@ -4,8 +4,14 @@ namespace {
 
 const QString kDigits = QStringLiteral("0123456789ABCDEF");
 
-bool validRank(int rank) { return rank >= CPlayingCard::RANK_NONE && rank <= CPlayingCard::RANK_A; }
-bool validSuit(int suit) { return suit >= CPlayingCard::SUIT_UNKNOWN && suit <= CPlayingCard::SUIT_HEART; }
+bool validRank(int rank)
+{
+    return rank >= CPlayingCard::RANK_NONE && rank <= CPlayingCard::RANK_A;
+}
+bool validSuit(int suit)
+{
+    return suit >= CPlayingCard::SUIT_UNKNOWN && suit <= CPlayingCard::SUIT_HEART;
+}
 
 } // namespace
 
@@ -64,9 +70,15 @@ CPlayingCardPtr CPlayingCard::makeInstanceFromHash(int hash)
     return made;
 }
 
-QString CPlayingCard::serialize() const { return cardText(); }
+QString CPlayingCard::serialize() const
+{
+    return cardText();
+}
 
-void CPlayingCard::restore(const QString &text) { restoreCardText(text); }
+void CPlayingCard::restore(const QString &text)
+{
+    restoreCardText(text);
+}
 
 QString CPlayingCard::cardText() const
 {

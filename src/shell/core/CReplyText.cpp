@@ -7,13 +7,19 @@
 #include <QJsonObject>
 
 CReplyText::CReplyText(const QJsonValue &result, const QString &errorMessage, int errorID)
-    : _result(result), _errorMessage(errorMessage), _errorID(errorID)
+    : _result(result)
+    , _errorMessage(errorMessage)
+    , _errorID(errorID)
 {
 }
 
 QString CReplyText::text() const
 {
-    return CJsonWriter().add("result", _result).add("errorMessage", _errorMessage).add("errorID", _errorID).text();
+    return CJsonWriter()
+        .add("result", _result)
+        .add("errorMessage", _errorMessage)
+        .add("errorID", _errorID)
+        .text();
 }
 
 QString CReplyText::make(const QJsonValue &result, const QString &errorMessage, int errorID)

@@ -12,7 +12,7 @@ class CReplyText
 public:
     CReplyText() = default;
     CReplyText(const QJsonValue &result, const QString &errorMessage = QString(),
-               int errorID = CEngineError::ERROR_NONE);
+        int errorID = CEngineError::ERROR_NONE);
 
     const QJsonValue &result() const { return _result; }
     const QString &errorMessage() const { return _errorMessage; }
@@ -24,7 +24,7 @@ public:
     // The compact text, keys in the order result, errorMessage, errorID.
     QString text() const;
     static QString make(const QJsonValue &result, const QString &errorMessage = QString(),
-                        int errorID = CEngineError::ERROR_NONE);
+        int errorID = CEngineError::ERROR_NONE);
 
     // Reads a reply text; missing fields keep their defaults ("" and 400).
     static CReplyText read(const QString &text);

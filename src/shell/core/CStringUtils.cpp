@@ -11,8 +11,10 @@ bool CStringUtils::isBlank(QChar c)
     case '\n':
     case '\r':
     case '\v':
-    case '\f': return true;
-    default: return false;
+    case '\f':
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -72,7 +74,7 @@ QString CStringUtils::base64_decode(const QString &text)
 }
 
 QString CStringUtils::toLocalText(const QString &text, const QString &language, const QString &partSeparator,
-                                  const QString &languageSeparator)
+    const QString &languageSeparator)
 {
     const QString partSep = partSeparator.isEmpty() ? QStringLiteral("||") : partSeparator;
     const QString langSep = languageSeparator.isEmpty() ? QStringLiteral("|") : languageSeparator;

@@ -29,6 +29,6 @@ public:
     // The part of a localised text for the language (exact, case-sensitive match); the
     // first part when none matches. An empty separator means the default.
     static QString toLocalText(const QString &text, const QString &language,
-                               const QString &partSeparator = QStringLiteral("||"),
-                               const QString &languageSeparator = QStringLiteral("|"));
+        const QString &partSeparator = QStringLiteral("||"),
+        const QString &languageSeparator = QStringLiteral("|"));
 };

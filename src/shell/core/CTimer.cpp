@@ -7,15 +7,22 @@
 #include <algorithm>
 #include <vector>
 
-CTimer::CTimer(int delay, int repeatCount, QObject *parent) : QObject(parent)
+CTimer::CTimer(int delay, int repeatCount, QObject *parent)
+    : QObject(parent)
 {
     setDelay(delay);
     setRepeatCount(repeatCount);
 }
 
-CTimer::~CTimer() { CClock::cancel(_item); }
+CTimer::~CTimer()
+{
+    CClock::cancel(_item);
+}
 
-void CTimer::setDelay(int delay) { _delay = delay < 0 ? 0 : delay; }
+void CTimer::setDelay(int delay)
+{
+    _delay = delay < 0 ? 0 : delay;
+}
 
 void CTimer::start()
 {
@@ -107,10 +114,22 @@ void CTimer::singleShot(int ms, QObject *context, std::function<void()> fn)
     t->start();
 }
 
-void CTimer::useVirtualTime(bool on) { CClock::setVirtual(on); }
+void CTimer::useVirtualTime(bool on)
+{
+    CClock::setVirtual(on);
+}
 
-bool CTimer::virtualTime() { return CClock::isVirtual(); }
+bool CTimer::virtualTime()
+{
+    return CClock::isVirtual();
+}
 
-qint64 CTimer::virtualNow() { return CClock::elapsed(); }
+qint64 CTimer::virtualNow()
+{
+    return CClock::elapsed();
+}
 
-void CTimer::advanceVirtualTime(qint64 ms) { CClock::advance(ms); }
+void CTimer::advanceVirtualTime(qint64 ms)
+{
+    CClock::advance(ms);
+}

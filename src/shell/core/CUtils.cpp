@@ -11,7 +11,7 @@ namespace {
 struct RandomSource
 {
     std::mutex lock;
-    std::mt19937_64 engine{std::random_device{}()};
+    std::mt19937_64 engine{ std::random_device{}() };
 };
 
 RandomSource &source()
@@ -61,10 +61,13 @@ QString CUtils::nstr(int n, const QString &one, const QString &few, const QStrin
     if (a >= 11 && a <= 19)
         return many;
     switch (a % 10) {
-    case 1: return one;
+    case 1:
+        return one;
     case 2:
     case 3:
-    case 4: return few;
-    default: return many;
+    case 4:
+        return few;
+    default:
+        return many;
     }
 }

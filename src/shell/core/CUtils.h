@@ -37,8 +37,7 @@ public:
 
     // Fisher-Yates over irandom: the same seed gives the same order on every platform,
     // which std::shuffle does not promise (its distribution is the library's own).
-    template <typename List>
-    static void shuffle(List &list)
+    template <typename List> static void shuffle(List &list)
     {
         for (qsizetype i = list.size() - 1; i > 0; --i) {
             const qsizetype j = irandom(static_cast<int>(i + 1));
@@ -62,7 +61,8 @@ public:
     // The next raw 64 random bits of the source.
     static std::uint64_t next();
 
-    // Picture conversions, built with the shell (they need Qt's GUI module). A PNG picture from a Base64 data address
+    // Picture conversions, built with the shell (they need Qt's GUI module). A PNG picture from a Base64 data
+    // address
     // ("data:image/png;base64,..."); a null picture for anything else or a picture
     // beyond CImage's size bounds.
     static QImage bitmapFromDataURL(const QString &url);

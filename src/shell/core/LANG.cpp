@@ -151,7 +151,7 @@ const Text kBuiltInTexts[] = {
 struct Table
 {
     QList<QPair<QString, QString>> pairs; // in insertion order
-    QHash<QString, qsizetype> index;      // key -> position in pairs
+    QHash<QString, qsizetype> index; // key -> position in pairs
     QString langID;
     bool langKnown = false;
 };
@@ -164,8 +164,7 @@ QString systemLangID()
     return QLocale::system().name().section(QLatin1Char('_'), 0, 0).toLower();
 }
 
-template<size_t N>
-void store(const Text (&texts)[N])
+template <size_t N> void store(const Text (&texts)[N])
 {
     const bool ru = LANG::isRussian();
     for (const Text &t : texts) {
@@ -191,12 +190,18 @@ void LANG::setString(const QString &key, const QString &text)
         return;
     }
     g_table.index.insert(key, g_table.pairs.size());
-    g_table.pairs.append({key, text});
+    g_table.pairs.append({ key, text });
 }
 
-bool LANG::contains(const QString &key) { return g_table.index.contains(key); }
+bool LANG::contains(const QString &key)
+{
+    return g_table.index.contains(key);
+}
 
-int LANG::count() { return static_cast<int>(g_table.pairs.size()); }
+int LANG::count()
+{
+    return static_cast<int>(g_table.pairs.size());
+}
 
 void LANG::clear()
 {
@@ -219,6 +224,12 @@ void LANG::setLangID(const QString &langID)
     g_table.langKnown = true;
 }
 
-void LANG::storeSplashTexts() { store(kSplashTexts); }
+void LANG::storeSplashTexts()
+{
+    store(kSplashTexts);
+}
 
-void LANG::storeBuiltInTexts() { store(kBuiltInTexts); }
+void LANG::storeBuiltInTexts()
+{
+    store(kBuiltInTexts);
+}

@@ -61,7 +61,7 @@ CReplyText CServerFixture::start(const QString &npcXml)
     if (!npcXml.isEmpty())
         writeRoster(npcXml);
     _engine.clear();
-    _model->init({{"pathLocalStorage", _storage.path()}, {"frameID", 7}});
+    _model->init({ { "pathLocalStorage", _storage.path() }, { "frameID", 7 } });
     EXPECT_TRUE(waitForMessage(_engine));
     if (_engine.isEmpty())
         return CReplyText();
@@ -72,7 +72,7 @@ CReplyText CServerFixture::start(const QString &npcXml)
 }
 
 CMessage CServerFixture::call(CEngineServerModelLocal &model, CCapturingEngine &engine,
-                              void (CEngineServerModelLocal::*op)(const QVariantMap &), const QVariantMap &data)
+    void (CEngineServerModelLocal::*op)(const QVariantMap &), const QVariantMap &data)
 {
     engine.clear();
     (model.*op)(data);
@@ -80,21 +80,22 @@ CMessage CServerFixture::call(CEngineServerModelLocal &model, CCapturingEngine &
     return engine.isEmpty() ? CMessage{} : engine.last();
 }
 
-CMessage CServerFixture::call(void (CEngineServerModelLocal::*op)(const QVariantMap &), const QVariantMap &data)
+CMessage CServerFixture::call(
+    void (CEngineServerModelLocal::*op)(const QVariantMap &), const QVariantMap &data)
 {
     return call(*_model, _engine, op, data);
 }
 
-CServerFixture::Account CServerFixture::registerUser(const QString &login, const QString &password,
-                                                     const QString &fullName)
+CServerFixture::Account CServerFixture::registerUser(
+    const QString &login, const QString &password, const QString &fullName)
 {
     const CMessage m = call(&CEngineServerModelLocal::doRegistry,
-                            {{"login", login}, {"password", password},
-                             {"fullName", fullName.isEmpty() ? login : fullName}, {"frameID", 0}});
+        { { "login", login }, { "password", password }, { "fullName", fullName.isEmpty() ? login : fullName },
+            { "frameID", 0 } });
     const CReplyText reply = CReplyText::read(m.msg);
     EXPECT_EQ(reply.errorID(), 400) << reply.errorMessage().toStdString();
     const CAuthModel auth = CAuthModel::createFromString(loginOf(reply).value("auth").toString());
-    return {auth.id, auth.hid};
+    return { auth.id, auth.hid };
 }
 
 QVariant CServerFixture::scalar(const QString &sql, const QVariantMap &binds)

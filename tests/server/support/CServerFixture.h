@@ -38,11 +38,11 @@ protected:
 
     // Registers an account through doRegistry and returns its id and token.
     Account registerUser(const QString &login, const QString &password = QStringLiteral("secret"),
-                         const QString &fullName = QString());
+        const QString &fullName = QString());
     // Runs an operation and returns its one reply (fails the test when not exactly one).
     CMessage call(void (CEngineServerModelLocal::*op)(const QVariantMap &), const QVariantMap &data);
     CMessage call(CEngineServerModelLocal &model, CCapturingEngine &engine,
-                  void (CEngineServerModelLocal::*op)(const QVariantMap &), const QVariantMap &data);
+        void (CEngineServerModelLocal::*op)(const QVariantMap &), const QVariantMap &data);
 
     // A direct statement on the shared connection (setup and checks only).
     QVariant scalar(const QString &sql, const QVariantMap &binds = {});

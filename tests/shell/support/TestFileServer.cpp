@@ -3,21 +3,26 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
-TestFileServer::TestFileServer(QObject *parent) : QObject(parent)
+TestFileServer::TestFileServer(QObject *parent)
+    : QObject(parent)
 {
     connect(&_server, &QTcpServer::newConnection, this, &TestFileServer::onConnection);
 }
 
-bool TestFileServer::listen() { return _server.listen(QHostAddress::LocalHost, 0); }
+bool TestFileServer::listen()
+{
+    return _server.listen(QHostAddress::LocalHost, 0);
+}
 
 QUrl TestFileServer::url(const QString &path) const
 {
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
 }
 
-void TestFileServer::setResponse(const QString &path, const QByteArray &body, const QByteArray &contentType, int status)
+void TestFileServer::setResponse(
+    const QString &path, const QByteArray &body, const QByteArray &contentType, int status)
 {
-    _responses.insert(path, Response{status, contentType, body});
+    _responses.insert(path, Response{ status, contentType, body });
 }
 
 void TestFileServer::onConnection()
@@ -37,10 +42,10 @@ void TestFileServer::onConnection()
             buffer->clear();
             ++_hits[path];
             const Response r = _responses.value(path);
-            QByteArray answer = "HTTP/1.1 " + QByteArray::number(r.status) + (r.status == 200 ? " OK" : " Not Found") +
-                                "\r\nContent-Type: " + (r.contentType.isEmpty() ? "text/plain" : r.contentType) +
-                                "\r\nContent-Length: " + QByteArray::number(r.body.size()) +
-                                "\r\nConnection: close\r\n\r\n" + r.body;
+            QByteArray answer = "HTTP/1.1 " + QByteArray::number(r.status)
+                + (r.status == 200 ? " OK" : " Not Found") + "\r\nContent-Type: "
+                + (r.contentType.isEmpty() ? "text/plain" : r.contentType) + "\r\nContent-Length: "
+                + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n" + r.body;
             socket->write(answer);
             socket->disconnectFromHost();
         });

@@ -18,7 +18,7 @@ public:
     QUrl url(const QString &path) const;
 
     void setResponse(const QString &path, const QByteArray &body, const QByteArray &contentType = "image/png",
-                     int status = 200);
+        int status = 200);
     int hits(const QString &path) const { return _hits.value(path); }
 
 private:

@@ -20,7 +20,10 @@ public:
         QVariantMap args;
     };
 
-    explicit FakeServerModel(IEngine *engine) : CEngineServerModel(engine) {}
+    explicit FakeServerModel(IEngine *engine)
+        : CEngineServerModel(engine)
+    {
+    }
 
     static int replyIdOf(const QString &op);
 
@@ -33,8 +36,11 @@ public:
     void answer(const Call &call, const QString &result = QString());
     void reply(int msgID, const QString &text, int frameID) { postReply(msgID, text, frameID); }
 
-#define FAKE_OP(name) \
-    void name(const QVariantMap &data) override { record(QStringLiteral(#name), data); }
+#define FAKE_OP(name)                                                                                        \
+    void name(const QVariantMap &data) override                                                              \
+    {                                                                                                        \
+        record(QStringLiteral(#name), data);                                                                 \
+    }
     FAKE_OP(init)
     FAKE_OP(doCheckAuth)
     FAKE_OP(doRegistry)

@@ -8,7 +8,10 @@ LanPeer::LanPeer(quint16 port)
     _socket.waitForConnected(5000);
 }
 
-LanPeer::~LanPeer() { _socket.abort(); }
+LanPeer::~LanPeer()
+{
+    _socket.abort();
+}
 
 bool LanPeer::waitClosed(int ms)
 {

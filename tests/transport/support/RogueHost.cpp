@@ -55,7 +55,7 @@ void RogueHost::write(const QByteArray &bytes)
 
 void RogueHost::reply(int frameID, int msgID, const QString &text)
 {
-    write(CLanObjectCodec::encode(CMessage{msgID, 2, text, frameID}));
+    write(CLanObjectCodec::encode(CMessage{ msgID, 2, text, frameID }));
 }
 
 void RogueHost::closePeer()

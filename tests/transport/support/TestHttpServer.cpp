@@ -22,39 +22,39 @@ const QList<WebOp> &webOps()
 {
     using M = IEngineServerModel;
     static const QList<WebOp> ops{
-        {"checkAuth", &M::doCheckAuth, "doCheckAuth", {}, {}},
-        {"register", &M::doRegistry, "doRegistry", {{"name", "fullName"}}, {}},
-        {"signUp", &M::doSignUp, "doSignUp", {}, {}},
-        {"logout", &M::doLogout, "doLogout", {}, {}},
-        {"saveProfile", &M::doSaveProfile, "doSaveProfile", {{"name", "userName"}}, {}},
-        {"deleteProfile", &M::doDeleteProfile, "doDeleteProfile", {}, {}},
-        {"remunerate", &M::doRemunerate, "doRemunerate", {}, {}},
-        {"gameSnapshot", &M::doGetGameSnapshot, "doGetGameSnapshot", {}, {}},
-        {"listInvitingGames", &M::doGetListInvitingGames, "doGetListInvitingGames", {},
-         {{"excludeOwner", false}, {"gameID", 0}, {"msgID", 10008}}},
-        {"listAvailableGames", &M::doGetListAvailableGames, "doGetListAvailableGames", {{"userID", "ownerID"}},
-         {{"msgID", 10009}}},
-        {"createGame", &M::doCreateGame, "doCreateGame", {}, {}},
-        {"removeGame", &M::doRemoveGame, "doRemoveGame", {}, {}},
-        {"invitePlayer", &M::doInvitePlayer, "doInvitePlayer", {}, {}},
-        {"removePlayer", &M::doRemovePlayer, "doRemovePlayer", {}, {}},
-        {"leftGame", &M::doLeftGame, "doLeftGame", {}, {}},
-        {"listMyPlayingGames", &M::doGetListMyPlayingGames, "doGetListMyPlayingGames", {}, {}},
-        {"joinGame", &M::doJoinGame, "doJoinGame", {}, {}},
-        {"startGame", &M::doStartGame, "doStartGame", {}, {}},
-        {"distributionCards", &M::doRequestCardsDistribution, "doRequestCardsDistribution", {}, {}},
-        {"requestCard", &M::doRequestCard, "doRequestCard", {}, {}},
-        {"gameCall", &M::doCall, "doCall", {}, {}},
-        {"gameSetSuit", &M::doSetSuit, "doSetSuit", {}, {}},
-        {"callNPC", &M::doRequestCallNPC, "doRequestCallNPC", {}, {}},
-        {"suitNPC", &M::doRequestSuitNPC, "doRequestSuitNPC", {}, {}},
-        {"ratingList", &M::doGetRatingList, "doGetRatingList", {}, {}},
-        {"resetTrigger", &M::doResetTrigger, "doResetTrigger", {}, {}},
-        {"costGames", &M::getCostGames, "getCostGames", {}, {}},
-        {"listSavedGames", &M::doGetListSavedGames, "doGetListSavedGames", {{"userID", "ownerID"}}, {}},
-        {"restoreGame", &M::doRestoreGame, "doRestoreGame", {}, {}},
-        {"sendMessage", &M::doAddMessage, "doAddMessage", {}, {}},
-        {"chatMessages", &M::doGetMessages, "doGetMessages", {}, {}},
+        { "checkAuth", &M::doCheckAuth, "doCheckAuth", {}, {} },
+        { "register", &M::doRegistry, "doRegistry", { { "name", "fullName" } }, {} },
+        { "signUp", &M::doSignUp, "doSignUp", {}, {} },
+        { "logout", &M::doLogout, "doLogout", {}, {} },
+        { "saveProfile", &M::doSaveProfile, "doSaveProfile", { { "name", "userName" } }, {} },
+        { "deleteProfile", &M::doDeleteProfile, "doDeleteProfile", {}, {} },
+        { "remunerate", &M::doRemunerate, "doRemunerate", {}, {} },
+        { "gameSnapshot", &M::doGetGameSnapshot, "doGetGameSnapshot", {}, {} },
+        { "listInvitingGames", &M::doGetListInvitingGames, "doGetListInvitingGames", {},
+            { { "excludeOwner", false }, { "gameID", 0 }, { "msgID", 10008 } } },
+        { "listAvailableGames", &M::doGetListAvailableGames, "doGetListAvailableGames",
+            { { "userID", "ownerID" } }, { { "msgID", 10009 } } },
+        { "createGame", &M::doCreateGame, "doCreateGame", {}, {} },
+        { "removeGame", &M::doRemoveGame, "doRemoveGame", {}, {} },
+        { "invitePlayer", &M::doInvitePlayer, "doInvitePlayer", {}, {} },
+        { "removePlayer", &M::doRemovePlayer, "doRemovePlayer", {}, {} },
+        { "leftGame", &M::doLeftGame, "doLeftGame", {}, {} },
+        { "listMyPlayingGames", &M::doGetListMyPlayingGames, "doGetListMyPlayingGames", {}, {} },
+        { "joinGame", &M::doJoinGame, "doJoinGame", {}, {} },
+        { "startGame", &M::doStartGame, "doStartGame", {}, {} },
+        { "distributionCards", &M::doRequestCardsDistribution, "doRequestCardsDistribution", {}, {} },
+        { "requestCard", &M::doRequestCard, "doRequestCard", {}, {} },
+        { "gameCall", &M::doCall, "doCall", {}, {} },
+        { "gameSetSuit", &M::doSetSuit, "doSetSuit", {}, {} },
+        { "callNPC", &M::doRequestCallNPC, "doRequestCallNPC", {}, {} },
+        { "suitNPC", &M::doRequestSuitNPC, "doRequestSuitNPC", {}, {} },
+        { "ratingList", &M::doGetRatingList, "doGetRatingList", {}, {} },
+        { "resetTrigger", &M::doResetTrigger, "doResetTrigger", {}, {} },
+        { "costGames", &M::getCostGames, "getCostGames", {}, {} },
+        { "listSavedGames", &M::doGetListSavedGames, "doGetListSavedGames", { { "userID", "ownerID" } }, {} },
+        { "restoreGame", &M::doRestoreGame, "doRestoreGame", {}, {} },
+        { "sendMessage", &M::doAddMessage, "doAddMessage", {}, {} },
+        { "chatMessages", &M::doGetMessages, "doGetMessages", {}, {} },
     };
     return ops;
 }
@@ -70,7 +70,7 @@ const WebOp *findOp(const QString &name)
 
 bool isIntField(const QString &name)
 {
-    static const QStringList ints{"userID", "ownerID", "gameID", "card", "suit", "limit", "remuneration"};
+    static const QStringList ints{ "userID", "ownerID", "gameID", "card", "suit", "limit", "remuneration" };
     return ints.contains(name);
 }
 
@@ -86,7 +86,7 @@ QMap<QString, QString> parseForm(const QByteArray &body)
         key.replace('+', ' ');
         value.replace('+', ' ');
         form.insert(QString::fromUtf8(QByteArray::fromPercentEncoding(key)),
-                    QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
+            QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
     }
     return form;
 }
@@ -183,7 +183,8 @@ void TestHttpServer::onData(QTcpSocket *socket)
         for (int i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
             if (colon > 0)
-                request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+                request.headers.insert(
+                    lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
         }
         const qsizetype length = request.headers.value("content-length").toLongLong();
         if (buffer.size() < end + 4 + length)
@@ -214,11 +215,12 @@ void TestHttpServer::onData(QTcpSocket *socket)
 }
 
 void TestHttpServer::writeResponse(QTcpSocket *socket, int status, const QByteArray &body,
-                                   const QByteArray &extraHeaders, qint64 declaredLength)
+    const QByteArray &extraHeaders, qint64 declaredLength)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Other") + "\r\n";
     head += "Content-Type: application/json\r\n";
-    head += "Content-Length: " + QByteArray::number(declaredLength >= 0 ? declaredLength : body.size()) + "\r\n";
+    head += "Content-Length: " + QByteArray::number(declaredLength >= 0 ? declaredLength : body.size())
+        + "\r\n";
     head += extraHeaders;
     head += "\r\n";
     socket->write(head + body);
@@ -229,7 +231,7 @@ void TestHttpServer::answer(QTcpSocket *socket, const Request &request, Fault fa
 {
     switch (fault) {
     case Fault::Delay:
-        _held.append({socket, request});
+        _held.append({ socket, request });
         return;
     case Fault::NoAnswer:
         return;

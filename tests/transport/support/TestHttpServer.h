@@ -25,20 +25,21 @@ class TestHttpServer : public QObject
 {
     Q_OBJECT
 public:
-    enum class Fault {
+    enum class Fault
+    {
         None,
-        Delay,          // answer only when release() is called
-        NoAnswer,       // keep the connection open and never answer
-        TwoAnswers,     // write the answer twice
-        NotJson,        // a body that is not JSON
+        Delay, // answer only when release() is called
+        NoAnswer, // keep the connection open and never answer
+        TwoAnswers, // write the answer twice
+        NotJson, // a body that is not JSON
         MissingErrorID, // a JSON object without errorID
-        NullErrorID,    // errorID null
-        Http500,        // status 500 with an otherwise good body
-        Reset,          // abort the connection
-        Truncated,      // promise more body than is sent, then close
-        Huge,           // a good answer padded past 16 MiB
-        BadReplyId,     // msgID outside the reply ids
-        Redirect        // 302 to another address, with a good body
+        NullErrorID, // errorID null
+        Http500, // status 500 with an otherwise good body
+        Reset, // abort the connection
+        Truncated, // promise more body than is sent, then close
+        Huge, // a good answer padded past 16 MiB
+        BadReplyId, // msgID outside the reply ids
+        Redirect // 302 to another address, with a good body
     };
 
     struct Request
@@ -61,7 +62,7 @@ public:
     ~TestHttpServer() override;
 
     quint16 port() const { return _server.serverPort(); }
-    QString baseUrl() const; // http://127.0.0.1:<port>/kestrum/ 
+    QString baseUrl() const; // http://127.0.0.1:<port>/kestrum/
 
     void queueFault(Fault fault) { _faults.append(fault); }
     void release(); // sends every held answer
@@ -83,7 +84,7 @@ private:
     void onData(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request, Fault fault);
     static void writeResponse(QTcpSocket *socket, int status, const QByteArray &body,
-                              const QByteArray &extraHeaders = QByteArray(), qint64 declaredLength = -1);
+        const QByteArray &extraHeaders = QByteArray(), qint64 declaredLength = -1);
     QByteArray modelAnswer(const Request &request);
 
     QTcpServer _server;
