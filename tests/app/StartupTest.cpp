@@ -24,6 +24,8 @@
 #include "CTypeMessage.h"
 #include "shell/support/TestWait.h"
 
+#include "common/WorkerGone.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -48,29 +50,7 @@ namespace {
 
 const QString kPackage = QStringLiteral(KESTRUM_OUTPUT_DIR "/resources.bin");
 
-// A worker thread's own variables go after its run has returned, and so after the hub has
-// joined it: among them the game server's statements on the shared database. The test
-// closes that database only once they are gone, which this variable of the worker tells.
-QSemaphore g_workerGone;
-std::atomic<int> g_workersArmed{ 0 };
-struct WorkerGone
-{
-    bool armed = false;
-    ~WorkerGone()
-    {
-        if (armed)
-            g_workerGone.release();
-    }
-};
-thread_local WorkerGone t_workerGone;
-
 // The worker's backside engine; called in the worker, before its game server runs.
-CEngine *workerBackside()
-{
-    t_workerGone.armed = true;
-    ++g_workersArmed;
-    return CEngineBackside::createInstance();
-}
 
 class StartupTest : public ::testing::Test
 {
@@ -94,9 +74,7 @@ protected:
     {
         delete _main; // ends the worker thread, if any
         _main = nullptr;
-        if (const int workers = g_workersArmed.exchange(0)) {
-            EXPECT_TRUE(g_workerGone.tryAcquire(workers, 5000));
-        }
+        EXPECT_TRUE(WorkerGone::awaitAll());
         // Each start-up opens the database afresh, in the thread of that start's backside.
         CServerShared::get().reset();
         CResourcePackage::unload();
@@ -107,7 +85,7 @@ protected:
     {
         CMain::Services s;
         s.createBackside = [] { return new CEngineBackside(); };
-        s.createBacksideInstance = workerBackside;
+        s.createBacksideInstance = WorkerGone::armedBackside;
         s.createFrontage = [](QGraphicsItem *c) { return new CEngineFrontage(c); };
         s.createFrontageInstance = [](QGraphicsItem *c) { return CEngineFrontage::createInstance(c); };
         s.resourcePath = package;
@@ -443,7 +421,7 @@ TEST_F(StartupTest, PackageLoadedBeforeTheWorkerAnswersWaitsForTheAnswer)
     CMain::Services s = services(kPackage);
     s.createBacksideInstance = [gate] {
         gate->acquire();
-        return workerBackside();
+        return WorkerGone::armedBackside();
     };
     CMain::setServices(s);
     start(false);

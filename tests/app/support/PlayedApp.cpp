@@ -20,6 +20,8 @@
 #include "CTimer.h"
 #include "CTypeMessage.h"
 
+#include "common/WorkerGone.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -37,21 +39,6 @@
 namespace {
 
 const QString kPackage = QStringLiteral(KESTRUM_OUTPUT_DIR "/resources.bin");
-
-// A worker's own variables go after its run has returned, among them the game server's
-// statements on the shared database; the database closes only once they are gone.
-QSemaphore g_workerGone;
-std::atomic<int> g_workersArmed{ 0 };
-struct WorkerGone
-{
-    bool armed = false;
-    ~WorkerGone()
-    {
-        if (armed)
-            g_workerGone.release();
-    }
-};
-thread_local WorkerGone t_workerGone;
 
 } // namespace
 
@@ -101,8 +88,7 @@ bool PlayedApp::start(bool oneThread)
     CMain::Services services = CApplicationServices::create();
     auto worker = services.createBacksideInstance;
     services.createBacksideInstance = [worker] {
-        t_workerGone.armed = true;
-        ++g_workersArmed;
+        WorkerGone::arm();
         return worker();
     };
     services.resourcePath = kPackage;
@@ -148,8 +134,7 @@ void PlayedApp::stop()
     delete _main; // ends the worker thread, if any
     _main = nullptr;
     _view.reset();
-    if (const int workers = g_workersArmed.exchange(0))
-        g_workerGone.tryAcquire(workers, 5000);
+    WorkerGone::awaitAll();
     CServerShared::get().reset();
     CResourcePackage::unload();
 }

@@ -24,6 +24,8 @@
 #include "CTimer.h"
 #include "CTypeMessage.h"
 
+#include "common/WorkerGone.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -41,28 +43,6 @@
 namespace {
 
 const QString kPackage = QStringLiteral(KESTRUM_OUTPUT_DIR "/resources.bin");
-
-// The worker's own variables go after its run has returned, among them the game server's
-// statements on the shared database; the database is closed only once they are gone.
-QSemaphore g_workerGone;
-std::atomic<int> g_workersArmed{ 0 };
-struct WorkerGone
-{
-    bool armed = false;
-    ~WorkerGone()
-    {
-        if (armed)
-            g_workerGone.release();
-    }
-};
-thread_local WorkerGone t_workerGone;
-
-CEngine *workerBackside()
-{
-    t_workerGone.armed = true;
-    ++g_workersArmed;
-    return CEngineBackside::createInstance();
-}
 
 bool isPoll(int msgID)
 {
@@ -126,7 +106,7 @@ bool ClientHarness::start(bool oneThread)
     _oneThread = oneThread;
     CMain::Services s;
     s.createBackside = [] { return new CEngineBackside(); };
-    s.createBacksideInstance = workerBackside;
+    s.createBacksideInstance = WorkerGone::armedBackside;
     s.createFrontage = [](QGraphicsItem *c) { return new CEngineFrontage(c); };
     s.createFrontageInstance = [](QGraphicsItem *c) { return CEngineFrontage::createInstance(c); };
     s.resourcePath = kPackage;
@@ -163,8 +143,7 @@ void ClientHarness::stop()
         return;
     delete _main; // ends the worker thread, if any
     _main = nullptr;
-    if (const int workers = g_workersArmed.exchange(0))
-        g_workerGone.tryAcquire(workers, 5000);
+    WorkerGone::awaitAll();
     CServerShared::get().reset();
     CResourcePackage::unload();
 }
