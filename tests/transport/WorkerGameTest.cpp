@@ -2,6 +2,7 @@
 // thread behind the hub's channels, a client stand-in on the main thread polls and plays,
 // and only advancing the program's one clock moves anything on. The game must reach its
 // end with the worker still serving, and two runs of one seeded game give the same replies.
+#include "CRandom.h"
 #include "CAuthModel.h"
 #include "CClientMessage.h"
 #include "CClock.h"
@@ -230,6 +231,7 @@ protected:
             CMessageHub hub;
             TableClient client;
             hub.startWorker([]() -> CEngine * {
+                CRandom::game().setSeed(20260314);
                 CUtils::setSeed(20260314);
                 return CEngineBackside::createInstance();
             });
