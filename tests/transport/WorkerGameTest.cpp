@@ -2,7 +2,6 @@
 // thread behind the hub's channels, a client stand-in on the main thread polls and plays,
 // and only advancing the program's one clock moves anything on. The game must reach its
 // end with the worker still serving, and two runs of one seeded game give the same replies.
-#include "CRandom.h"
 #include "CAuthModel.h"
 #include "CClientMessage.h"
 #include "CClock.h"
@@ -12,8 +11,8 @@
 #include "CGameModel.h"
 #include "CGamePlayer.h"
 #include "CGamePlayingCard.h"
-#include "CMain.h"
 #include "CMessageHub.h"
+#include "CRandom.h"
 #include "CReplyText.h"
 #include "CServerMessage.h"
 #include "CTimer.h"
@@ -64,7 +63,7 @@ public:
     void begin(const QString &storage)
     {
         _waiting = true;
-        CMain::postMessage(S::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, storage);
+        CMessageHub::current()->post(S::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, storage);
     }
 
     void parseMessage(const CMessage &m) override
@@ -175,7 +174,7 @@ private:
         if (_gameID)
             fields.insert("gameID", _gameID);
         _waiting = true;
-        CMain::postMessage(msgID, CTypeMessage::MSG_TYPE_JSON, json(fields));
+        CMessageHub::current()->post(msgID, CTypeMessage::MSG_TYPE_JSON, json(fields));
     }
 
     void next()
