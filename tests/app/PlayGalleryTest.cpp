@@ -47,6 +47,18 @@ namespace {
 
 using N = CScreenNames;
 
+// The top menu's item, then the menu slides back out of sight, as a person would leave it.
+bool useTopMenu(PlayedApp &app, Person &person, int id)
+{
+    if (!Steps::topMenu(app, person, id))
+        return false;
+    CPullMenu *menu = app.display()->topMenu();
+    if (menu->isFullyShown())
+        person.press(menu->mapToScene(QPointF(
+            CPullMenu::PULL_X + CPullMenu::PULL_SIZE / 2.0, CPullMenu::PULL_Y + CPullMenu::PULL_SIZE / 2.0)));
+    return app.runUntil([menu] { return menu->animationState() == 0; }, 5000);
+}
+
 template <class T> T *waitForItem(PlayedApp &app, int virtualMs = 3000)
 {
     T *found = nullptr;
@@ -158,7 +170,7 @@ void PlayGalleryTest::walkTheDevice()
         bot.act();
     }
     app.advance(1000);
-    ASSERT_TRUE(Steps::topMenu(app, person, CGameDef::ID_MENUITEM_HOME));
+    ASSERT_TRUE(useTopMenu(app, person, CGameDef::ID_MENUITEM_HOME));
     ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_WELCOME));
     ASSERT_TRUE(Steps::enterToMainMenu(app, person));
     ASSERT_TRUE(Steps::openSavedGames(app, person));
@@ -173,7 +185,7 @@ void PlayGalleryTest::walkTheDevice()
 void PlayGalleryTest::walkSideScreens(PlayedApp &app, Person &person, Gallery &gallery)
 {
     // From the saved games back to the main menu by the top menu's way home and in again.
-    ASSERT_TRUE(Steps::topMenu(app, person, CGameDef::ID_MENUITEM_HOME));
+    ASSERT_TRUE(useTopMenu(app, person, CGameDef::ID_MENUITEM_HOME));
     ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_WELCOME));
     ASSERT_TRUE(Steps::enterToMainMenu(app, person));
     ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_MAIN_MENU));
@@ -185,6 +197,9 @@ void PlayGalleryTest::walkSideScreens(PlayedApp &app, Person &person, Gallery &g
         CPullMenu::PULL_X + CPullMenu::PULL_SIZE / 2.0, CPullMenu::PULL_Y + CPullMenu::PULL_SIZE / 2.0)));
     ASSERT_TRUE(app.runUntil([top] { return top->isFullyShown(); }, 5000));
     gallery.shoot(app, QStringLiteral("top-menu"));
+    person.press(top->mapToScene(QPointF(
+        CPullMenu::PULL_X + CPullMenu::PULL_SIZE / 2.0, CPullMenu::PULL_Y + CPullMenu::PULL_SIZE / 2.0)));
+    ASSERT_TRUE(app.runUntil([top] { return top->animationState() == 0; }, 5000));
 
     // The rating, and the player card of its first row.
     person.pressOn(menu->item(CGameScreenMainMenu::MENUITEM_RATING));
@@ -212,7 +227,7 @@ void PlayGalleryTest::walkSideScreens(PlayedApp &app, Person &person, Gallery &g
 
     // The two books, first and last page, and the credits.
     for (const QString &name : { N::GAME_SCREEN_RULES, N::GAME_SCREEN_HELP }) {
-        ASSERT_TRUE(Steps::topMenu(app, person,
+        ASSERT_TRUE(useTopMenu(app, person,
             name == N::GAME_SCREEN_RULES ? CGameDef::ID_MENUITEM_RULES : CGameDef::ID_MENUITEM_HELP));
         ASSERT_TRUE(app.waitForScreen(name));
         auto *book = app.screenAs<CGameScreenBook>(name);
@@ -226,7 +241,7 @@ void PlayGalleryTest::walkSideScreens(PlayedApp &app, Person &person, Gallery &g
         person.pressOn(book->buttonExit());
         ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_MAIN_MENU));
     }
-    ASSERT_TRUE(Steps::topMenu(app, person, CGameDef::ID_MENUITEM_INFO));
+    ASSERT_TRUE(useTopMenu(app, person, CGameDef::ID_MENUITEM_INFO));
     ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_CREDITS));
     app.advance(300);
     gallery.shoot(app, QStringLiteral("credits"));
@@ -234,7 +249,7 @@ void PlayGalleryTest::walkSideScreens(PlayedApp &app, Person &person, Gallery &g
     ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_MAIN_MENU));
 
     // The chat, with a line of the person's own.
-    ASSERT_TRUE(Steps::topMenu(app, person, CGameDef::ID_MENUITEM_CHAT));
+    ASSERT_TRUE(useTopMenu(app, person, CGameDef::ID_MENUITEM_CHAT));
     auto *chat = waitForItem<CGameChatBox>(app);
     ASSERT_NE(chat, nullptr);
     app.advance(500);
@@ -244,11 +259,11 @@ void PlayGalleryTest::walkSideScreens(PlayedApp &app, Person &person, Gallery &g
     ASSERT_TRUE(app.runUntil([chat] { return !chat->messages().isEmpty(); }, 30000));
     app.advance(500);
     gallery.shoot(app, QStringLiteral("chat"));
-    ASSERT_TRUE(Steps::topMenu(app, person, CGameDef::ID_MENUITEM_CHAT));
+    ASSERT_TRUE(useTopMenu(app, person, CGameDef::ID_MENUITEM_CHAT));
     ASSERT_TRUE(app.runUntil([chat] { return !chat->isVisible(); }, 5000));
 
     // The profile, its ad offer, its question before the profile goes, its saved name.
-    ASSERT_TRUE(Steps::topMenu(app, person, CGameDef::ID_MENUITEM_PROFILE));
+    ASSERT_TRUE(useTopMenu(app, person, CGameDef::ID_MENUITEM_PROFILE));
     ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_PROFILE));
     auto *profile = app.screenAs<CGameScreenProfile>(N::GAME_SCREEN_PROFILE);
     app.advance(500);
@@ -293,9 +308,9 @@ void PlayGalleryTest::walkSideScreens(PlayedApp &app, Person &person, Gallery &g
     gallery.shoot(app, QStringLiteral("join-game"));
 
     // The network screen, from the welcome screen, and its refusal of a port.
-    ASSERT_TRUE(Steps::topMenu(app, person, CGameDef::ID_MENUITEM_HOME));
+    ASSERT_TRUE(useTopMenu(app, person, CGameDef::ID_MENUITEM_HOME));
     ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_WELCOME));
-    ASSERT_TRUE(Steps::topMenu(app, person, CGameDef::ID_MENUITEM_NETWORK));
+    ASSERT_TRUE(useTopMenu(app, person, CGameDef::ID_MENUITEM_NETWORK));
     ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_NETWORK));
     auto *network = app.screenAs<CGameScreenNetwork>(N::GAME_SCREEN_NETWORK);
     app.advance(300);
@@ -315,7 +330,7 @@ void PlayGalleryTest::walkSideScreens(PlayedApp &app, Person &person, Gallery &g
     ASSERT_TRUE(Steps::dismissMessage(app, person));
 
     // The way out asks first while someone is signed in.
-    ASSERT_TRUE(Steps::topMenu(app, person, CGameDef::ID_MENUITEM_EXIT));
+    ASSERT_TRUE(useTopMenu(app, person, CGameDef::ID_MENUITEM_EXIT));
     auto *exit = waitForItem<CGameDialogConfirm>(app);
     ASSERT_NE(exit, nullptr);
     app.advance(300);
