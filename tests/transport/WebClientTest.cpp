@@ -3,7 +3,6 @@
 #include "CClientRequestQueue.h"
 #include "CEngineClientWeb.h"
 #include "CEngineServerModelWebProxy.h"
-#include "CImage.h"
 #include "CManualClock.h"
 #include "CServerMessage.h"
 #include "CTypeMessage.h"
@@ -297,34 +296,33 @@ TEST(WebProxy, ARequestThatNeverCompletesFailsAfter30s)
     EXPECT_EQ(capture.messages()[0].frameID, 5);
 }
 
-TEST(WebProxy, AvatarsAreSentAsTheCentreBlockInJpeg)
+TEST_F(WebClient, AnAvatarIsSentThroughTheInstalledEncoder)
 {
-    QImage picture(200, 300, QImage::Format_ARGB32);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgba(x, y % 256, (x + y) % 256, 255));
-    const QImage canvas = CEngineServerModelWebProxy::avatarCanvas(picture);
-    EXPECT_EQ(canvas.size(), QSize(75, 100));
-    EXPECT_EQ(canvas, picture.copy(62, 100, 75, 100));
-
-    QImage small(50, 60, QImage::Format_ARGB32);
-    small.fill(qRgba(10, 20, 30, 128)); // copied as it is, not blended over the white
-    const QImage placed = CEngineServerModelWebProxy::avatarCanvas(small);
-    EXPECT_EQ(placed.pixel(49, 59), qRgba(10, 20, 30, 128));
-    EXPECT_EQ(placed.pixel(50, 0), qRgba(255, 255, 255, 255));
-    EXPECT_EQ(placed.pixel(0, 60), qRgba(255, 255, 255, 255));
-
-    const QString serialised = CImage::serializeImage(picture);
-    ASSERT_FALSE(serialised.isEmpty());
-    ASSERT_FALSE(CImage::restoreImage(serialised).isNull());
-    const QString sent = CEngineServerModelWebProxy::encodeAvatar("http://a/b.png||" + serialised + "||tail");
-    QImage decoded;
-    ASSERT_TRUE(decoded.loadFromData(QByteArray::fromBase64(sent.toLatin1()), "JPEG"));
-    EXPECT_EQ(decoded.size(), QSize(75, 100));
-    // Unchanged: no second part, or one that is not a picture.
-    EXPECT_EQ(CEngineServerModelWebProxy::encodeAvatar("http://a/b.png"), "http://a/b.png");
-    EXPECT_EQ(
-        CEngineServerModelWebProxy::encodeAvatar("http://a/b.png||nonsense"), "http://a/b.png||nonsense");
+    // The application installs the picture encoder; this library sends what it gives.
+    const auto profile = [](const QString &avatar) {
+        return request(
+            20009, json({ { "hid", "h" }, { "userID", 3 }, { "userName", "N" }, { "avatar", avatar } }));
+    };
+    struct Case
+    {
+        CEngineServerModelWebProxy::AvatarEncoder encoder;
+        QString avatar;
+        QString sent;
+    };
+    const QList<Case> cases{
+        { [](const QString &a) { return "encoded:" + a; }, "pic.png||data", "encoded:pic.png||data" },
+        { nullptr, "pic.png||data", "pic.png||data" },
+    };
+    const auto installed = CEngineServerModelWebProxy::avatarEncoder();
+    for (int i = 0; i < cases.size(); ++i) {
+        CEngineServerModelWebProxy::setAvatarEncoder(cases[i].encoder);
+        client->parseMessage(profile(cases[i].avatar));
+        ASSERT_TRUE(replies(i + 1));
+        EXPECT_EQ(server->requests.value(i).form.value("avatar"), cases[i].sent);
+        // Only the avatar field is encoded.
+        EXPECT_EQ(server->requests.value(i).form.value("name"), "N");
+    }
+    CEngineServerModelWebProxy::setAvatarEncoder(installed);
 }
 
 TEST_F(WebClient, AReplyHandlerThatPostsAgainIsSafe)
