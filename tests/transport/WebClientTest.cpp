@@ -2,9 +2,11 @@
 #include "CClientMessage.h"
 #include "CClientRequestQueue.h"
 #include "CEngineClientWeb.h"
+#include "CEngineServerCustom.h"
 #include "CEngineServerModelWebProxy.h"
 #include "CManualClock.h"
 #include "CServerMessage.h"
+#include "CServerOperationTable.h"
 #include "CTypeMessage.h"
 #include "server/support/CCapturingEngine.h"
 #include "support/FakeServerModel.h"
@@ -162,6 +164,44 @@ TEST_F(WebClient, OperationNamesAndFields)
         expected.insert("clientID", "4.2.5.1010");
         EXPECT_EQ(r.form, expected) << cases[i].path.toStdString();
     }
+}
+
+TEST_F(WebClient, EveryRequestReachesTheWebServersModelAsTheDispatcherCallsItsOwn)
+{
+    // The tests' web server maps each form back onto the model call; the call must be the
+    // one the dispatcher makes on the device's own roads, so one test of the game holds for
+    // both. A payload carries every field its request reads, except a defaulted one (the
+    // web API keeps its own filter of the inviting list).
+    using Table = CServerOperationTable;
+    const QString login = json({ { "id", 5 }, { "hid", "abc" }, { "remained", 0 } });
+    int sent = 0;
+    for (const Table::Operation &op : Table::operations()) {
+        if (!op.requestID || !op.webName || op.payload != Table::Payload::Json)
+            continue;
+        QJsonObject payload;
+        for (const Table::RequestField &field : op.request) {
+            const QString source = field.sourceName();
+            if (field.rule == Table::Rule::Int)
+                payload.insert(source, 7);
+            else if (field.rule == Table::Rule::Text)
+                payload.insert(source, "t-" + source);
+            else if (field.rule == Table::Rule::HidFromAuth)
+                payload.insert(source, login);
+        }
+        const CMessage message
+            = request(*op.requestID, QJsonDocument(payload).toJson(QJsonDocument::Compact));
+        const auto expected = CEngineServerCustom::argumentsFor(message);
+        ASSERT_TRUE(expected) << op.member;
+        client->parseMessage(message);
+        ASSERT_TRUE(replies(++sent)) << op.member;
+        ASSERT_EQ(fake->calls.size(), sent);
+        const FakeServerModel::Call &call = fake->calls.last();
+        EXPECT_EQ(call.op, QLatin1String(op.member));
+        QVariantMap args = *expected;
+        args.insert("frameID", server->requests.last().frameID);
+        EXPECT_EQ(call.args, args) << op.member;
+    }
+    EXPECT_EQ(sent, 29);
 }
 
 TEST_F(WebClient, EngineStartIsAnsweredAtOnceWithoutARequest)
