@@ -44,11 +44,11 @@ const QString kPackage = QStringLiteral(KESTRUM_OUTPUT_DIR "/resources.bin");
 
 const QString PlayedApp::DEVICE_ID = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
 
-PlayedApp::PlayedApp(const QString &storageDir)
+PlayedApp::PlayedApp(const QString &storageDir, const QString &deviceID)
     : _storageDir(storageDir)
     , _scene(0, 0, CMain::WIDTH, CMain::HEIGHT)
 {
-    qputenv("KESTRUM_DEVICE_ID", DEVICE_ID.toUtf8());
+    qputenv("KESTRUM_DEVICE_ID", deviceID.toUtf8());
     CAuthManager::resetDeviceID();
     CCookie::setDirectory(_storageDir);
     // The LAN host of the connect step listens on loopback only, on a port the OS picks.
@@ -71,9 +71,16 @@ PlayedApp::PlayedApp(const QString &storageDir)
 PlayedApp::~PlayedApp()
 {
     stop();
+    CFrameClock::instance()->stop();
     CTimer::useVirtualTime(false);
     qunsetenv("KESTRUM_DEVICE_ID");
     CAuthManager::resetDeviceID();
+}
+
+void PlayedApp::useRealTime()
+{
+    CTimer::useVirtualTime(false);
+    CFrameClock::instance()->start();
 }
 
 bool PlayedApp::packageBuilt()
