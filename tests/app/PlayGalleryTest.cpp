@@ -7,6 +7,7 @@
 #include "CAdsOffer.h"
 #include "CAuthManager.h"
 #include "CClientDisplay.h"
+#include "CDialogRoundComplete.h"
 #include "CDialogTwoForms.h"
 #include "CEngineFrontage.h"
 #include "CGameChatBox.h"
@@ -17,6 +18,7 @@
 #include "CGameNetworkDef.h"
 #include "CGameScreenBook.h"
 #include "CGameScreenCredits.h"
+#include "CGameScreenGame.h"
 #include "CGameScreenJoinGame.h"
 #include "CGameScreenLoadGame.h"
 #include "CGameScreenMainMenu.h"
@@ -176,6 +178,18 @@ void PlayGalleryTest::walkTheDevice()
     }
     app.advance(1000);
     fourSeats.shoot(app, QStringLiteral("table-of-four"));
+    // The round played out, for the results of four.
+    auto *table = app.screenAs<CGameScreenGame>(N::GAME_SCREEN_GAME);
+    for (int t = 0; t < 30 * 60 * 1000 && !table->roundCompleteDialog()->isVisible(); t += 250) {
+        app.advance(250);
+        if (!table->roundCompleteDialog()->isVisible())
+            secondBot.act();
+    }
+    ASSERT_TRUE(table->roundCompleteDialog()->isVisible()) << secondBot.summary().toStdString();
+    app.advance(300);
+    fourSeats.shoot(app, QStringLiteral("round-complete-of-four"));
+    secondBot.act();
+    app.advance(1000);
     note(fourSeats);
     Gallery screens(QStringLiteral("6-every-screen"));
     app.advance(1000);
