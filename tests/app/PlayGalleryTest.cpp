@@ -88,7 +88,11 @@ protected:
         LANG::setLangID(_langBefore);
     }
 
-    void note(const Gallery &gallery) { _shown.unite(gallery.shown()); }
+    void note(const Gallery &gallery)
+    {
+        _shown.unite(gallery.shown());
+        _unresolved << gallery.unresolvedTexts();
+    }
 
     // Without a device identifier the entry asks for a login and a password.
     void walkSignInWithoutDeviceIdentifier();
@@ -98,6 +102,7 @@ protected:
     void walkSideScreens(PlayedApp &app, Person &person, Gallery &gallery);
 
     QSet<QString> _shown;
+    QStringList _unresolved;
 
 private:
     QString _langBefore;
@@ -377,6 +382,8 @@ TEST_P(PlayGalleryTest, ShowsEveryScreenAndDialogOfTheGame)
     expected.removeAll(QStringLiteral("CDialogGameBreak"));
     for (const QString &name : expected)
         EXPECT_TRUE(_shown.contains(name)) << name.toStdString() << " is on no picture";
+    // Every word on the pictures is in the interface's language.
+    EXPECT_EQ(_unresolved.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
