@@ -4,6 +4,7 @@
 #include "CAuthManager.h"
 #include "CClientDisplay.h"
 #include "CClientMessage.h"
+#include "CClock.h"
 #include "CCookie.h"
 #include "CEngineFrontage.h"
 #include "CEngineServerModelLocal.h"
@@ -174,6 +175,11 @@ bool PlayedApp::runUntil(const std::function<bool()> &done, int virtualMs)
         QEventLoop loop;
         QTimer::singleShot(onVirtualTime ? (_oneThread ? 0 : 3) : 50, &loop, &QEventLoop::quit);
         loop.exec();
+        // On virtual time the worker's answers are all in before the frame: in one-thread
+        // mode they came within the request's own call, and a reply that the real
+        // milliseconds above happened to miss would otherwise land a frame later.
+        if (onVirtualTime)
+            CClock::settle();
         if (done())
             return true;
         if (onVirtualTime)
