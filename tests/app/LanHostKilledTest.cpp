@@ -1,6 +1,7 @@
 // The host of a LAN game is killed mid-round: the person at the table gets the
 // server-unavailable box, again after OK while the host stays down, and the application
 // carries on.
+#include "CClientMessage.h"
 #include "CGameEvent.h"
 #include "CGameMessageBox.h"
 #include "CGameView.h"
@@ -28,10 +29,31 @@ TEST_F(LanHostKilledTest, AHostKilledMidRoundShowsTheServerUnavailableBoxAndNoth
     ASSERT_NE(box, nullptr) << "no box after the host went down";
     ASSERT_TRUE(Steps::dismissMessage(*app, *person));
     EXPECT_EQ(box->eventID(), CGameEvent::EVENT_SERVER_UNAVAILABLE);
+    const qsizetype closedAt = app->log().size();
 
     // The poll resumes after OK and fails again while the host is down.
     box = waitForBox(30000);
     ASSERT_NE(box, nullptr) << "the poll did not resume after OK";
+    // Between the two boxes: a request of one of the polls whose gates OK opened (the
+    // table's snapshot or the chat, whichever ticks first), and the failure that brought
+    // the box back.
+    QList<int> requests;
+    int failures = 0;
+    for (qsizetype i = closedAt; i < app->log().size(); ++i) {
+        const PlayedApp::Entry &e = app->log()[i];
+        if (e.isRequest() && failures == 0)
+            requests << e.msgID;
+        failures += e.msgID == CClientMessage::MSG_SERVER_ERROR && e.errorID() == 403;
+    }
+    EXPECT_TRUE(!requests.isEmpty() && failures > 0) << "after OK: "
+                                                     << QStringList([&] {
+                                                            QStringList ids;
+                                                            for (int id : requests)
+                                                                ids << QString::number(id);
+                                                            return ids;
+                                                        }())
+                                                            .join(' ')
+                                                            .toStdString();
     ASSERT_TRUE(Steps::dismissMessage(*app, *person));
     EXPECT_EQ(box->eventID(), CGameEvent::EVENT_SERVER_UNAVAILABLE);
 
