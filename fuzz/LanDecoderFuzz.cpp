@@ -4,6 +4,7 @@
 // the replies go nowhere. Over the stream as one buffer, every decoded item must consume
 // bytes and every decoded object must survive a round trip.
 #include "CEngineServerLANConnectItem.h"
+#include "CEngineServerModelRouted.h"
 #include "CLanObjectCodec.h"
 #include "CManualClock.h"
 
@@ -17,44 +18,16 @@
 namespace {
 
 // A server that takes every call and answers nothing.
-class NullModel : public IEngineServerModel
+class NullModel : public CEngineServerModelRouted
 {
 public:
-#define NULL_OP(name)                                                                                        \
-    void name(const QVariantMap &) override { }
-    NULL_OP(init)
-    NULL_OP(doCheckAuth)
-    NULL_OP(doRegistry)
-    NULL_OP(doSignUp)
-    NULL_OP(doLogout)
-    NULL_OP(doSaveProfile)
-    NULL_OP(doDeleteProfile)
-    NULL_OP(doRemunerate)
-    NULL_OP(doGetGameSnapshot)
-    NULL_OP(doGetListInvitingGames)
-    NULL_OP(doGetListAvailableGames)
-    NULL_OP(doCreateGame)
-    NULL_OP(doRemoveGame)
-    NULL_OP(doInvitePlayer)
-    NULL_OP(doRemovePlayer)
-    NULL_OP(doLeftGame)
-    NULL_OP(doGetListMyPlayingGames)
-    NULL_OP(doJoinGame)
-    NULL_OP(doStartGame)
-    NULL_OP(doRequestCardsDistribution)
-    NULL_OP(doRequestCard)
-    NULL_OP(doCall)
-    NULL_OP(doSetSuit)
-    NULL_OP(doRequestCallNPC)
-    NULL_OP(doRequestSuitNPC)
-    NULL_OP(doGetRatingList)
-    NULL_OP(doResetTrigger)
-    NULL_OP(getCostGames)
-    NULL_OP(doGetListSavedGames)
-    NULL_OP(doRestoreGame)
-    NULL_OP(doAddMessage)
-    NULL_OP(doGetMessages)
-#undef NULL_OP
+    NullModel()
+        : CEngineServerModelRouted(nullptr)
+    {
+    }
+
+protected:
+    void perform(const CServerOperationTable::Operation &, const QVariantMap &) override { }
 };
 
 void checkRoundTrip(const CMessage &message)

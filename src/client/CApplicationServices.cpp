@@ -1,8 +1,10 @@
 #include "CApplicationServices.h"
 
+#include "CAvatarEncoder.h"
 #include "CAvatarView.h"
 #include "CEngineBackside.h"
 #include "CEngineFrontage.h"
+#include "CEngineServerModelWebProxy.h"
 #include "CFPSCounter.h"
 #include "CGamePackShufflingView.h"
 #include "CGamePlayingCardView.h"
@@ -13,6 +15,8 @@
 CMain::Services CApplicationServices::create()
 {
     static QPointer<CFPSCounter> meter;
+    // The web server takes an avatar as its picture; the transports handle no pictures.
+    CEngineServerModelWebProxy::setAvatarEncoder(&CAvatarEncoder::encodeAvatar);
     CMain::Services services;
     services.createBackside = [] { return new CEngineBackside(); };
     services.createBacksideInstance = [] { return CEngineBackside::createInstance(); };

@@ -2,7 +2,7 @@
 
 #include "CGameModel.h"
 #include "CServerGameModel.h"
-#include "CUtils.h"
+#include "CRandom.h"
 
 #include <array>
 
@@ -84,7 +84,7 @@ CGameRules::Step CGameRules::startDeal(CServerGameModel &game) const
     const int n = game.countPlayers();
     if (n < 2 || game.status != G::STATUS_ROUNDCOMPLETED || game.actionID != G::ACTION_SHUFFLING)
         return Step::refuse();
-    const int dealer = game.round == 0 ? CUtils::irandom(n) : game.indexPlayer(game.distributor);
+    const int dealer = game.round == 0 ? CRandom::game().irandom(n) : game.indexPlayer(game.distributor);
     if (!game.seat(dealer))
         return Step::refuse();
     game.status = G::STATUS_DISTRIBUTION;

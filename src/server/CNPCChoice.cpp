@@ -2,7 +2,7 @@
 
 #include "CCardsArray.h"
 #include "CTreeCards.h"
-#include "CUtils.h"
+#include "CRandom.h"
 
 #include <array>
 #include <optional>
@@ -168,10 +168,10 @@ CPlayingCardPtr CNPCChoice::doCallNPC(const Hand &hand)
         any = any || hand.playable[i];
     if (!any)
         return nullptr;
-    return playRule(hand, CUtils::irandom(PLAY_RULES));
+    return playRule(hand, CRandom::game().irandom(PLAY_RULES));
 }
 
 int CNPCChoice::doSetSuitNPC(const Hand &hand)
 {
-    return suitRule(hand, CUtils::irandom(SUIT_RULES));
+    return suitRule(hand, CRandom::game().irandom(SUIT_RULES));
 }

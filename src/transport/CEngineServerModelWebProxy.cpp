@@ -3,28 +3,28 @@
 #include "CAppVersion.h"
 #include "CClientMessage.h"
 #include "CEngineServerCustom.h"
-#include "CImage.h"
 #include "CReplyText.h"
 #include "CTransportTimer.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QHostAddress>
-#include <QImageWriter>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPainter>
 #include <QRandomGenerator>
 #include <QUrl>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
 
 const QString kUrlAPI = QStringLiteral("urlAPI");
+
+// Installed once at start, read by the thread that sends.
+std::atomic<CEngineServerModelWebProxy::AvatarEncoder> avatarEncoderHook{ nullptr };
 
 bool isLoopbackHost(const QString &host)
 {
@@ -59,7 +59,7 @@ bool formValue(const QVariant &value, QString &out)
 } // namespace
 
 CEngineServerModelWebProxy::CEngineServerModelWebProxy(IEngine *engine, QObject *parent)
-    : CEngineServerModel(engine, parent)
+    : CEngineServerModelRouted(engine, parent)
 {
 }
 
@@ -113,8 +113,8 @@ void CEngineServerModelWebProxy::init(const QVariantMap &data)
         CClientMessage::MSG_ENGINE_INITED, QJsonValue::Null, data.value(QStringLiteral("frameID")).toInt());
 }
 
-void CEngineServerModelWebProxy::send(
-    const char *operation, const QVariantMap &data, std::initializer_list<FormField> fields)
+void CEngineServerModelWebProxy::perform(
+    const CServerOperationTable::Operation &operation, const QVariantMap &data)
 {
     const int frameID = data.value(QStringLiteral("frameID")).toInt();
 
@@ -133,19 +133,19 @@ void CEngineServerModelWebProxy::send(
     // A fresh address for every send: the time in ms and a number from 1 to 1000. Not
     // drawn from the game's seedable source: an address must not shift the deals.
     const int salt = int(std::ceil(1000.0 * QRandomGenerator::global()->generateDouble()));
-    const QString address = _urlAPI + QLatin1String(operation) + QLatin1Char('/') + QString::number(frameID)
-        + QLatin1String(".json?") + QString::number(QDateTime::currentMSecsSinceEpoch())
-        + QString::number(salt);
+    const QString address = _urlAPI + QLatin1String(operation.webName) + QLatin1Char('/')
+        + QString::number(frameID) + QLatin1String(".json?")
+        + QString::number(QDateTime::currentMSecsSinceEpoch()) + QString::number(salt);
 
     // Each key and value percent-encoded on its own, so that '&', '=' and '+' inside a
     // text (a password, a chat line) stay part of it.
     QByteArray body = "clientID=" + QUrl::toPercentEncoding(CAppVersion::fullVersion());
-    for (const FormField &field : fields) {
-        const QString arg = QLatin1String(field.arg ? field.arg : field.form);
+    for (const CServerOperationTable::FormField &field : operation.form) {
+        const QLatin1String arg = field.argName();
         QString value;
         if (!data.contains(arg) || !formValue(data.value(arg), value))
             continue;
-        if (arg == QLatin1String("avatar"))
+        if (field.value == CServerOperationTable::FormValue::Avatar)
             value = encodeAvatar(value);
         body += '&' + QUrl::toPercentEncoding(QLatin1String(field.form)) + '='
             + QUrl::toPercentEncoding(value);
@@ -237,164 +237,18 @@ void CEngineServerModelWebProxy::onReplyFinished(QNetworkReply *reply)
     response(*msgID, result, pending.frameID, errorMessage, *errorID);
 }
 
-QImage CEngineServerModelWebProxy::avatarCanvas(const QImage &picture)
+void CEngineServerModelWebProxy::setAvatarEncoder(AvatarEncoder encoder)
 {
-    QImage canvas(AVATAR_WIDTH, AVATAR_HEIGHT, QImage::Format_ARGB32);
-    canvas.fill(Qt::white);
-    const int left = qMax(0, (picture.width() - AVATAR_WIDTH) / 2);
-    const int top = qMax(0, (picture.height() - AVATAR_HEIGHT) / 2);
-    const QRect source(left, top, qMin(AVATAR_WIDTH, picture.width()), qMin(AVATAR_HEIGHT, picture.height()));
-    // Pixels as they are, with no blending over the white.
-    QPainter painter(&canvas);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), picture.convertToFormat(QImage::Format_ARGB32), source);
-    painter.end();
-    return canvas;
+    avatarEncoderHook.store(encoder);
+}
+
+CEngineServerModelWebProxy::AvatarEncoder CEngineServerModelWebProxy::avatarEncoder()
+{
+    return avatarEncoderHook.load();
 }
 
 QString CEngineServerModelWebProxy::encodeAvatar(const QString &avatar)
 {
-    const int first = avatar.indexOf(QLatin1String("||"));
-    if (first < 0)
-        return avatar;
-    const int start = first + 2;
-    const int next = avatar.indexOf(QLatin1String("||"), start);
-    const QString serialised = avatar.mid(start, next < 0 ? -1 : next - start);
-    const QImage picture = CImage::restoreImage(serialised);
-    if (picture.isNull())
-        return avatar;
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    if (!writer.write(avatarCanvas(picture).convertToFormat(QImage::Format_RGB32)))
-        return avatar;
-    return QString::fromLatin1(jpeg.toBase64());
-}
-
-// ---- the web operations: name and form fields ----
-
-void CEngineServerModelWebProxy::doCheckAuth(const QVariantMap &d)
-{
-    send("checkAuth", d, { { "hid" } });
-}
-void CEngineServerModelWebProxy::doRegistry(const QVariantMap &d)
-{
-    send("register", d, { { "login" }, { "password" }, { "name", "fullName" } });
-}
-void CEngineServerModelWebProxy::doSignUp(const QVariantMap &d)
-{
-    send("signUp", d, { { "login" }, { "password" } });
-}
-void CEngineServerModelWebProxy::doLogout(const QVariantMap &d)
-{
-    send("logout", d, { { "hid" }, { "userID" } });
-}
-void CEngineServerModelWebProxy::doSaveProfile(const QVariantMap &d)
-{
-    send("saveProfile", d, { { "hid" }, { "userID" }, { "avatar" }, { "name", "userName" } });
-}
-void CEngineServerModelWebProxy::doDeleteProfile(const QVariantMap &d)
-{
-    send("deleteProfile", d, { { "hid" }, { "userID" } });
-}
-void CEngineServerModelWebProxy::doRemunerate(const QVariantMap &d)
-{
-    send("remunerate", d, { { "hid" }, { "userID" }, { "remuneration" } });
-}
-void CEngineServerModelWebProxy::doGetGameSnapshot(const QVariantMap &d)
-{
-    send("gameSnapshot", d, { { "hid" }, { "userID" }, { "gameID" } });
-}
-void CEngineServerModelWebProxy::doGetListInvitingGames(const QVariantMap &d)
-{
-    send("listInvitingGames", d, { { "hid" }, { "ownerID" } });
-}
-void CEngineServerModelWebProxy::doGetListAvailableGames(const QVariantMap &d)
-{
-    send("listAvailableGames", d, { { "hid" }, { "userID", "ownerID" } });
-}
-void CEngineServerModelWebProxy::doCreateGame(const QVariantMap &d)
-{
-    send("createGame", d, { { "hid" }, { "ownerID" } });
-}
-void CEngineServerModelWebProxy::doRemoveGame(const QVariantMap &d)
-{
-    send("removeGame", d, { { "hid" }, { "ownerID" }, { "gameID" } });
-}
-void CEngineServerModelWebProxy::doInvitePlayer(const QVariantMap &d)
-{
-    send("invitePlayer", d, { { "hid" }, { "ownerID" }, { "gameID" }, { "userID" } });
-}
-void CEngineServerModelWebProxy::doRemovePlayer(const QVariantMap &d)
-{
-    send("removePlayer", d, { { "hid" }, { "ownerID" }, { "gameID" }, { "userID" } });
-}
-void CEngineServerModelWebProxy::doLeftGame(const QVariantMap &d)
-{
-    send("leftGame", d, { { "hid" }, { "userID" }, { "gameID" } });
-}
-void CEngineServerModelWebProxy::doGetListMyPlayingGames(const QVariantMap &d)
-{
-    send("listMyPlayingGames", d, { { "hid" }, { "ownerID" } });
-}
-void CEngineServerModelWebProxy::doJoinGame(const QVariantMap &d)
-{
-    send("joinGame", d, { { "hid" }, { "gameID" }, { "userID" } });
-}
-void CEngineServerModelWebProxy::doStartGame(const QVariantMap &d)
-{
-    send("startGame", d, { { "hid" }, { "ownerID" }, { "gameID" } });
-}
-void CEngineServerModelWebProxy::doRequestCardsDistribution(const QVariantMap &d)
-{
-    send("distributionCards", d, { { "hid" }, { "ownerID" }, { "gameID" } });
-}
-void CEngineServerModelWebProxy::doRequestCard(const QVariantMap &d)
-{
-    send("requestCard", d, { { "hid" }, { "ownerID" }, { "gameID" }, { "userID" } });
-}
-void CEngineServerModelWebProxy::doCall(const QVariantMap &d)
-{
-    send("gameCall", d, { { "hid" }, { "gameID" }, { "userID" }, { "card" } });
-}
-void CEngineServerModelWebProxy::doSetSuit(const QVariantMap &d)
-{
-    send("gameSetSuit", d, { { "hid" }, { "gameID" }, { "userID" }, { "suit" } });
-}
-void CEngineServerModelWebProxy::doRequestCallNPC(const QVariantMap &d)
-{
-    send("callNPC", d, { { "hid" }, { "ownerID" }, { "gameID" }, { "userID" } });
-}
-void CEngineServerModelWebProxy::doRequestSuitNPC(const QVariantMap &d)
-{
-    send("suitNPC", d, { { "hid" }, { "ownerID" }, { "gameID" }, { "userID" } });
-}
-void CEngineServerModelWebProxy::doGetRatingList(const QVariantMap &d)
-{
-    send("ratingList", d, { { "hid" }, { "limit" } });
-}
-void CEngineServerModelWebProxy::doResetTrigger(const QVariantMap &d)
-{
-    send("resetTrigger", d, { { "hid" }, { "gameID" } });
-}
-void CEngineServerModelWebProxy::getCostGames(const QVariantMap &d)
-{
-    send("costGames", d, {});
-}
-void CEngineServerModelWebProxy::doGetListSavedGames(const QVariantMap &d)
-{
-    send("listSavedGames", d, { { "hid" }, { "userID", "ownerID" } });
-}
-void CEngineServerModelWebProxy::doRestoreGame(const QVariantMap &d)
-{
-    send("restoreGame", d, { { "hid" }, { "ownerID" }, { "gameID" } });
-}
-void CEngineServerModelWebProxy::doAddMessage(const QVariantMap &d)
-{
-    send("sendMessage", d, { { "hid" }, { "userID" }, { "gameID" }, { "msg" } });
-}
-void CEngineServerModelWebProxy::doGetMessages(const QVariantMap &d)
-{
-    send("chatMessages", d, { { "hid" }, { "gameID" } });
+    const AvatarEncoder encoder = avatarEncoder();
+    return encoder ? encoder(avatar) : avatar;
 }

@@ -36,13 +36,15 @@ TEST_P(FirstStartTest, RegistersTheDeviceThenARestartSignsInWithOneCheck)
     const bool oneThread = GetParam();
     PlayedApp app(_storage.path());
     Person person(app);
+    // The one-thread walk up to the main menu is in the gallery test's, in every language.
     Gallery gallery(
-        oneThread ? QStringLiteral("1-first-start") : QStringLiteral("5-first-start-two-workers"));
+        oneThread ? QStringLiteral("1-first-start-restart") : QStringLiteral("5-first-start-two-workers"));
     ASSERT_TRUE(app.start(oneThread));
     app.clearLog();
 
-    ASSERT_TRUE(Steps::enterToMainMenu(app, person, &gallery));
-    ASSERT_TRUE(Steps::registerDevice(app, person, QStringLiteral("Ada Lovelace"), &gallery));
+    ASSERT_TRUE(Steps::enterToMainMenu(app, person, oneThread ? nullptr : &gallery));
+    ASSERT_TRUE(
+        Steps::registerDevice(app, person, QStringLiteral("Ada Lovelace"), oneThread ? nullptr : &gallery));
     // No token yet, no account for this device, then the registration signs in.
     EXPECT_EQ(app.authReplies(), QList<int>({ 404, 408, 400 }));
     EXPECT_EQ(app.requestIDs(true), QList<int>({ S::MSG_SIGNUP, S::MSG_REGISTRATION }));

@@ -1,53 +1,46 @@
-// A person on the LAN, on real sockets: the host is a second kestrum process on loopback,
-// with a data folder and a device identifier of its own, serving its game server on a
-// free port. The person here chooses the LAN on the network screen from the welcome
-// screen, registers on the host's server, creates a game there against a computer
-// opponent and plays one round to its results. When the host process is killed mid-round, the
-// server-unavailable box shows; after OK the poll resumes and fails again while the host
-// is down, and the application carries on.
+// Two people on a LAN, on real sockets and the wall clock: the host is a second process
+// (the application with a person of its own, in a data folder and with a device
+// identifier of its own), which makes its device the LAN host on a free loopback port
+// through the network screen, signs in and creates a game. The person here chooses the
+// LAN on the network screen from the welcome screen, registers on the host's server and
+// asks to join the host's game; the host invites them and a computer opponent, presses
+// Play, and both play one round to its results. When the host process is killed
+// mid-round, the server-unavailable box shows; after OK the poll resumes and fails again
+// while the host is down, and the application carries on.
 #include "CAuthManager.h"
-#include "CDialogGameOver.h"
-#include "CDialogRoundComplete.h"
 #include "CEngineFrontage.h"
-#include "CGameDef.h"
 #include "CGameEvent.h"
 #include "CGameMessageBox.h"
-#include "CGameNetworkDef.h"
+#include "CGameModel.h"
+#include "CGamePlayer.h"
 #include "CGameScreenGame.h"
-#include "CGameScreenNetwork.h"
 #include "CGameView.h"
 #include "CScreenNames.h"
-#include "CSimpleButton.h"
-#include "CSimpleEdit.h"
-#include "CSimpleRadioButton.h"
+#include "support/LanSteps.h"
 #include "support/Person.h"
 #include "support/PlayedApp.h"
 #include "support/Steps.h"
-#include "support/TableBot.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
 using N = CScreenNames;
 
 const QString kHostDevice = QStringLiteral("a1b2c3d4e5f60718293a4b5c6d7e8f90");
+const QString kGuestName = QStringLiteral("Bea Lanford");
 
-// The kestrum executable as a host on loopback: its settings name 127.0.0.1 and a free
-// port, and its device server listens there as soon as it is up.
+// The host's process: it tells how far it got by lines on its stdout, which are kept
+// (and echoed to this side's log) as they come.
 class HostProcess
 {
 public:
@@ -59,55 +52,59 @@ public:
 
     bool start()
     {
-        _port = freePort();
-        const QString folder = appFolder();
-        QDir().mkpath(folder);
-        QFile cookie(QDir(folder).filePath(QStringLiteral("cookies")));
-        if (!cookie.open(QIODevice::WriteOnly))
-            return false;
-        cookie.write(
-            QJsonDocument(QJsonObject{ { QStringLiteral("localAddress"), QStringLiteral("127.0.0.1") },
-                              { QStringLiteral("localPort"), int(_port) },
-                              { QStringLiteral("networkID"), CGameNetworkDef::NETWORK_SERVER } })
-                .toJson());
-        cookie.close();
-
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), _dataHome);
         env.insert(QStringLiteral("KESTRUM_DEVICE_ID"), kHostDevice);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         _process.setProcessEnvironment(env);
         _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        _process.start(QStringLiteral(KESTRUM_OUTPUT_DIR "/kestrum"), {});
-        if (!_process.waitForStarted(10000))
-            return false;
-        // Up once its port takes a connection.
-        QElapsedTimer real;
-        real.start();
-        while (real.elapsed() < 30000 && _process.state() == QProcess::Running) {
-            QTcpSocket probe;
-            probe.connectToHost(QStringLiteral("127.0.0.1"), _port);
-            if (probe.waitForConnected(500)) {
-                probe.disconnectFromHost();
-                return true;
+        QObject::connect(&_process, &QProcess::readyReadStandardOutput, [this] {
+            while (_process.canReadLine()) {
+                const QString line = QString::fromUtf8(_process.readLine()).trimmed();
+                _lines << line;
+                std::fprintf(stderr, "[host] %s\n", qPrintable(line));
             }
-            QEventLoop loop;
-            QTimer::singleShot(100, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return false;
+        });
+        _process.start(QStringLiteral(LAN_HOST_DRIVER), {});
+        return _process.waitForStarted(10000);
     }
 
+    // The first line the host wrote that starts with that text, or nothing.
+    QString line(const QString &start) const
+    {
+        for (const QString &l : _lines)
+            if (l.startsWith(start))
+                return l;
+        return QString();
+    }
+    bool said(const QString &start) const { return !line(start).isEmpty(); }
+    bool running() const { return _process.state() != QProcess::NotRunning; }
+
+    // One value of the "HOST READY" line, as key=value.
+    QString ready(const QString &key) const
+    {
+        for (const QString &part : line(QStringLiteral("HOST READY")).split(QLatin1Char(' ')))
+            if (part.startsWith(key + QLatin1Char('=')))
+                return part.mid(key.size() + 1);
+        return QString();
+    }
+
+    void quit()
+    {
+        _process.write("quit\n");
+        _process.closeWriteChannel();
+    }
+    bool endedWell() const
+    {
+        return !running() && _process.exitStatus() == QProcess::NormalExit && _process.exitCode() == 0;
+    }
     void kill()
     {
-        if (_process.state() != QProcess::NotRunning) {
+        if (running()) {
             _process.kill();
             _process.waitForFinished(10000);
         }
     }
-
-    quint16 port() const { return _port; }
-    QString databasePath() const { return QDir(appFolder()).filePath(QStringLiteral("dbKestrum.db")); }
 
     // The users' logins on the host's own database.
     QStringList logins() const
@@ -116,7 +113,7 @@ public:
         {
             QSqlDatabase db
                 = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("host-read"));
-            db.setDatabaseName(databasePath());
+            db.setDatabaseName(ready(QStringLiteral("database")));
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
             if (db.open()) {
                 QSqlQuery query(db);
@@ -131,20 +128,9 @@ public:
     }
 
 private:
-    QString appFolder() const { return _dataHome + QStringLiteral("/Kestrum/Kestrum"); }
-
-    static quint16 freePort()
-    {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = server.serverPort();
-        server.close();
-        return port;
-    }
-
     QString _dataHome;
     QProcess _process;
-    quint16 _port = 0;
+    QStringList _lines;
 };
 
 class LanHostTest : public ::testing::Test
@@ -152,20 +138,15 @@ class LanHostTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!PlayedApp::packageBuilt() || !QFile::exists(QStringLiteral(KESTRUM_OUTPUT_DIR "/kestrum")))
-            GTEST_SKIP() << "the kestrum executable or resources.bin is not built";
+        if (!PlayedApp::packageBuilt() || !QFile::exists(QStringLiteral(LAN_HOST_DRIVER)))
+            GTEST_SKIP() << "the host's program or resources.bin is not built";
         host = std::make_unique<HostProcess>(hostHome.path());
-        ASSERT_TRUE(host->start()) << "the host process does not listen";
+        ASSERT_TRUE(host->start()) << "the host's process does not start";
         app = std::make_unique<PlayedApp>(storage.path());
+        app->useRealTime();
         person = std::make_unique<Person>(*app);
         ASSERT_TRUE(app->start(true));
-        // The host answers on the wall clock, so this side's steps of virtual time keep
-        // pace with it: each step of 50 ms waits about as long for real.
-        app->setStepHook([] {
-            QEventLoop loop;
-            QTimer::singleShot(40, &loop, &QEventLoop::quit);
-            loop.exec();
-        });
+        ASSERT_TRUE(waitForHost(QStringLiteral("HOST READY"), 90000)) << "the host does not serve";
     }
     void TearDown() override
     {
@@ -174,21 +155,23 @@ protected:
         host.reset();
     }
 
-    // The welcome screen's network item, the LAN page, the host's address, OK: the
-    // person is back on the welcome screen with the LAN chosen.
+    // This side's window runs on while the host gets there, within that much wall time;
+    // false at once when the host's process has ended without getting there.
+    bool waitForHost(const QString &line, int ms)
+    {
+        QElapsedTimer wall;
+        wall.start();
+        const auto done = [&] { return host->said(line) || !host->running(); };
+        while (!done() && wall.elapsed() < ms)
+            app->runUntil(done, 20000);
+        return host->said(line);
+    }
+
+    // The welcome screen's network item, the LAN page, the host's address, OK.
     void chooseTheHost()
     {
-        ASSERT_TRUE(Steps::topMenu(*app, *person, CGameDef::ID_MENUITEM_NETWORK));
-        ASSERT_TRUE(app->waitForScreen(N::GAME_SCREEN_NETWORK));
-        auto *network = app->screenAs<CGameScreenNetwork>(N::GAME_SCREEN_NETWORK);
-        person->pressOn(network->radio(CGameNetworkDef::NETWORK_CLIENT));
-        app->advance(200);
-        person->pressOn(network->remoteField());
-        person->retype(QStringLiteral("127.0.0.1:%1").arg(host->port()));
-        app->advance(200);
-        person->pressOn(network->okButton());
-        ASSERT_TRUE(app->waitForScreen(N::GAME_SCREEN_WELCOME));
-        EXPECT_EQ(app->engine()->networkID(), CGameNetworkDef::NETWORK_CLIENT);
+        ASSERT_TRUE(LanSteps::joinOnTheNetworkScreen(
+            *app, *person, QStringLiteral("127.0.0.1:%1").arg(host->ready(QStringLiteral("port")))));
     }
 
     // Enter, the intro, the sign-in that finds no account and the registration by name,
@@ -196,7 +179,7 @@ protected:
     void registerOnTheHost()
     {
         ASSERT_TRUE(Steps::enterToMainMenu(*app, *person));
-        ASSERT_TRUE(Steps::registerDevice(*app, *person, QStringLiteral("Bea Lanford")));
+        ASSERT_TRUE(Steps::registerDevice(*app, *person, kGuestName));
         ASSERT_TRUE(app->runUntil([&] { return app->auth()->user().id > 0; }, 10000));
         // The account lives on the host's database, not on this device's own.
         EXPECT_TRUE(host->logins().contains(PlayedApp::DEVICE_ID)) << host->logins().join(' ').toStdString();
@@ -207,32 +190,24 @@ protected:
                 > 0);
     }
 
-    // The bot plays the person's seat at the table, a look every quarter second, until
-    // the round's results show (true) or, with untilFirstMove, until the person has made
-    // a move of their own.
-    bool playAtTheTable(bool untilFirstMove)
+    // Asks to join the host's game and is seated when the host starts it: the host, this
+    // person and one computer opponent.
+    void joinTheHost()
     {
-        auto *table = app->screenAs<CGameScreenGame>(N::GAME_SCREEN_GAME);
-        if (!table)
-            return false;
-        TableBot bot(*app, *person);
-        for (int t = 0; t < 5 * 60 * 1000; t += 250) {
-            app->advance(250);
-            if (table->roundCompleteDialog()->isVisible() || table->gameOverDialog()->isVisible())
-                return !untilFirstMove;
-            const TableBot::Act act = bot.act();
-            if (untilFirstMove && (act == TableBot::Act::Played || act == TableBot::Act::Drew))
-                return true;
-        }
-        ADD_FAILURE() << "the round did not get there: " << bot.summary().toStdString();
-        return false;
+        ASSERT_TRUE(LanSteps::joinTheHostsGame(*app, *person, 120000));
+        ASSERT_TRUE(waitForHost(QStringLiteral("AT TABLE"), 30000));
+        const CGameModel &game = app->screenAs<CGameScreenGame>(N::GAME_SCREEN_GAME)->game();
+        QStringList kinds;
+        for (const CGamePlayerPtr &p : game.players())
+            kinds << (p->type == CGamePlayer::PLAYER_NPC ? QStringLiteral("npc") : QStringLiteral("person"));
+        kinds.sort();
+        EXPECT_EQ(kinds, QStringList({ "npc", "person", "person" }));
     }
 
-    CGameMessageBox *waitForBox(int virtualMs)
+    CGameMessageBox *waitForBox(int ms)
     {
         CGameMessageBox *box = nullptr;
-        app->runUntil(
-            [&] { return (box = visibleItem<CGameMessageBox>(app->scene())) != nullptr; }, virtualMs);
+        app->runUntil([&] { return (box = visibleItem<CGameMessageBox>(app->scene())) != nullptr; }, ms);
         return box;
     }
 
@@ -245,21 +220,29 @@ protected:
 
 } // namespace
 
-TEST_F(LanHostTest, RegistersOnTheHostAndPlaysARoundThere)
+TEST_F(LanHostTest, TheHostInvitesThePersonAndBothPlayARoundToItsResults)
 {
     chooseTheHost();
     registerOnTheHost();
-    ASSERT_TRUE(Steps::createAgainstComputer(*app, *person, 1));
-    EXPECT_EQ(app->currentScreen(), N::GAME_SCREEN_GAME);
-    EXPECT_TRUE(playAtTheTable(false));
+    joinTheHost();
+    ASSERT_TRUE(LanSteps::playToTheRoundsResults(*app, *person, nullptr, 180000));
+    EXPECT_TRUE(waitForHost(QStringLiteral("AT RESULTS"), 60000));
+    host->quit();
+    EXPECT_TRUE(waitForHost(QStringLiteral("DONE"), 30000));
+    app->runUntil([&] { return !host->running(); }, 10000);
+    EXPECT_TRUE(host->endedWell()) << "the host's person did not get through";
 }
 
 TEST_F(LanHostTest, AHostKilledMidRoundShowsTheServerUnavailableBoxAndNothingCrashes)
 {
     chooseTheHost();
     registerOnTheHost();
-    ASSERT_TRUE(Steps::createAgainstComputer(*app, *person, 1));
-    ASSERT_TRUE(playAtTheTable(true));
+    joinTheHost();
+    // The round is under way: the deal is out, and this person has made a move after one
+    // of the host's.
+    ASSERT_TRUE(LanSteps::playToTheRoundsResults(
+        *app, *person, [&](int) { return !host->said(QStringLiteral("MOVED")); }, 120000));
+    ASSERT_TRUE(host->running());
     host->kill();
 
     CGameMessageBox *box = waitForBox(30000);
@@ -276,4 +259,5 @@ TEST_F(LanHostTest, AHostKilledMidRoundShowsTheServerUnavailableBoxAndNothingCra
     app->advance(2000);
     EXPECT_TRUE(app->running());
     EXPECT_TRUE(app->view()->isVisible());
+    EXPECT_EQ(app->currentScreen(), N::GAME_SCREEN_GAME);
 }

@@ -1,6 +1,7 @@
 // A whole game on the real local game server, in both modes: the creator's table deals
 // and moves the computer opponents, the person plays by pointer, and the game runs from
 // the first deal through every round to the game over and the rating.
+#include "CRandom.h"
 #include "support/GameCourseFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ void expectTurnPairs(const QList<ClientHarness::Entry> &requests)
 
 TEST_P(WholeGameTest, AWholeGameRunsFromTheDealToTheRating)
 {
+    const CRandom::Scope seeded(20261227);
     CUtils::setSeed(20261227);
     createGame();
     gatherAndPlay();

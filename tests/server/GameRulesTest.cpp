@@ -1,5 +1,6 @@
 // The card game's rules on a game record alone, without a database: the cases read as
 // the rule they guard.
+#include "CRandom.h"
 #include "CGameModel.h"
 #include "CGamePlayer.h"
 #include "CGameRules.h"
@@ -51,7 +52,7 @@ TEST(GameRules, ADealStartsOnlyFromTheShufflingActionOfACompletedRoundWithTwoSea
     const CGameRules rules(20);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        CUtils::setSeed(7);
+        const CRandom::Scope seeded(7);
         CServerGameModel g = game(c.seats, c.status, c.action);
         const CGameRules::Step step = rules.startDeal(g);
         ASSERT_EQ(!step.refused(), c.starts);

@@ -1,3 +1,4 @@
+#include "CRandom.h"
 #include "CGameModel.h"
 #include "CUtils.h"
 #include "support/CGameFixture.h"
@@ -346,7 +347,7 @@ TEST_F(GameTurnTest, FirstDealerIsDrawnAtRandom)
     for (quint64 seed = 1; seed <= 24; ++seed) {
         const int game
             = table("status ROUNDCOMPLETED action SHUFFLING round 0\nseat A\nseat B\nseat C\nage 5");
-        CUtils::setSeed(seed);
+        const CRandom::Scope seeded(seed);
         ASSERT_EQ(deal("A", game).errorID(), 400);
         const CServerGameModel g = stored(game);
         ASSERT_NE(g.seat(g.distributor), nullptr);

@@ -1,3 +1,4 @@
+#include "CRandom.h"
 #include "CGameModel.h"
 #include "CNPCChoice.h"
 #include "CServerGameModel.h"
@@ -257,11 +258,11 @@ TEST(NPCChoice, PlayRules)
             EXPECT_EQ(played(h, rule).toStdString(), c.byRule[rule]) << c.name << " rule " << rule + 1;
     }
     // With nothing to lay no rule is drawn at all.
-    CUtils::setSeed(5);
-    const std::uint64_t next = CUtils::next();
-    CUtils::setSeed(5);
+    const CRandom::Scope seeded(5);
+    const std::uint64_t next = CRandom::game().next();
+    CRandom::game().setSeed(5);
     EXPECT_EQ(CNPCChoice::doCallNPC(npcHand("1A", "09", 2)), nullptr);
-    EXPECT_EQ(CUtils::next(), next);
+    EXPECT_EQ(CRandom::game().next(), next);
 }
 
 TEST(NPCChoice, SuitRules)
@@ -297,6 +298,7 @@ TEST(NPCChoice, SuitRules)
 // accepts, and names a suit of its hand.
 TEST(NPCChoice, ChoicesAlwaysFitTheHandAndThePile)
 {
+    const CRandom::Scope seeded(77);
     CUtils::setSeed(77);
     for (int round = 0; round < 400; ++round) {
         CPackPlayingCards pack;

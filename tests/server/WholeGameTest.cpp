@@ -1,3 +1,4 @@
+#include "CRandom.h"
 #include "CGameModel.h"
 #include "CGameScoring.h"
 #include "CUtils.h"
@@ -134,6 +135,7 @@ protected:
 
     void play(const QStringList &others, quint64 seed)
     {
+        const CRandom::Scope seeded(seed);
         CUtils::setSeed(seed);
         QStringList everyone = QStringList{ "A" } + others;
         const int gameID = gather(others);

@@ -1,3 +1,4 @@
+#include "CRandom.h"
 #include "CGameDesktop.h"
 #include "CGamePackPlayingCards.h"
 #include "CGamePlayingCard.h"
@@ -199,7 +200,7 @@ TEST(PackPlayingCards, BuildsInSuitAndRankOrderAndRefusesOtherSizes)
 
 TEST(PackPlayingCards, LifecycleDrawDiscardAndShuffles)
 {
-    CUtils::setSeed(20261227);
+    const CRandom::Scope seeded(20261227);
     CPackPlayingCards pack;
     pack.shuffle();
     QString text = pack.serialize();
@@ -254,7 +255,7 @@ TEST(PackPlayingCards, LifecycleDrawDiscardAndShuffles)
 TEST(PackPlayingCards, ShuffleOrderFollowsTheSeed)
 {
     auto order = [](quint64 seed) {
-        CUtils::setSeed(seed);
+        const CRandom::Scope seeded(seed);
         CPackPlayingCards pack;
         pack.shuffle();
         return pack.serialize();
@@ -269,7 +270,7 @@ TEST(PackPlayingCards, ShuffleOrderFollowsTheSeed)
 // the code: the order is pinned, not only compared between two runs.
 TEST(PackPlayingCards, AFixedSeedGivesAKnownOrder)
 {
-    CUtils::setSeed(20260314);
+    const CRandom::Scope seeded(20260314);
     CPackPlayingCards pack;
     pack.shuffle();
     QStringList drawn;

@@ -2,6 +2,7 @@
 // time: the table is polled every second, each of its reports goes out as the client
 // engine sends it, the person's own turns are played by pointer presses and drags, and the
 // game runs until the game-over dialog is closed.
+#include "CRandom.h"
 #include "CDialogChooseSuit.h"
 #include "CDialogGameOver.h"
 #include "CDialogRoundComplete.h"
@@ -151,6 +152,7 @@ protected:
 
 TEST_F(WholeGameTableTest, CreatorsTablePlaysAWholeGameToTheGameOverDialog)
 {
+    const CRandom::Scope seeded(20261227);
     CUtils::setSeed(20261227);
     Course course;
     course.gameID = gather({ "N1", "N2", "N3" });

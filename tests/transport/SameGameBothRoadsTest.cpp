@@ -1,6 +1,7 @@
 // One short game, played by a client device through a LAN host over TCP and through
 // the web API over HTTP, must give the same replies: the roads carry requests and
 // replies without changing them.
+#include "CRandom.h"
 #include "CAuthModel.h"
 #include "CClientMessage.h"
 #include "CEngineBackside.h"
@@ -135,7 +136,7 @@ protected:
         const QDateTime start(QDate(2026, 3, 14), QTime(12, 0, 0), Qt::UTC);
         auto ticks = std::make_shared<int>(0);
         CEngineServerModelLocal::setClock([start, ticks] { return start.addSecs(2 * (*ticks)++); });
-        CUtils::setSeed(20260314);
+        CRandom::game().setSeed(20260314);
     }
 
     static RoundTrip through(CEngineBackside &device, MessageLog &log)

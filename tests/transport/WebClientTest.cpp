@@ -2,10 +2,11 @@
 #include "CClientMessage.h"
 #include "CClientRequestQueue.h"
 #include "CEngineClientWeb.h"
+#include "CEngineServerCustom.h"
 #include "CEngineServerModelWebProxy.h"
-#include "CImage.h"
 #include "CManualClock.h"
 #include "CServerMessage.h"
+#include "CServerOperationTable.h"
 #include "CTypeMessage.h"
 #include "server/support/CCapturingEngine.h"
 #include "support/FakeServerModel.h"
@@ -165,6 +166,44 @@ TEST_F(WebClient, OperationNamesAndFields)
     }
 }
 
+TEST_F(WebClient, EveryRequestReachesTheWebServersModelAsTheDispatcherCallsItsOwn)
+{
+    // The tests' web server maps each form back onto the model call; the call must be the
+    // one the dispatcher makes on the device's own roads, so one test of the game holds for
+    // both. A payload carries every field its request reads, except a defaulted one (the
+    // web API keeps its own filter of the inviting list).
+    using Table = CServerOperationTable;
+    const QString login = json({ { "id", 5 }, { "hid", "abc" }, { "remained", 0 } });
+    int sent = 0;
+    for (const Table::Operation &op : Table::operations()) {
+        if (!op.requestID || !op.webName || op.payload != Table::Payload::Json)
+            continue;
+        QJsonObject payload;
+        for (const Table::RequestField &field : op.request) {
+            const QString source = field.sourceName();
+            if (field.rule == Table::Rule::Int)
+                payload.insert(source, 7);
+            else if (field.rule == Table::Rule::Text)
+                payload.insert(source, "t-" + source);
+            else if (field.rule == Table::Rule::HidFromAuth)
+                payload.insert(source, login);
+        }
+        const CMessage message
+            = request(*op.requestID, QJsonDocument(payload).toJson(QJsonDocument::Compact));
+        const auto expected = CEngineServerCustom::argumentsFor(message);
+        ASSERT_TRUE(expected) << op.member;
+        client->parseMessage(message);
+        ASSERT_TRUE(replies(++sent)) << op.member;
+        ASSERT_EQ(fake->calls.size(), sent);
+        const FakeServerModel::Call &call = fake->calls.last();
+        EXPECT_EQ(call.op, QLatin1String(op.member));
+        QVariantMap args = *expected;
+        args.insert("frameID", server->requests.last().frameID);
+        EXPECT_EQ(call.args, args) << op.member;
+    }
+    EXPECT_EQ(sent, 29);
+}
+
 TEST_F(WebClient, EngineStartIsAnsweredAtOnceWithoutARequest)
 {
     client->parseMessage({ CServerMessage::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, "/storage", 0 });
@@ -297,34 +336,33 @@ TEST(WebProxy, ARequestThatNeverCompletesFailsAfter30s)
     EXPECT_EQ(capture.messages()[0].frameID, 5);
 }
 
-TEST(WebProxy, AvatarsAreSentAsTheCentreBlockInJpeg)
+TEST_F(WebClient, AnAvatarIsSentThroughTheInstalledEncoder)
 {
-    QImage picture(200, 300, QImage::Format_ARGB32);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgba(x, y % 256, (x + y) % 256, 255));
-    const QImage canvas = CEngineServerModelWebProxy::avatarCanvas(picture);
-    EXPECT_EQ(canvas.size(), QSize(75, 100));
-    EXPECT_EQ(canvas, picture.copy(62, 100, 75, 100));
-
-    QImage small(50, 60, QImage::Format_ARGB32);
-    small.fill(qRgba(10, 20, 30, 128)); // copied as it is, not blended over the white
-    const QImage placed = CEngineServerModelWebProxy::avatarCanvas(small);
-    EXPECT_EQ(placed.pixel(49, 59), qRgba(10, 20, 30, 128));
-    EXPECT_EQ(placed.pixel(50, 0), qRgba(255, 255, 255, 255));
-    EXPECT_EQ(placed.pixel(0, 60), qRgba(255, 255, 255, 255));
-
-    const QString serialised = CImage::serializeImage(picture);
-    ASSERT_FALSE(serialised.isEmpty());
-    ASSERT_FALSE(CImage::restoreImage(serialised).isNull());
-    const QString sent = CEngineServerModelWebProxy::encodeAvatar("http://a/b.png||" + serialised + "||tail");
-    QImage decoded;
-    ASSERT_TRUE(decoded.loadFromData(QByteArray::fromBase64(sent.toLatin1()), "JPEG"));
-    EXPECT_EQ(decoded.size(), QSize(75, 100));
-    // Unchanged: no second part, or one that is not a picture.
-    EXPECT_EQ(CEngineServerModelWebProxy::encodeAvatar("http://a/b.png"), "http://a/b.png");
-    EXPECT_EQ(
-        CEngineServerModelWebProxy::encodeAvatar("http://a/b.png||nonsense"), "http://a/b.png||nonsense");
+    // The application installs the picture encoder; this library sends what it gives.
+    const auto profile = [](const QString &avatar) {
+        return request(
+            20009, json({ { "hid", "h" }, { "userID", 3 }, { "userName", "N" }, { "avatar", avatar } }));
+    };
+    struct Case
+    {
+        CEngineServerModelWebProxy::AvatarEncoder encoder;
+        QString avatar;
+        QString sent;
+    };
+    const QList<Case> cases{
+        { [](const QString &a) { return "encoded:" + a; }, "pic.png||data", "encoded:pic.png||data" },
+        { nullptr, "pic.png||data", "pic.png||data" },
+    };
+    const auto installed = CEngineServerModelWebProxy::avatarEncoder();
+    for (int i = 0; i < cases.size(); ++i) {
+        CEngineServerModelWebProxy::setAvatarEncoder(cases[i].encoder);
+        client->parseMessage(profile(cases[i].avatar));
+        ASSERT_TRUE(replies(i + 1));
+        EXPECT_EQ(server->requests.value(i).form.value("avatar"), cases[i].sent);
+        // Only the avatar field is encoded.
+        EXPECT_EQ(server->requests.value(i).form.value("name"), "N");
+    }
+    CEngineServerModelWebProxy::setAvatarEncoder(installed);
 }
 
 TEST_F(WebClient, AReplyHandlerThatPostsAgainIsSafe)

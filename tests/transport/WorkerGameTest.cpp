@@ -11,8 +11,8 @@
 #include "CGameModel.h"
 #include "CGamePlayer.h"
 #include "CGamePlayingCard.h"
-#include "CMain.h"
 #include "CMessageHub.h"
+#include "CRandom.h"
 #include "CReplyText.h"
 #include "CServerMessage.h"
 #include "CTimer.h"
@@ -63,7 +63,7 @@ public:
     void begin(const QString &storage)
     {
         _waiting = true;
-        CMain::postMessage(S::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, storage);
+        CMessageHub::current()->post(S::MSG_ENGINE_INIT, CTypeMessage::MSG_TYPE_STRING, storage);
     }
 
     void parseMessage(const CMessage &m) override
@@ -174,7 +174,7 @@ private:
         if (_gameID)
             fields.insert("gameID", _gameID);
         _waiting = true;
-        CMain::postMessage(msgID, CTypeMessage::MSG_TYPE_JSON, json(fields));
+        CMessageHub::current()->post(msgID, CTypeMessage::MSG_TYPE_JSON, json(fields));
     }
 
     void next()
@@ -230,6 +230,7 @@ protected:
             CMessageHub hub;
             TableClient client;
             hub.startWorker([]() -> CEngine * {
+                CRandom::game().setSeed(20260314);
                 CUtils::setSeed(20260314);
                 return CEngineBackside::createInstance();
             });

@@ -1,6 +1,6 @@
 #include "CPackPlayingCards.h"
 
-#include "CUtils.h"
+#include "CRandom.h"
 
 namespace {
 
@@ -54,9 +54,9 @@ void CPackPlayingCards::shuffle(bool soft)
             e.enabled = true;
         }
     }
-    // A uniform shuffle over the process's random source (a sort with a random
-    // comparison is undefined behaviour in C++).
-    CUtils::shuffle(_entries);
+    // A uniform shuffle over the game's random source (a sort with a random comparison
+    // is undefined behaviour in C++).
+    CRandom::game().shuffle(_entries);
 }
 
 CPlayingCardPtr CPackPlayingCards::popCard()

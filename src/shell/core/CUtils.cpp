@@ -1,22 +1,12 @@
 #include "CUtils.h"
 
-#include <cmath>
-#include <mutex>
-#include <random>
+#include "CRandom.h"
 
 namespace {
 
-// One generator for the whole process: the backside worker and the main thread share it,
-// hence the lock.
-struct RandomSource
+CRandom &source()
 {
-    std::mutex lock;
-    std::mt19937_64 engine{ std::random_device{}() };
-};
-
-RandomSource &source()
-{
-    static RandomSource s;
+    static CRandom s;
     return s;
 }
 
@@ -24,34 +14,27 @@ RandomSource &source()
 
 std::uint64_t CUtils::next()
 {
-    RandomSource &s = source();
-    std::lock_guard<std::mutex> guard(s.lock);
-    return s.engine();
+    return source().next();
 }
 
 double CUtils::random()
 {
-    // The top 53 bits give every double in [0, 1) on a 2^-53 grid; 1.0 is never reached.
-    return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0);
+    return source().random();
 }
 
 void CUtils::setSeed(quint64 seed)
 {
-    RandomSource &s = source();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.engine.seed(seed);
+    source().setSeed(seed);
 }
 
 void CUtils::randomizeSeed()
 {
-    std::random_device device;
-    const quint64 seed = (static_cast<quint64>(device()) << 32) ^ device();
-    setSeed(seed);
+    source().randomizeSeed();
 }
 
 int CUtils::irandom(int n)
 {
-    return static_cast<int>(std::floor(random() * n));
+    return source().irandom(n);
 }
 
 QString CUtils::nstr(int n, const QString &one, const QString &few, const QString &many)

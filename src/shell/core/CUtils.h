@@ -14,8 +14,8 @@ QT_FORWARD_DECLARE_CLASS(QImage)
 #include <limits>
 #include <utility>
 
-// Number utilities over the process's one random source. Shuffles, irandom and the
-// computer opponents all draw from it, so a test that sets the seed replays a whole game.
+// Number utilities over the process's general random source: the display and the music
+// draw from it. What decides the game draws from CRandom::game() instead.
 class CUtils
 {
 public:

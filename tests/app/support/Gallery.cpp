@@ -2,19 +2,26 @@
 
 #include "CGameView.h"
 #include "CMain.h"
+#include "CPullMenu.h"
+#include "LANG.h"
 #include "PlayedApp.h"
 
 #include <QDir>
+#include <QGraphicsObject>
 #include <QImage>
 #include <QPainter>
 
 Gallery::Gallery(const QString &prefix)
     : _prefix(prefix)
+    , _language(LANG::textLanguage())
 {
     // The pictures of an earlier run of the same walk go: the folder shows this run only.
-    QDir dir(folder());
-    for (const QString &name : dir.entryList({ prefix + QStringLiteral("-*.png") }, QDir::Files))
-        dir.remove(name);
+    // Those of the time before the languages had folders go as well.
+    for (const QString &path : { languageFolder(), folder() }) {
+        QDir dir(path);
+        for (const QString &name : dir.entryList({ prefix + QStringLiteral("-*.png") }, QDir::Files))
+            dir.remove(name);
+    }
 }
 
 QString Gallery::folder()
@@ -22,9 +29,50 @@ QString Gallery::folder()
     return QStringLiteral(KESTRUM_BINARY_DIR "/play-gallery");
 }
 
+QString Gallery::languageFolder() const
+{
+    return folder() + QLatin1Char('/') + _language;
+}
+
+const QStringList &Gallery::overlayClasses()
+{
+    static const QStringList names{
+        QStringLiteral("CGameMessageBox"),
+        QStringLiteral("CGameDialogConfirm"),
+        QStringLiteral("CGameDialogPaymentWarning"),
+        QStringLiteral("CAdsOffer"),
+        QStringLiteral("CGameChatBox"),
+        QStringLiteral("CPullMenu"),
+        QStringLiteral("CDialogChooseSuit"),
+        QStringLiteral("CDialogRoundComplete"),
+        QStringLiteral("CDialogGameOver"),
+        QStringLiteral("CDialogGameBreak"),
+    };
+    return names;
+}
+
+void Gallery::noteWhatShows(PlayedApp &app)
+{
+    if (const QString screen = app.currentScreen(); !screen.isEmpty())
+        _shown.insert(screen);
+    for (QGraphicsItem *item : app.scene()->items()) {
+        QGraphicsObject *object = item->toGraphicsObject();
+        if (!object || !item->isVisible())
+            continue;
+        const QString name = QString::fromLatin1(object->metaObject()->className());
+        if (!overlayClasses().contains(name))
+            continue;
+        // The top menu counts once it has been pulled into view, not as its handle.
+        if (auto *menu = qobject_cast<CPullMenu *>(object); menu && !menu->isFullyShown())
+            continue;
+        _shown.insert(name);
+    }
+}
+
 QString Gallery::shoot(PlayedApp &app, const QString &step)
 {
-    QDir().mkpath(folder());
+    QDir().mkpath(languageFolder());
+    noteWhatShows(app);
     // The design space at the window's default size, as the scene draws it there.
     QImage picture(CGameView::DEFAULT_WIDTH, CGameView::DEFAULT_HEIGHT, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::black);
@@ -35,7 +83,7 @@ QString Gallery::shoot(PlayedApp &app, const QString &step)
         app.scene()->render(&painter, QRectF(picture.rect()), QRectF(0, 0, CMain::WIDTH, CMain::HEIGHT));
     }
     const QString path = QStringLiteral("%1/%2-%3-%4.png")
-                             .arg(folder(), _prefix)
+                             .arg(languageFolder(), _prefix)
                              .arg(++_count, 2, 10, QLatin1Char('0'))
                              .arg(step);
     picture.save(path);

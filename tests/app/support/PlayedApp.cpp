@@ -4,6 +4,7 @@
 #include "CAuthManager.h"
 #include "CClientDisplay.h"
 #include "CClientMessage.h"
+#include "CClock.h"
 #include "CCookie.h"
 #include "CEngineFrontage.h"
 #include "CEngineServerModelLocal.h"
@@ -44,11 +45,11 @@ const QString kPackage = QStringLiteral(KESTRUM_OUTPUT_DIR "/resources.bin");
 
 const QString PlayedApp::DEVICE_ID = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
 
-PlayedApp::PlayedApp(const QString &storageDir)
+PlayedApp::PlayedApp(const QString &storageDir, const QString &deviceID)
     : _storageDir(storageDir)
     , _scene(0, 0, CMain::WIDTH, CMain::HEIGHT)
 {
-    qputenv("KESTRUM_DEVICE_ID", DEVICE_ID.toUtf8());
+    qputenv("KESTRUM_DEVICE_ID", deviceID.toUtf8());
     CAuthManager::resetDeviceID();
     CCookie::setDirectory(_storageDir);
     // The LAN host of the connect step listens on loopback only, on a port the OS picks.
@@ -71,9 +72,16 @@ PlayedApp::PlayedApp(const QString &storageDir)
 PlayedApp::~PlayedApp()
 {
     stop();
+    CFrameClock::instance()->stop();
     CTimer::useVirtualTime(false);
     qunsetenv("KESTRUM_DEVICE_ID");
     CAuthManager::resetDeviceID();
+}
+
+void PlayedApp::useRealTime()
+{
+    CTimer::useVirtualTime(false);
+    CFrameClock::instance()->start();
 }
 
 bool PlayedApp::packageBuilt()
@@ -167,6 +175,11 @@ bool PlayedApp::runUntil(const std::function<bool()> &done, int virtualMs)
         QEventLoop loop;
         QTimer::singleShot(onVirtualTime ? (_oneThread ? 0 : 3) : 50, &loop, &QEventLoop::quit);
         loop.exec();
+        // On virtual time the worker's answers are all in before the frame: in one-thread
+        // mode they came within the request's own call, and a reply that the real
+        // milliseconds above happened to miss would otherwise land a frame later.
+        if (onVirtualTime)
+            CClock::settle();
         if (done())
             return true;
         if (onVirtualTime)

@@ -29,8 +29,15 @@ class PlayedApp
 public:
     static const QString DEVICE_ID;
 
-    explicit PlayedApp(const QString &storageDir);
+    // The device identifier is the fixed one of this side unless another is given (a
+    // second process on the same machine needs its own).
+    explicit PlayedApp(const QString &storageDir, const QString &deviceID = DEVICE_ID);
     ~PlayedApp();
+
+    // Before start: the application runs on the wall clock with its frame clock running on
+    // its own, as next to another process on real sockets; each step of runUntil is then
+    // 50 real milliseconds of the event loop.
+    void useRealTime();
 
     // Boots and waits until the client engine is ready and the welcome screen is in.
     bool start(bool oneThread);

@@ -84,10 +84,12 @@ bool enterToMainMenu(PlayedApp &app, Person &person, Gallery *gallery)
     app.advance(300);
     shoot(gallery, app, QStringLiteral("intro-page-2"));
     person.pressOn(intro->buttonExit());
-    // The main menu comes in, though it may hand on at once to the registration.
+    // The main menu comes in, though it may hand on at once to the registration or, on a
+    // device without an identifier, to the sign-in.
     if (app.runUntil([&] {
             return app.screensShown().endsWith(N::GAME_SCREEN_MAIN_MENU)
-                || app.screensShown().endsWith(N::GAME_SCREEN_REGISTRATION);
+                || app.screensShown().endsWith(N::GAME_SCREEN_REGISTRATION)
+                || app.screensShown().endsWith(N::GAME_SCREEN_SIGNUP);
         }))
         return true;
     ADD_FAILURE() << "the intro's way out leads to " << app.currentScreen().toStdString();

@@ -25,6 +25,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 using N = CScreenNames;
@@ -37,16 +38,24 @@ void playWholeGameAgainst(int opponents)
     QTemporaryDir storage;
     PlayedApp app(storage.path());
     Person person(app);
-    Gallery gallery(QStringLiteral("2-against-%1").arg(opponents));
+    // The game against one opponent is in the gallery test's walk, in every language.
+    std::optional<Gallery> gallery;
+    if (opponents > 1)
+        gallery.emplace(QStringLiteral("2-against-%1").arg(opponents));
+    Gallery *pictures = gallery ? &*gallery : nullptr;
+    const auto shoot = [&](const QString &step) {
+        if (pictures)
+            pictures->shoot(app, step);
+    };
     ASSERT_TRUE(app.start(true));
     ASSERT_TRUE(Steps::enterToMainMenu(app, person));
     ASSERT_TRUE(Steps::registerDevice(app, person, QStringLiteral("Ada Lovelace")));
     const int balanceBefore = app.auth()->user().balance;
     const int fee = CGameModel::getCostGame(opponents + 1);
 
-    ASSERT_TRUE(Steps::createAgainstComputer(app, person, opponents, &gallery));
+    ASSERT_TRUE(Steps::createAgainstComputer(app, person, opponents, pictures));
     app.advance(1000);
-    gallery.shoot(app, QStringLiteral("table"));
+    shoot(QStringLiteral("table"));
 
     // The server holds the started game with the whole team in it.
     const QStringList games = app.databaseRows({ QStringLiteral("SELECT status FROM games") });
@@ -58,10 +67,10 @@ void playWholeGameAgainst(int opponents)
     // The bot plays the person's seat until the game is over and the rating shows.
     TableBot bot(app, person);
     CGameModel last;
-    Steps::playToRating(app, bot, &last, &gallery);
+    Steps::playToRating(app, bot, &last, pictures);
     ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_RATING)) << bot.summary().toStdString();
     app.advance(2000);
-    gallery.shoot(app, QStringLiteral("rating"));
+    shoot(QStringLiteral("rating"));
     EXPECT_GT(bot.count(TableBot::Act::Played), 0) << bot.summary().toStdString();
     ASSERT_EQ(last.status(), CGameModel::STATUS_GAMEOVER);
 
@@ -98,7 +107,7 @@ void playWholeGameAgainst(int opponents)
     ASSERT_TRUE(Steps::topMenu(app, person, CGameDef::ID_MENUITEM_PROFILE));
     ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_PROFILE));
     app.advance(500);
-    gallery.shoot(app, QStringLiteral("profile-after-the-game"));
+    shoot(QStringLiteral("profile-after-the-game"));
     auto *profile = app.screenAs<CGameScreenProfile>(N::GAME_SCREEN_PROFILE);
     EXPECT_EQ(
         profile->balanceValue()->text().toStdString(), std::to_string(balanceBefore - fee + mine.coins));

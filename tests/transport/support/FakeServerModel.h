@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CEngineServerModel.h"
+#include "CEngineServerModelRouted.h"
 
 #include <QList>
 #include <QString>
@@ -10,7 +10,7 @@
 
 // A game server that records every call. By default it answers each call at once with
 // the operation's reply id and the reply text {result: the operation name}.
-class FakeServerModel : public CEngineServerModel
+class FakeServerModel : public CEngineServerModelRouted
 {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public:
     };
 
     explicit FakeServerModel(IEngine *engine)
-        : CEngineServerModel(engine)
+        : CEngineServerModelRouted(engine)
     {
     }
 
@@ -36,44 +36,11 @@ public:
     void answer(const Call &call, const QString &result = QString());
     void reply(int msgID, const QString &text, int frameID) { postReply(msgID, text, frameID); }
 
-#define FAKE_OP(name)                                                                                        \
-    void name(const QVariantMap &data) override                                                              \
-    {                                                                                                        \
-        record(QStringLiteral(#name), data);                                                                 \
+protected:
+    void perform(const CServerOperationTable::Operation &operation, const QVariantMap &data) override
+    {
+        record(QLatin1String(operation.member), data);
     }
-    FAKE_OP(init)
-    FAKE_OP(doCheckAuth)
-    FAKE_OP(doRegistry)
-    FAKE_OP(doSignUp)
-    FAKE_OP(doLogout)
-    FAKE_OP(doSaveProfile)
-    FAKE_OP(doDeleteProfile)
-    FAKE_OP(doRemunerate)
-    FAKE_OP(doGetGameSnapshot)
-    FAKE_OP(doGetListInvitingGames)
-    FAKE_OP(doGetListAvailableGames)
-    FAKE_OP(doCreateGame)
-    FAKE_OP(doRemoveGame)
-    FAKE_OP(doInvitePlayer)
-    FAKE_OP(doRemovePlayer)
-    FAKE_OP(doLeftGame)
-    FAKE_OP(doGetListMyPlayingGames)
-    FAKE_OP(doJoinGame)
-    FAKE_OP(doStartGame)
-    FAKE_OP(doRequestCardsDistribution)
-    FAKE_OP(doRequestCard)
-    FAKE_OP(doCall)
-    FAKE_OP(doSetSuit)
-    FAKE_OP(doRequestCallNPC)
-    FAKE_OP(doRequestSuitNPC)
-    FAKE_OP(doGetRatingList)
-    FAKE_OP(doResetTrigger)
-    FAKE_OP(getCostGames)
-    FAKE_OP(doGetListSavedGames)
-    FAKE_OP(doRestoreGame)
-    FAKE_OP(doAddMessage)
-    FAKE_OP(doGetMessages)
-#undef FAKE_OP
 
 private:
     void record(const QString &op, const QVariantMap &data);

@@ -1,5 +1,6 @@
 #include "TestHttpServer.h"
 
+#include "CServerOperationTable.h"
 #include "server/support/CCapturingEngine.h"
 
 #include <QJsonDocument>
@@ -9,69 +10,30 @@
 
 namespace {
 
-struct WebOp
-{
-    const char *name;
-    void (IEngineServerModel::*op)(const QVariantMap &);
-    const char *opName;
-    QList<std::pair<const char *, const char *>> renames; // form field -> model field
-    QVariantMap constants;
-};
+using Table = CServerOperationTable;
 
-const QList<WebOp> &webOps()
+// The arguments that a request gives its operation whatever its payload holds: the
+// dispatcher's fixed values and its defaults. The web server supplies them itself.
+QVariantMap fixedArguments(const Table::Operation &operation)
 {
-    using M = IEngineServerModel;
-    static const QList<WebOp> ops{
-        { "checkAuth", &M::doCheckAuth, "doCheckAuth", {}, {} },
-        { "register", &M::doRegistry, "doRegistry", { { "name", "fullName" } }, {} },
-        { "signUp", &M::doSignUp, "doSignUp", {}, {} },
-        { "logout", &M::doLogout, "doLogout", {}, {} },
-        { "saveProfile", &M::doSaveProfile, "doSaveProfile", { { "name", "userName" } }, {} },
-        { "deleteProfile", &M::doDeleteProfile, "doDeleteProfile", {}, {} },
-        { "remunerate", &M::doRemunerate, "doRemunerate", {}, {} },
-        { "gameSnapshot", &M::doGetGameSnapshot, "doGetGameSnapshot", {}, {} },
-        { "listInvitingGames", &M::doGetListInvitingGames, "doGetListInvitingGames", {},
-            { { "excludeOwner", false }, { "gameID", 0 }, { "msgID", 10008 } } },
-        { "listAvailableGames", &M::doGetListAvailableGames, "doGetListAvailableGames",
-            { { "userID", "ownerID" } }, { { "msgID", 10009 } } },
-        { "createGame", &M::doCreateGame, "doCreateGame", {}, {} },
-        { "removeGame", &M::doRemoveGame, "doRemoveGame", {}, {} },
-        { "invitePlayer", &M::doInvitePlayer, "doInvitePlayer", {}, {} },
-        { "removePlayer", &M::doRemovePlayer, "doRemovePlayer", {}, {} },
-        { "leftGame", &M::doLeftGame, "doLeftGame", {}, {} },
-        { "listMyPlayingGames", &M::doGetListMyPlayingGames, "doGetListMyPlayingGames", {}, {} },
-        { "joinGame", &M::doJoinGame, "doJoinGame", {}, {} },
-        { "startGame", &M::doStartGame, "doStartGame", {}, {} },
-        { "distributionCards", &M::doRequestCardsDistribution, "doRequestCardsDistribution", {}, {} },
-        { "requestCard", &M::doRequestCard, "doRequestCard", {}, {} },
-        { "gameCall", &M::doCall, "doCall", {}, {} },
-        { "gameSetSuit", &M::doSetSuit, "doSetSuit", {}, {} },
-        { "callNPC", &M::doRequestCallNPC, "doRequestCallNPC", {}, {} },
-        { "suitNPC", &M::doRequestSuitNPC, "doRequestSuitNPC", {}, {} },
-        { "ratingList", &M::doGetRatingList, "doGetRatingList", {}, {} },
-        { "resetTrigger", &M::doResetTrigger, "doResetTrigger", {}, {} },
-        { "costGames", &M::getCostGames, "getCostGames", {}, {} },
-        { "listSavedGames", &M::doGetListSavedGames, "doGetListSavedGames", { { "userID", "ownerID" } }, {} },
-        { "restoreGame", &M::doRestoreGame, "doRestoreGame", {}, {} },
-        { "sendMessage", &M::doAddMessage, "doAddMessage", {}, {} },
-        { "chatMessages", &M::doGetMessages, "doGetMessages", {}, {} },
-    };
-    return ops;
-}
-
-const WebOp *findOp(const QString &name)
-{
-    for (const WebOp &op : webOps()) {
-        if (name == QLatin1String(op.name))
-            return &op;
+    QVariantMap args;
+    for (const Table::RequestField &field : operation.request) {
+        if (field.rule == Table::Rule::Constant)
+            args.insert(QLatin1String(field.name), field.constant);
+        else if (field.rule == Table::Rule::IntOrZero)
+            args.insert(QLatin1String(field.name), 0);
     }
-    return nullptr;
+    return args;
 }
 
-bool isIntField(const QString &name)
+// The argument a form field carries: the operation's own mapping, else the same name.
+QString argumentOf(const Table::Operation &operation, const QString &form)
 {
-    static const QStringList ints{ "userID", "ownerID", "gameID", "card", "suit", "limit", "remuneration" };
-    return ints.contains(name);
+    for (const Table::FormField &field : operation.form) {
+        if (form == QLatin1String(field.form))
+            return field.argName();
+    }
+    return form;
 }
 
 QMap<QString, QString> parseForm(const QByteArray &body)
@@ -126,22 +88,18 @@ QString TestHttpServer::baseUrl() const
 
 bool TestHttpServer::toModelCall(const Request &request, QString &op, QVariantMap &args)
 {
-    const WebOp *web = findOp(request.operation);
+    const Table::Operation *web = Table::forWebName(request.operation);
     if (!web)
         return false;
-    op = QLatin1String(web->opName);
-    args = web->constants;
+    op = QLatin1String(web->member);
+    args = fixedArguments(*web);
     for (auto it = request.form.begin(); it != request.form.end(); ++it) {
         if (it.key() == QLatin1String("clientID"))
             continue;
-        QString name = it.key();
-        for (const auto &[form, model] : web->renames) {
-            if (name == QLatin1String(form))
-                name = QLatin1String(model);
-        }
+        const QString name = argumentOf(*web, it.key());
         bool ok = false;
         const int n = it.value().toInt(&ok);
-        if (isIntField(name) && ok)
+        if (Table::isIntegerArgument(name) && ok)
             args.insert(name, n);
         else
             args.insert(name, it.value());
@@ -154,11 +112,11 @@ QByteArray TestHttpServer::modelAnswer(const Request &request)
 {
     QString op;
     QVariantMap args;
-    const WebOp *web = findOp(request.operation);
+    const Table::Operation *web = Table::forWebName(request.operation);
     if (!_model || !web || !toModelCall(request, op, args))
         return R"({"msgID":10001,"result":null,"errorMessage":"unknown operation","errorID":402})";
     _capture->clear();
-    (_model.get()->*(web->op))(args);
+    (_model.get()->*(web->method))(args);
     if (_capture->isEmpty())
         return R"({"msgID":10001,"result":null,"errorMessage":"no answer","errorID":402})";
     const CMessage reply = _capture->messages().first();
