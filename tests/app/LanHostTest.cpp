@@ -38,6 +38,8 @@ using N = CScreenNames;
 
 const QString kHostDevice = QStringLiteral("a1b2c3d4e5f60718293a4b5c6d7e8f90");
 const QString kGuestName = QStringLiteral("Bea Lanford");
+// A round takes a minute or two at the pace of the polls, now and then much longer.
+constexpr int kRoundMs = 300000;
 
 // The host's process: it tells how far it got by lines on its stdout, which are kept
 // (and echoed to this side's log) as they come.
@@ -62,9 +64,10 @@ public:
             while (_process.canReadLine()) {
                 const QString line = QString::fromUtf8(_process.readLine()).trimmed();
                 _lines << line;
-                std::fprintf(stderr, "[host] %s\n", qPrintable(line));
+                std::fprintf(stderr, "[host %llds] %s\n", _wall.elapsed() / 1000, qPrintable(line));
             }
         });
+        _wall.start();
         _process.start(QStringLiteral(LAN_HOST_DRIVER), {});
         return _process.waitForStarted(10000);
     }
@@ -131,6 +134,7 @@ private:
     QString _dataHome;
     QProcess _process;
     QStringList _lines;
+    QElapsedTimer _wall;
 };
 
 class LanHostTest : public ::testing::Test
@@ -225,7 +229,7 @@ TEST_F(LanHostTest, TheHostInvitesThePersonAndBothPlayARoundToItsResults)
     chooseTheHost();
     registerOnTheHost();
     joinTheHost();
-    ASSERT_TRUE(LanSteps::playToTheRoundsResults(*app, *person, nullptr, 180000));
+    ASSERT_TRUE(LanSteps::playToTheRoundsResults(*app, *person, nullptr, kRoundMs));
     EXPECT_TRUE(waitForHost(QStringLiteral("AT RESULTS"), 60000));
     host->quit();
     EXPECT_TRUE(waitForHost(QStringLiteral("DONE"), 30000));

@@ -29,6 +29,7 @@
 #include "CGameScreenSignUp.h"
 #include "CGameView.h"
 #include "CPullMenu.h"
+#include "CRandom.h"
 #include "CScreenNames.h"
 #include "CSimpleButton.h"
 #include "CSimpleEdit.h"
@@ -139,6 +140,8 @@ void PlayGalleryTest::walkSignInWithoutDeviceIdentifier()
 
 void PlayGalleryTest::walkTheDevice()
 {
+    // One deal for every language, so that the two galleries show the same game.
+    const CRandom::Scope seeded(23);
     QTemporaryDir storage;
     PlayedApp app(storage.path());
     Person person(app);
@@ -162,13 +165,19 @@ void PlayGalleryTest::walkTheDevice()
     ASSERT_NE(back, nullptr);
     person.pressOn(back);
 
-    // A second game, left from the table after a few turns, waits among the saved games.
-    Gallery screens(QStringLiteral("6-every-screen"));
-    ASSERT_TRUE(Steps::createAgainstComputer(app, person, 1));
-    for (int t = 0; t < 120000 && bot.count(TableBot::Act::Played) < 2; t += 250) {
+    // A second game, at a table of four, left after the person's first card: it waits
+    // among the saved games.
+    Gallery fourSeats(QStringLiteral("3-against-3-left"));
+    ASSERT_TRUE(Steps::createAgainstComputer(app, person, 3, &fourSeats));
+    TableBot secondBot(app, person);
+    for (int t = 0; t < 120000 && secondBot.count(TableBot::Act::Played) < 1; t += 250) {
         app.advance(250);
-        bot.act();
+        secondBot.act();
     }
+    app.advance(1000);
+    fourSeats.shoot(app, QStringLiteral("table-of-four"));
+    note(fourSeats);
+    Gallery screens(QStringLiteral("6-every-screen"));
     app.advance(1000);
     ASSERT_TRUE(useTopMenu(app, person, CGameDef::ID_MENUITEM_HOME));
     ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_WELCOME));

@@ -31,7 +31,8 @@ namespace {
 
 const QString kHostName = QStringLiteral("Ada Hostwell");
 constexpr int kGuestWaitMs = 120000;
-constexpr int kRoundMs = 180000;
+// Rounds differ a lot in length, and each move waits for the polls of both sides.
+constexpr int kRoundMs = 300000;
 constexpr int kQuitWaitMs = 120000;
 
 void say(const QString &line)

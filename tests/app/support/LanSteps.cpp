@@ -1,10 +1,13 @@
 #include "LanSteps.h"
 
+#include "CClientMessage.h"
+#include "CDialogGameBreak.h"
 #include "CDialogGameOver.h"
 #include "CDialogRoundComplete.h"
 #include "CEngineFrontage.h"
 #include "CGameDef.h"
 #include "CGameDialogPaymentWarning.h"
+#include "CGameMessageBox.h"
 #include "CGameNetworkDef.h"
 #include "CGamePlayer.h"
 #include "CGameScreenGame.h"
@@ -80,8 +83,15 @@ bool chooseFromTheList(PlayedApp &app, Person &person, CSimpleComboBox *list, co
     }
     const int row = position - list->scrollOffset() / int(h);
     if (row < 0 || row >= list->rowCount()) {
-        ADD_FAILURE() << "the address " << data.toStdString() << " is not among the rows in view";
-        return false;
+        // Out of view: the arrow keys walk the open list, which scrolls along, and Enter
+        // takes the marked row.
+        for (int step = 0; step < list->length() && list->index() != position; ++step) {
+            person.key(list->index() < position ? Qt::Key_Down : Qt::Key_Up);
+            app.advance(50);
+        }
+        person.key(Qt::Key_Return);
+        app.advance(100);
+        return list->data().toString() == data;
     }
     // Rows start just below the field, inside the frame of the drop-down.
     const QPointF at = list->mapToScene(QPointF(w / 2, h + 2 + 1 + row * h + h / 2));
@@ -262,12 +272,24 @@ bool playToTheRoundsResults(
         return false;
     TableBot bot(app, person);
     int moves = 0;
+    QStringList boxes; // what the bot closed on the way, for the log
     QElapsedTimer wall;
     wall.start();
     while (wall.elapsed() < maxMs) {
         app.advance(250);
         if (table->roundCompleteDialog()->isVisible() || table->gameOverDialog()->isVisible())
             return true;
+        if (const auto *box = visibleItem<CGameMessageBox>(app.scene())) {
+            QString why;
+            for (const PlayedApp::Entry &e : app.log())
+                if (e.msgID == CClientMessage::MSG_SERVER_ERROR)
+                    why = e.msg;
+            boxes << QStringLiteral("message box %1 at %2 s after %3")
+                         .arg(box->currentPreset())
+                         .arg(wall.elapsed() / 1000)
+                         .arg(why);
+        } else if (table->gameBreakDialog()->isVisible())
+            boxes << QStringLiteral("game break");
         const TableBot::Act act = bot.act();
         if (act == TableBot::Act::Played || act == TableBot::Act::Drew) {
             ++moves;
@@ -275,7 +297,8 @@ bool playToTheRoundsResults(
                 return true;
         }
     }
-    ADD_FAILURE() << "the round did not get to its results: " << bot.summary().toStdString();
+    ADD_FAILURE() << "the round did not get to its results: " << bot.summary().toStdString() << "; closed "
+                  << boxes.join(QStringLiteral(", ")).toStdString();
     return false;
 }
 
