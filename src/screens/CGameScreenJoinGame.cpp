@@ -21,7 +21,7 @@
 namespace {
 
 namespace Layout {
-    constexpr QPointF PROMPT(400, 32);
+    constexpr QPointF PROMPT(400, 44); // below the top menu's pull tab and the frame's top rule
     constexpr QPointF NO_GAMES(400, 200);
     constexpr qreal SLOT_Y = 188;
     constexpr qreal SLOT_X[] = { 205, 335, 465, 595 };

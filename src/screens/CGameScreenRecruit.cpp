@@ -26,7 +26,7 @@
 namespace {
 
 namespace Layout {
-    constexpr QPointF PROMPT(400, 32);
+    constexpr QPointF PROMPT(400, 44); // below the top menu's pull tab and the frame's top rule
     constexpr QPointF NO_CANDIDATES(400, 150);
     constexpr QPointF AVATAR(190, 150);
     constexpr QPointF NAME(250, 100); // left end, middle of the line

@@ -7,6 +7,7 @@
 #include "CAdsOffer.h"
 #include "CAuthManager.h"
 #include "CClientDisplay.h"
+#include "CDialogRoundComplete.h"
 #include "CDialogTwoForms.h"
 #include "CEngineFrontage.h"
 #include "CGameChatBox.h"
@@ -17,6 +18,7 @@
 #include "CGameNetworkDef.h"
 #include "CGameScreenBook.h"
 #include "CGameScreenCredits.h"
+#include "CGameScreenGame.h"
 #include "CGameScreenJoinGame.h"
 #include "CGameScreenLoadGame.h"
 #include "CGameScreenMainMenu.h"
@@ -86,7 +88,11 @@ protected:
         LANG::setLangID(_langBefore);
     }
 
-    void note(const Gallery &gallery) { _shown.unite(gallery.shown()); }
+    void note(const Gallery &gallery)
+    {
+        _shown.unite(gallery.shown());
+        _unresolved << gallery.unresolvedTexts();
+    }
 
     // Without a device identifier the entry asks for a login and a password.
     void walkSignInWithoutDeviceIdentifier();
@@ -96,6 +102,7 @@ protected:
     void walkSideScreens(PlayedApp &app, Person &person, Gallery &gallery);
 
     QSet<QString> _shown;
+    QStringList _unresolved;
 
 private:
     QString _langBefore;
@@ -176,6 +183,18 @@ void PlayGalleryTest::walkTheDevice()
     }
     app.advance(1000);
     fourSeats.shoot(app, QStringLiteral("table-of-four"));
+    // The round played out, for the results of four.
+    auto *table = app.screenAs<CGameScreenGame>(N::GAME_SCREEN_GAME);
+    for (int t = 0; t < 30 * 60 * 1000 && !table->roundCompleteDialog()->isVisible(); t += 250) {
+        app.advance(250);
+        if (!table->roundCompleteDialog()->isVisible())
+            secondBot.act();
+    }
+    ASSERT_TRUE(table->roundCompleteDialog()->isVisible()) << secondBot.summary().toStdString();
+    app.advance(300);
+    fourSeats.shoot(app, QStringLiteral("round-complete-of-four"));
+    secondBot.act();
+    app.advance(1000);
     note(fourSeats);
     Gallery screens(QStringLiteral("6-every-screen"));
     app.advance(1000);
@@ -363,6 +382,8 @@ TEST_P(PlayGalleryTest, ShowsEveryScreenAndDialogOfTheGame)
     expected.removeAll(QStringLiteral("CDialogGameBreak"));
     for (const QString &name : expected)
         EXPECT_TRUE(_shown.contains(name)) << name.toStdString() << " is on no picture";
+    // Every word on the pictures is in the interface's language.
+    EXPECT_EQ(_unresolved.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

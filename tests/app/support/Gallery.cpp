@@ -3,13 +3,18 @@
 #include "CGameView.h"
 #include "CMain.h"
 #include "CPullMenu.h"
+#include "CTableText.h"
+#include "CTextField.h"
 #include "LANG.h"
 #include "PlayedApp.h"
 
 #include <QDir>
 #include <QGraphicsObject>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 Gallery::Gallery(const QString &prefix)
     : _prefix(prefix)
@@ -69,10 +74,31 @@ void Gallery::noteWhatShows(PlayedApp &app)
     }
 }
 
+void Gallery::noteTexts(PlayedApp &app)
+{
+    static const QRegularExpression leftOver(QStringLiteral("\\bL_[A-Z0-9_]{2,}|\\{[A-Z_]{2,}\\}"));
+    for (QGraphicsItem *item : app.scene()->items()) {
+        if (!item->isVisible())
+            continue;
+        QString text;
+        if (auto *simple = dynamic_cast<QGraphicsSimpleTextItem *>(item))
+            text = simple->text();
+        else if (auto *rich = dynamic_cast<QGraphicsTextItem *>(item))
+            text = rich->toPlainText();
+        else if (auto *table = dynamic_cast<CTableText *>(item))
+            text = table->text();
+        else if (auto *field = dynamic_cast<CTextField *>(item))
+            text = field->text();
+        if (leftOver.match(text).hasMatch() && !_unresolved.contains(text))
+            _unresolved << text;
+    }
+}
+
 QString Gallery::shoot(PlayedApp &app, const QString &step)
 {
     QDir().mkpath(languageFolder());
     noteWhatShows(app);
+    noteTexts(app);
     // The design space at the window's default size, as the scene draws it there.
     QImage picture(CGameView::DEFAULT_WIDTH, CGameView::DEFAULT_HEIGHT, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::black);

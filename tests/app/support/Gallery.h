@@ -23,14 +23,19 @@ public:
     // What the pictures showed so far: the names of the screens that were current and the
     // class names of the dialogs, boxes and menus that stood open over them.
     const QSet<QString> &shown() const { return _shown; }
+    // Texts on the pictures that still hold a string-table key ("L_...") or a placeholder
+    // in braces: words the interface failed to put into the person's language.
+    const QStringList &unresolvedTexts() const { return _unresolved; }
     // The class names of everything that opens over a screen, as shown() names them.
     static const QStringList &overlayClasses();
 
 private:
     void noteWhatShows(PlayedApp &app);
+    void noteTexts(PlayedApp &app);
 
     QString _prefix;
     QString _language;
     int _count = 0;
     QSet<QString> _shown;
+    QStringList _unresolved;
 };
