@@ -163,8 +163,13 @@ void TestHttpServer::onData(QTcpSocket *socket)
         requests.append(request);
         // A request the client sends again on a fresh connection (the HTTP stack does
         // so after a reset) meets the same fault.
-        if (!_faultByTarget.contains(request.target))
-            _faultByTarget.insert(request.target, _faults.isEmpty() ? Fault::None : _faults.takeFirst());
+        if (!_faultByTarget.contains(request.target)) {
+            const Fault aimed = takeAimedFault(request);
+            _faultByTarget.insert(request.target,
+                aimed != Fault::None    ? aimed
+                    : _faults.isEmpty() ? Fault::None
+                                        : _faults.takeFirst());
+        }
         const Fault fault = _faultByTarget.value(request.target);
         answer(socket, request, fault);
         if (!_buffers.contains(socket))
@@ -260,4 +265,37 @@ int TestHttpServer::distinctRequests() const
 int TestHttpServer::modelReplies() const
 {
     return _capture->count();
+}
+
+// ---- Faults aimed at one client's requests ----------------------------------------------
+
+void TestHttpServer::aimFault(const QStringList &operations, const QMap<QString, QString> &form, Fault fault)
+{
+    _aims.append({ operations, form, fault });
+}
+
+TestHttpServer::Fault TestHttpServer::takeAimedFault(const Request &request)
+{
+    // A frame sent again carries the same path and body under a fresh address: not a new
+    // request.
+    int sent = 0;
+    for (const Request &earlier : requests)
+        sent += earlier.path == request.path && earlier.body == request.body;
+    if (sent > 1)
+        return Fault::None;
+    for (qsizetype i = 0; i < _aims.size(); ++i) {
+        const Aim &aim = _aims.at(i);
+        if (!aim.operations.contains(request.operation))
+            continue;
+        bool matches = true;
+        for (auto it = aim.form.begin(); it != aim.form.end() && matches; ++it)
+            matches = request.form.value(it.key()) == it.value();
+        if (!matches)
+            continue;
+        const Fault fault = aim.fault;
+        _aims.removeAt(i);
+        emit aimedFaultMet(request, fault);
+        return fault;
+    }
+    return Fault::None;
 }

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -79,6 +80,28 @@ public:
 
     // The model fields of a web operation, from its form fields (int fields as ints).
     static bool toModelCall(const Request &request, QString &op, QVariantMap &args);
+
+    // ---- Faults aimed at one client's requests ------------------------------------------
+    // The next request of one of the operations named whose form holds every field given
+    // meets the fault, once; aims are taken in the order they were queued, and an aim
+    // takes precedence over the plain queue. The client's own later resend (a fresh
+    // address) is answered as usual.
+    void aimFault(const QStringList &operations, const QMap<QString, QString> &form, Fault fault);
+    int aimsLeft() const { return int(_aims.size()); }
+signals:
+    void aimedFaultMet(const TestHttpServer::Request &request, TestHttpServer::Fault fault);
+
+private:
+    struct Aim
+    {
+        QStringList operations;
+        QMap<QString, QString> form;
+        Fault fault = Fault::None;
+    };
+    // The fault of the first aim that the request matches (which is then used up), or None.
+    Fault takeAimedFault(const Request &request);
+    QList<Aim> _aims;
+    // ---- end of aimed faults ------------------------------------------------------------
 
 private:
     void onData(QTcpSocket *socket);
