@@ -80,12 +80,9 @@ CGameScreenJoinGame::CGameScreenJoinGame()
         setEventID(CGameEvent::EVENT_SELECT_JOIN_GAME);
     });
 
-    _counter = CScreenText::label(this, Layout::COUNTER_SIZE);
-    _prev = CScreenWidgets::button(this, CScreenPager::ID_PREV, Layout::PREV);
-    _next = CScreenWidgets::button(this, CScreenPager::ID_NEXT, Layout::NEXT);
+    addPager(CScreenText::label(this, Layout::COUNTER_SIZE), Layout::PREV, Layout::NEXT);
     _mainMenu = CScreenWidgets::button(this, CGameEvent::EVENT_MAIN_MENU, Layout::MAIN_MENU);
-    for (CSimpleButton *button : { _prev, _next, _mainMenu })
-        connectButton(button);
+    connectButton(_mainMenu);
 
     draw();
 }
@@ -109,11 +106,6 @@ bool CGameScreenJoinGame::checkedJoinGame() const
 bool CGameScreenJoinGame::showsGame() const
 {
     return !_noGames->isVisible();
-}
-
-QString CGameScreenJoinGame::counterText() const
-{
-    return _counter->isVisible() ? _counter->text() : QString();
 }
 
 QString CGameScreenJoinGame::slotName(int slot) const
@@ -188,18 +180,6 @@ void CGameScreenJoinGame::setGameShown(bool shown)
         slot.setShown(shown);
         slot.name->setVisible(false);
     }
-}
-
-void CGameScreenJoinGame::buttonPressed(CSimpleButton *button)
-{
-    const int id = button->id.toInt();
-    if (!CScreenPager::isPageButton(id)) {
-        reportButton(button);
-        return;
-    }
-    playClick();
-    if (_pager.turn(id))
-        draw();
 }
 
 void CGameScreenJoinGame::slotPressed(int slot)

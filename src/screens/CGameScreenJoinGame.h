@@ -1,10 +1,9 @@
 #pragma once
 
 #include "CGameModel.h"
-#include "CGameScreenObject.h"
 #include "CGameUserEntity.h"
+#include "CPagedScreen.h"
 #include "CPlayerSlot.h"
-#include "CScreenPager.h"
 
 #include <QList>
 #include <array>
@@ -22,7 +21,7 @@ class QGraphicsTextItem;
 // whether the viewer is among its players; a press on the box asks to join or to leave,
 // and the box follows only a later list. A press on a slot's picture reports that player
 // for the player card.
-class CGameScreenJoinGame : public CGameScreenObject
+class CGameScreenJoinGame : public CPagedScreen
 {
     Q_OBJECT
 public:
@@ -43,18 +42,15 @@ public:
 
     // What a person sees, for the screen's owner and its tests.
     bool showsGame() const;
-    QString counterText() const;
     QString slotName(int slot) const;
     CAvatarView *slotAvatar(int slot) const { return _slots.at(slot).avatar; }
     CSimpleCheckBox *joinBox() const { return _join; }
-    CSimpleButton *nextButton() const { return _next; }
-    CSimpleButton *prevButton() const { return _prev; }
     QPointF creatorLabelCentre() const;
 
 protected:
     void loadPictures() override;
     void releasePictures() override;
-    void buttonPressed(CSimpleButton *button) override;
+    void pageTurned() override { draw(); }
 
 private:
     struct Slot : CPlayerSlot
@@ -68,7 +64,6 @@ private:
     const CGameModel *shownGame() const;
 
     QList<CGameModel> _games;
-    CScreenPager _pager;
     int _userID = 0;
     QList<CGamePlayerPtr> _invited;
     std::optional<CGameUserEntity> _selectedPlayer;
@@ -77,10 +72,7 @@ private:
     QGraphicsPixmapItem *_noGames = nullptr;
     QGraphicsPixmapItem *_message = nullptr;
     QGraphicsSimpleTextItem *_creatorLabel = nullptr;
-    QGraphicsSimpleTextItem *_counter = nullptr;
     CSimpleCheckBox *_join = nullptr;
-    CSimpleButton *_next = nullptr;
-    CSimpleButton *_prev = nullptr;
     CSimpleButton *_mainMenu = nullptr;
     std::array<Slot, SLOTS> _slots;
 };

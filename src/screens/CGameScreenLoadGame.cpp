@@ -43,12 +43,10 @@ CGameScreenLoadGame::CGameScreenLoadGame()
     _preview = new CGamePreview(this);
     _preview->setPos(Layout::PREVIEW);
     _date = CScreenText::label(this, Layout::TEXT_SIZE);
-    _counter = CScreenText::label(this, Layout::TEXT_SIZE, CScreenText::GOLD);
-    _prev = CScreenWidgets::button(this, EVENT_PREV_GAME, Layout::PREV);
-    _next = CScreenWidgets::button(this, EVENT_NEXT_GAME, Layout::NEXT);
+    addPager(CScreenText::label(this, Layout::TEXT_SIZE, CScreenText::GOLD), Layout::PREV, Layout::NEXT);
     _mainMenu = CScreenWidgets::button(this, CGameEvent::EVENT_MAIN_MENU, Layout::MAIN_MENU);
     _play = CScreenWidgets::button(this, CGameEvent::EVENT_START_GAME, Layout::PLAY);
-    for (CSimpleButton *button : { _prev, _next, _mainMenu, _play })
+    for (CSimpleButton *button : { _mainMenu, _play })
         connectButton(button);
     draw();
 }
@@ -71,11 +69,6 @@ QString CGameScreenLoadGame::formatSaveTime(const QDateTime &time)
 QString CGameScreenLoadGame::dateText() const
 {
     return _date->isVisible() ? _date->text() : QString();
-}
-
-QString CGameScreenLoadGame::counterText() const
-{
-    return _counter->isVisible() ? _counter->text() : QString();
 }
 
 bool CGameScreenLoadGame::showsNoSavedGames() const
@@ -102,18 +95,6 @@ void CGameScreenLoadGame::draw()
     _date->setText(replacePlaceholder(CGameUserEntity::getString(QStringLiteral("L_DATE_GAME_SAVED")),
         QStringLiteral("{DATETIME}"), formatSaveTime(entry.time_saved)));
     CScreenText::placeLeft(_date, Layout::DATE_LEFT, Layout::LINE_Y);
-}
-
-void CGameScreenLoadGame::buttonPressed(CSimpleButton *button)
-{
-    const int id = button->id.toInt();
-    if (!CScreenPager::isPageButton(id)) {
-        reportButton(button);
-        return;
-    }
-    playClick();
-    if (_pager.turn(id))
-        draw();
 }
 
 void CGameScreenLoadGame::loadPictures()

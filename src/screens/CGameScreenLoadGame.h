@@ -1,8 +1,7 @@
 #pragma once
 
-#include "CGameScreenObject.h"
+#include "CPagedScreen.h"
 #include "CSavingGameEntry.h"
-#include "CScreenPager.h"
 
 #include <QList>
 
@@ -15,7 +14,7 @@ class QGraphicsSimpleTextItem;
 // picture of the table, with the time it was saved and a page counter. Play asks to
 // resume the game shown; Main menu leaves. The list, the position and the id shown
 // survive hiding and showing; the screen redraws only on a new list and on page turns.
-class CGameScreenLoadGame : public CGameScreenObject
+class CGameScreenLoadGame : public CPagedScreen
 {
     Q_OBJECT
 public:
@@ -37,29 +36,22 @@ public:
     // What a person sees, for the screen's owner and its tests.
     CGamePreview *preview() const { return _preview; }
     QString dateText() const;
-    QString counterText() const;
     bool showsNoSavedGames() const;
     CSimpleButton *playButton() const { return _play; }
-    CSimpleButton *nextButton() const { return _next; }
-    CSimpleButton *prevButton() const { return _prev; }
 
 protected:
     void loadPictures() override;
     void releasePictures() override;
-    void buttonPressed(CSimpleButton *button) override;
+    void pageTurned() override { draw(); }
 
 private:
     void draw();
 
     QList<CSavingGameEntry> _list;
-    CScreenPager _pager;
 
     CGamePreview *_preview = nullptr;
     QGraphicsPixmapItem *_noSavedGames = nullptr;
     QGraphicsSimpleTextItem *_date = nullptr;
-    QGraphicsSimpleTextItem *_counter = nullptr;
-    CSimpleButton *_next = nullptr;
-    CSimpleButton *_prev = nullptr;
     CSimpleButton *_mainMenu = nullptr;
     CSimpleButton *_play = nullptr;
 };

@@ -101,11 +101,7 @@ CGameScreenRecruit::CGameScreenRecruit()
             onInviteBox();
     });
 
-    _counter = CScreenText::label(this, Layout::COUNTER_SIZE);
-    _prev = CScreenWidgets::button(this, CScreenPager::ID_PREV, Layout::PREV);
-    _next = CScreenWidgets::button(this, CScreenPager::ID_NEXT, Layout::NEXT);
-    connectButton(_prev);
-    connectButton(_next);
+    addPager(CScreenText::label(this, Layout::COUNTER_SIZE), Layout::PREV, Layout::NEXT);
 
     _teamLabel = new QGraphicsPixmapItem(this);
     _teamLabel->setPos(Layout::TEAM_LABEL);
@@ -165,11 +161,6 @@ QString CGameScreenRecruit::nameText() const
 QString CGameScreenRecruit::descriptionText() const
 {
     return _description->toPlainText();
-}
-
-QString CGameScreenRecruit::counterText() const
-{
-    return _counter->isVisible() ? _counter->text() : QString();
 }
 
 QString CGameScreenRecruit::teamName(int slot) const
@@ -269,18 +260,10 @@ void CGameScreenRecruit::scrollDescription(qreal to)
     _description->setPos(Layout::DESCRIPTION.left(), Layout::DESCRIPTION.top() - _scroll);
 }
 
-void CGameScreenRecruit::buttonPressed(CSimpleButton *button)
+void CGameScreenRecruit::pageTurned()
 {
-    const int id = button->id.toInt();
-    if (!CScreenPager::isPageButton(id)) {
-        reportButton(button);
-        return;
-    }
-    playClick();
-    if (_pager.turn(id)) {
-        _resetScroll = true;
-        draw();
-    }
+    _resetScroll = true;
+    draw();
 }
 
 void CGameScreenRecruit::onInviteBox()

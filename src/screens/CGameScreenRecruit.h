@@ -1,9 +1,8 @@
 #pragma once
 
 #include "CGamePlayer.h"
-#include "CGameScreenObject.h"
+#include "CPagedScreen.h"
 #include "CPlayerSlot.h"
-#include "CScreenPager.h"
 
 #include <QList>
 #include <array>
@@ -24,7 +23,7 @@ class QGraphicsTextItem;
 // the candidate's picture) asks to invite or to remove. The box follows only the
 // server's answer, a later game. Three slots show the team; Play starts the game once it
 // holds a player.
-class CGameScreenRecruit : public CGameScreenObject
+class CGameScreenRecruit : public CPagedScreen
 {
     Q_OBJECT
 public:
@@ -47,12 +46,9 @@ public:
     // What a person sees, for the screen's owner and its tests.
     QString nameText() const;
     QString descriptionText() const;
-    QString counterText() const;
     // How far the description is scrolled, in design units from its first line.
     qreal descriptionScroll() const { return _scroll; }
     CSimpleCheckBox *inviteBox() const { return _invite; }
-    CSimpleButton *nextButton() const { return _next; }
-    CSimpleButton *prevButton() const { return _prev; }
     CSimpleButton *playButton() const { return _play; }
     CAvatarView *candidateAvatar() const { return _avatar; }
     CAvatarView *teamAvatar(int slot) const { return _slots.at(slot).avatar; }
@@ -62,7 +58,7 @@ public:
 protected:
     void loadPictures() override;
     void releasePictures() override;
-    void buttonPressed(CSimpleButton *button) override;
+    void pageTurned() override;
 
 private:
     struct Slot : CPlayerSlot
@@ -81,7 +77,6 @@ private:
 
     QList<CGamePlayer> _players;
     QList<CGamePlayer> _invited;
-    CScreenPager _pager;
     bool _resetScroll = true;
     qreal _scroll = 0;
 
@@ -93,9 +88,6 @@ private:
     CPaintedItem *_descriptionWindow = nullptr;
     QGraphicsTextItem *_description = nullptr;
     CSimpleCheckBox *_invite = nullptr;
-    QGraphicsSimpleTextItem *_counter = nullptr;
-    CSimpleButton *_next = nullptr;
-    CSimpleButton *_prev = nullptr;
     CSimpleButton *_mainMenu = nullptr;
     CSimpleButton *_play = nullptr;
     std::array<Slot, TEAM_SLOTS> _slots;

@@ -224,6 +224,15 @@ protected:
     // the user, request.fail(key, errorID). The user id, or 0 once one of them answered.
     int actingUser(const Request &request, const QVariantMap &data, const QString &text404,
         const QString &field, const QString &key, int errorID = CEngineError::ERROR_SERVER);
+    // actingUser (with the 404 of L_NOT_AUTHORIZED) on the game the request names: without
+    // a gameID, request.fail(key). The user and the game, or nothing once a reply went out.
+    struct GameActor
+    {
+        int uid;
+        int gameID;
+    };
+    std::optional<GameActor> actingOnGame(
+        const Request &request, const QVariantMap &data, const QString &field, const QString &key);
 
     // ---- request fields ----
     // An integer field: an integral number in int32 range (a JSON double, any Qt integer

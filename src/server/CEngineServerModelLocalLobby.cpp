@@ -28,6 +28,20 @@ QString joinGames(const QStringList &texts)
 
 } // namespace
 
+std::optional<CEngineServerModelLocal::GameActor> CEngineServerModelLocal::actingOnGame(
+    const Request &request, const QVariantMap &data, const QString &field, const QString &key)
+{
+    const int uid = actingUser(request, data, L_NOT_AUTHORIZED, field, key);
+    if (!uid)
+        return std::nullopt;
+    const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
+    if (!gameID) {
+        request.fail(key);
+        return std::nullopt;
+    }
+    return GameActor{ uid, *gameID };
+}
+
 // Runs the statement with binds; the database's text in error on a failure.
 static bool execBound(const QString &sql, const QVariantMap &binds, QString &error)
 {
@@ -163,12 +177,10 @@ void CEngineServerModelLocal::doGetGameSnapshot(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_GAME_SNAPSHOT);
     const QString key = QStringLiteral("L_ERROR_GAME_SNAPSHOT");
-    const int uid = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("userID"), key);
-    if (!uid)
+    const std::optional<GameActor> actor = actingOnGame(request, data, QStringLiteral("userID"), key);
+    if (!actor)
         return;
-    const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
-    if (!gameID)
-        return request.fail(key);
+    const auto [uid, gameID] = *actor;
     updateVisited(uid);
     // The stored bytes as they are, not converted: they are the key of the poll's cache,
     // which keeps the restored record and each viewer's reply of the snapshots polled lately.
@@ -178,13 +190,13 @@ void CEngineServerModelLocal::doGetGameSnapshot(const QVariantMap &data)
             "JOIN gameplayers p ON p.gid = g.id "
             "WHERE g.id = :gid AND g.status IN (:GAME_DISTRIBUTION, :GAME_PLAYING, :GAME_ROUNDCOMPLETED, "
             ":GAME_GAMEOVER, :GAME_GAMEBREAK) AND p.uid = :uid AND p.status = :SEAT_PLAYING"));
-    q.bind(":gid", *gameID).bind(":uid", uid);
+    q.bind(":gid", gameID).bind(":uid", uid);
     if (!q.exec())
         return request.fail(q.errorText());
     if (!q.next())
         return request.fail(key);
     request.doneWithReply(
-        CServerShared::get().snapshots.reply(q.value(1).toByteArray(), *gameID, q.value(0).toInt(), uid));
+        CServerShared::get().snapshots.reply(q.value(1).toByteArray(), gameID, q.value(0).toInt(), uid));
 }
 
 // A list request may name its reply's msgID, failure key and errorID.
@@ -390,15 +402,13 @@ void CEngineServerModelLocal::doRemoveGame(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_GAME_REMOVED, false);
     const QString key = QStringLiteral("L_ERROR_REMOVE_GAME");
-    const int uid = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("ownerID"), key);
-    if (!uid)
+    const std::optional<GameActor> actor = actingOnGame(request, data, QStringLiteral("ownerID"), key);
+    if (!actor)
         return;
-    const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
-    if (!gameID)
-        return request.fail(key);
+    const auto [uid, gameID] = *actor;
     QString error;
     const int count = countOf(QStringLiteral("SELECT COUNT(*) FROM games WHERE id = :gid AND owner = :owner"),
-        { { ":gid", *gameID }, { ":owner", uid } }, error);
+        { { ":gid", gameID }, { ":owner", uid } }, error);
     if (count < 0)
         return request.fail(error);
     if (count == 0)
@@ -406,9 +416,9 @@ void CEngineServerModelLocal::doRemoveGame(const QVariantMap &data)
     CServerTransaction tx(db());
     if (!tx.isOpen())
         return request.fail(tx.errorText());
-    if (!execBound(QStringLiteral("DELETE FROM games WHERE id = :gid"), { { ":gid", *gameID } }, error)
+    if (!execBound(QStringLiteral("DELETE FROM games WHERE id = :gid"), { { ":gid", gameID } }, error)
         || !execBound(
-            QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid"), { { ":gid", *gameID } }, error))
+            QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid"), { { ":gid", gameID } }, error))
         return request.fail(error);
     if (!tx.commit())
         return request.fail(tx.errorText());
@@ -552,17 +562,15 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
 {
     const Request request(this, data, CClientMessage::MSG_STARTED_GAME);
     const QString key = QStringLiteral("L_ERROR_START_GAME");
-    const int uid = actingUser(request, data, L_NOT_AUTHORIZED, QStringLiteral("ownerID"), key);
-    if (!uid)
+    const std::optional<GameActor> actor = actingOnGame(request, data, QStringLiteral("ownerID"), key);
+    if (!actor)
         return;
-    const std::optional<int> gameID = intField(data, QStringLiteral("gameID"));
-    if (!gameID)
-        return request.fail(key);
+    const auto [uid, gameID] = *actor;
     CServerQuery row(db(),
         QStringLiteral("SELECT owner, snapshot FROM games WHERE id = :gid AND status IN (:GAME_INVITING, "
                        ":GAME_ROUNDCOMPLETED) "
                        "AND game_lock = 0"));
-    row.bind(":gid", *gameID);
+    row.bind(":gid", gameID);
     if (!row.exec())
         return request.fail(row.errorText());
     if (!row.next())
@@ -599,7 +607,7 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
                            "UPDATE games SET status = :status, snapshot = :snapshot, uid_collecting = :uid, "
                            "time_updated = :now, game_lock = 0, action_trigger = 1 WHERE id = :gid"),
                 { { ":status", game.status }, { ":snapshot", game.serialize() },
-                    { ":uid", game.idAt(game.distributor) }, { ":now", now }, { ":gid", *gameID } },
+                    { ":uid", game.idAt(game.distributor) }, { ":now", now }, { ":gid", gameID } },
                 error))
             return request.fail(error);
     } else if (uid == owner) {
@@ -613,7 +621,7 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
                            "FROM gameplayers p LEFT JOIN users u ON u.id = p.uid WHERE p.gid = :gid AND "
                            "p.status IN (:SEAT_OWNER, :SEAT_INVITED) "
                            "ORDER BY p.time_invited, p.rowid"));
-        rows.bind(":gid", *gameID);
+        rows.bind(":gid", gameID);
         if (!rows.exec())
             return request.fail(rows.errorText());
         struct Seat
@@ -654,14 +662,14 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
             if (!execBound(QStringLiteral(
                                "UPDATE gameplayers SET status = :SEAT_PLAYING, time_updated = :now WHERE gid "
                                "= :gid AND uid = :uid"),
-                    { { ":now", now }, { ":gid", *gameID }, { ":uid", s.uid } }, error)
+                    { { ":now", now }, { ":gid", gameID }, { ":uid", s.uid } }, error)
                 || !execBound(
                     QStringLiteral("DELETE FROM gameplayers WHERE uid = :uid AND status NOT IN (4, 8)"),
                     { { ":uid", s.uid } }, error))
                 return request.fail(error);
         }
         if (!execBound(QStringLiteral("DELETE FROM gameplayers WHERE gid = :gid AND status <> :SEAT_PLAYING"),
-                { { ":gid", *gameID } }, error))
+                { { ":gid", gameID } }, error))
             return request.fail(error);
         started.pack.shuffle(false);
         if (!execBound(QStringLiteral(
@@ -669,14 +677,14 @@ void CEngineServerModelLocal::doStartGame(const QVariantMap &data)
                            "uid_collecting = :owner, time_updated = :now, game_lock = 0 WHERE id = :gid"),
                 { { ":status", started.status }, { ":breakable", breakable ? 1 : 0 },
                     { ":snapshot", started.serialize() }, { ":owner", owner }, { ":now", now },
-                    { ":gid", *gameID } },
+                    { ":gid", gameID } },
                 error))
             return request.fail(error);
         game = std::move(started);
     }
     if (!tx.commit())
         return request.fail(tx.errorText());
-    request.done(game.toGameModel(*gameID, owner, uid).serialize());
+    request.done(game.toGameModel(gameID, owner, uid).serialize());
 }
 
 // Leaves one game: an inviting game loses the user's row, a running one breaks off with

@@ -1,9 +1,7 @@
 #include "CDialogGameBreak.h"
 
 #include "CGameModel.h"
-#include "CStringUtils.h"
 #include "CTableText.h"
-#include "LANG.h"
 
 #include <QGraphicsPixmapItem>
 
@@ -38,22 +36,17 @@ CDialogGameBreak::CDialogGameBreak(QGraphicsItem *parent)
 
 void CDialogGameBreak::setGame(const CGameModel &game)
 {
-    QStringList leavers;
-    for (const CGamePlayerPtr &player : game.players())
-        if (player->status() == CGamePlayer::STATUS_LEFT)
-            leavers.append(CStringUtils::toLocalText(player->canonicalName(), LANG::textLanguage()));
+    const QStringList leavers = namesWithStatus(game, CGamePlayer::STATUS_LEFT);
     const int count = int(leavers.size());
     if (count < 1 || count > int(std::size(LAYOUTS))) {
-        setCentredPicture(_title, _title->pixmap().toImage(), 0);
+        moveCentredPicture(_title, 0);
         setCentredPicture(_heading, QImage(), 0);
         setNameLines(_names, {}, 0, 0);
         return;
     }
     const Layout &layout = LAYOUTS[count - 1];
-    setCentredPicture(_title, _title->pixmap().toImage(), layout.title);
-    setCentredPicture(_heading,
-        picture(localized(count == 1 ? QStringLiteral("RImageMessageLeftPlayer")
-                                     : QStringLiteral("RImageMessageLeftPlayers"))),
-        layout.heading);
+    moveCentredPicture(_title, layout.title);
+    setHeading(_heading, count, QStringLiteral("RImageMessageLeftPlayer"),
+        QStringLiteral("RImageMessageLeftPlayers"), layout.heading);
     setNameLines(_names, leavers, layout.firstName, layout.step);
 }

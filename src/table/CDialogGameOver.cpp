@@ -1,9 +1,7 @@
 #include "CDialogGameOver.h"
 
 #include "CGameModel.h"
-#include "CStringUtils.h"
 #include "CTableText.h"
-#include "LANG.h"
 
 #include <QGraphicsPixmapItem>
 
@@ -57,33 +55,22 @@ CDialogGameOver::CDialogGameOver(QGraphicsItem *parent)
 
 void CDialogGameOver::setGame(const CGameModel &game, int)
 {
-    QStringList winners;
-    QStringList losers;
-    for (const CGamePlayerPtr &player : game.players()) {
-        const QString name = CStringUtils::toLocalText(player->canonicalName(), LANG::textLanguage());
-        if (player->status() == CGamePlayer::STATUS_WIN)
-            winners.append(name);
-        else if (player->status() == CGamePlayer::STATUS_LOSE)
-            losers.append(name);
-    }
+    const QStringList winners = namesWithStatus(game, CGamePlayer::STATUS_WIN);
+    const QStringList losers = namesWithStatus(game, CGamePlayer::STATUS_LOSE);
     const std::optional<Layout> layout = layoutFor(int(winners.size()), int(losers.size()));
     if (!layout) {
-        setCentredPicture(_title, _title->pixmap().toImage(), 0);
+        moveCentredPicture(_title, 0);
         setCentredPicture(_winnersHeading, QImage(), 0);
         setCentredPicture(_losersHeading, QImage(), 0);
         setNameLines(_winners, {}, 0, 0);
         setNameLines(_losers, {}, 0, 0);
         return;
     }
-    setCentredPicture(_title, _title->pixmap().toImage(), layout->title);
-    setCentredPicture(_winnersHeading,
-        picture(localized(layout->winners == 1 ? QStringLiteral("RImageMessageWinner")
-                                               : QStringLiteral("RImageMessageWinners"))),
-        layout->winnersHeading);
-    setCentredPicture(_losersHeading,
-        picture(localized(layout->losers == 1 ? QStringLiteral("RImageMessageLoser")
-                                              : QStringLiteral("RImageMessageLosers"))),
-        layout->losersHeading);
+    moveCentredPicture(_title, layout->title);
+    setHeading(_winnersHeading, layout->winners, QStringLiteral("RImageMessageWinner"),
+        QStringLiteral("RImageMessageWinners"), layout->winnersHeading);
+    setHeading(_losersHeading, layout->losers, QStringLiteral("RImageMessageLoser"),
+        QStringLiteral("RImageMessageLosers"), layout->losersHeading);
     setNameLines(_winners, winners, layout->firstWinner, layout->winnerStep);
     setNameLines(_losers, losers, layout->firstLoser, layout->loserStep);
 }

@@ -813,46 +813,49 @@ void CGameScreenGame::shuffleWaitEnded(int status, int index, Wait wait)
     report(CGameEvent::EVENT_PLAYER_CARD_REQUEST, collector->id);
 }
 
+// A result dialog waits out two polls of its state, so the last moves play out first; then
+// it is marked shown and the table holds still for it, taking input for the dialog alone.
+bool CGameScreenGame::resultDue(int &polls, bool &shown)
+{
+    if (polls <= 2) {
+        ++polls;
+        return false;
+    }
+    holdForResult(shown);
+    return true;
+}
+
+void CGameScreenGame::holdForResult(bool &shown)
+{
+    shown = true;
+    _busy = true;
+    setEnabled(true);
+}
+
 void CGameScreenGame::roundCompleteRule()
 {
-    if (_roundComplete->isVisible())
+    if (_roundComplete->isVisible() || !resultDue(_roundCompleteCount, _roundCompleteShown))
         return;
-    if (_roundCompleteCount > 2) {
-        _roundCompleteShown = true;
-        _busy = true;
-        setEnabled(true);
-        _roundComplete->setGame(_game);
-        _roundComplete->id = G::STATUS_ROUNDCOMPLETED;
-        _roundComplete->show();
-    } else {
-        ++_roundCompleteCount;
-    }
+    _roundComplete->setGame(_game);
+    _roundComplete->id = G::STATUS_ROUNDCOMPLETED;
+    _roundComplete->show();
 }
 
 void CGameScreenGame::gameOverRule()
 {
-    if (_gameOver->isVisible())
+    if (_gameOver->isVisible() || !resultDue(_gameOverCount, _gameOverShown))
         return;
-    if (_gameOverCount > 2) {
-        _gameOverShown = true;
-        _busy = true;
-        setEnabled(true);
-        _gameOver->setGame(_game, _viewerID);
-        _roundComplete->setGame(_game);
-        _roundComplete->id = G::STATUS_GAMEOVER;
-        _roundComplete->show();
-    } else {
-        ++_gameOverCount;
-    }
+    _gameOver->setGame(_game, _viewerID);
+    _roundComplete->setGame(_game);
+    _roundComplete->id = G::STATUS_GAMEOVER;
+    _roundComplete->show();
 }
 
 void CGameScreenGame::gameBreakRule()
 {
     if (_gameBreak->isVisible())
         return;
-    _gameBreakShown = true;
-    _busy = true;
-    setEnabled(true);
+    holdForResult(_gameBreakShown);
     _gameBreak->setGame(_game);
     _gameBreak->show();
     startResultSound(SOUND_LOSE);

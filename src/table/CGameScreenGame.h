@@ -149,6 +149,8 @@ private:
     void roundCompleteRule();
     void gameOverRule();
     void gameBreakRule();
+    bool resultDue(int &polls, bool &shown);
+    void holdForResult(bool &shown);
 
     // ---- Reports --------------------------------------------------------------------------------
     // To report for a player: calledID becomes that player's id, then the code is reported.

@@ -1,12 +1,14 @@
 #include "CTableDialog.h"
 
 #include "CGameEvent.h"
+#include "CGameModel.h"
 #include "CMain.h"
 #include "CResourceNames.h"
 #include "CShownPicture.h"
 #include "CSimpleButton.h"
 #include "CSound.h"
 #include "CSoundChannel.h"
+#include "CStringUtils.h"
 #include "CTableText.h"
 #include "CWidgetKit.h"
 #include "LANG.h"
@@ -104,6 +106,26 @@ void CTableDialog::setCentredPicture(QGraphicsPixmapItem *holder, const QImage &
     const QRectF area = holder->boundingRect();
     holder->setOffset(-area.width() / 2, -area.height() / 2);
     holder->setPos(0, y);
+}
+
+void CTableDialog::moveCentredPicture(QGraphicsPixmapItem *holder, qreal y)
+{
+    holder->setPos(0, y);
+}
+
+void CTableDialog::setHeading(
+    QGraphicsPixmapItem *heading, qsizetype count, const QString &one, const QString &several, qreal y)
+{
+    setCentredPicture(heading, picture(localized(count == 1 ? one : several)), y);
+}
+
+QStringList CTableDialog::namesWithStatus(const CGameModel &game, int status)
+{
+    QStringList names;
+    for (const CGamePlayerPtr &player : game.players())
+        if (player->status() == status)
+            names.append(CStringUtils::toLocalText(player->canonicalName(), LANG::textLanguage()));
+    return names;
 }
 
 void CTableDialog::setNameLines(

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QVariant>
 
+class CGameModel;
 class CSimpleButton;
 class CTableText;
 class QGraphicsPixmapItem;
@@ -48,6 +49,14 @@ protected:
     // vertical centre at y; an empty picture empties it.
     QGraphicsPixmapItem *addCentredPicture();
     static void setCentredPicture(QGraphicsPixmapItem *holder, const QImage &image, qreal y);
+    // Moves a centred picture to another vertical centre.
+    static void moveCentredPicture(QGraphicsPixmapItem *holder, qreal y);
+    // The heading over a list of names, in the singular for one name and the plural for
+    // more (names of localized pictures), centred at y.
+    static void setHeading(
+        QGraphicsPixmapItem *heading, qsizetype count, const QString &one, const QString &several, qreal y);
+    // The names of the players with that status, in seat order, written in the text language.
+    static QStringList namesWithStatus(const CGameModel &game, int status);
     // Replaces the lines of names: one line per name, centred horizontally, the first
     // with its centre at firstY and each further one step lower.
     void setNameLines(QList<CTableText *> &lines, const QStringList &names, qreal firstY, qreal step);

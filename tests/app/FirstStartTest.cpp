@@ -14,6 +14,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -36,15 +37,16 @@ TEST_P(FirstStartTest, RegistersTheDeviceThenARestartSignsInWithOneCheck)
     const bool oneThread = GetParam();
     PlayedApp app(_storage.path());
     Person person(app);
-    // The one-thread walk up to the main menu is in the gallery test's, in every language.
-    Gallery gallery(
-        oneThread ? QStringLiteral("1-first-start-restart") : QStringLiteral("5-first-start-two-workers"));
+    // The one-thread walk is in the gallery test's, in every language.
+    std::optional<Gallery> gallery;
+    if (!oneThread)
+        gallery.emplace(QStringLiteral("5-first-start-two-workers"));
+    Gallery *pictures = gallery ? &*gallery : nullptr;
     ASSERT_TRUE(app.start(oneThread));
     app.clearLog();
 
-    ASSERT_TRUE(Steps::enterToMainMenu(app, person, oneThread ? nullptr : &gallery));
-    ASSERT_TRUE(
-        Steps::registerDevice(app, person, QStringLiteral("Ada Lovelace"), oneThread ? nullptr : &gallery));
+    ASSERT_TRUE(Steps::enterToMainMenu(app, person, pictures));
+    ASSERT_TRUE(Steps::registerDevice(app, person, QStringLiteral("Ada Lovelace"), pictures));
     // No token yet, no account for this device, then the registration signs in.
     EXPECT_EQ(app.authReplies(), QList<int>({ 404, 408, 400 }));
     EXPECT_EQ(app.requestIDs(true), QList<int>({ S::MSG_SIGNUP, S::MSG_REGISTRATION }));
@@ -57,7 +59,7 @@ TEST_P(FirstStartTest, RegistersTheDeviceThenARestartSignsInWithOneCheck)
                         N::GAME_SCREEN_MAIN_MENU })
             .join(' ')
             .toStdString());
-    ASSERT_TRUE(Steps::exitNormally(app, person, &gallery));
+    ASSERT_TRUE(Steps::exitNormally(app, person, pictures));
     app.stop();
 
     // Minutes later, well within the hour the token lives.
@@ -73,7 +75,8 @@ TEST_P(FirstStartTest, RegistersTheDeviceThenARestartSignsInWithOneCheck)
     EXPECT_EQ(app.authReplies(), QList<int>({ 400 }));
     EXPECT_EQ(app.auth()->user().name, QStringLiteral("Ada Lovelace"));
     EXPECT_EQ(app.currentScreen(), N::GAME_SCREEN_MAIN_MENU);
-    gallery.shoot(app, QStringLiteral("restart-main-menu"));
+    if (pictures)
+        pictures->shoot(app, QStringLiteral("restart-main-menu"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FirstStartTest, ::testing::Values(true, false),

@@ -157,6 +157,14 @@ void PlayGalleryTest::walkTheDevice()
     Gallery firstStart(QStringLiteral("1-first-start"));
     ASSERT_TRUE(Steps::enterToMainMenu(app, person, &firstStart));
     ASSERT_TRUE(Steps::registerDevice(app, person, QStringLiteral("Ada Lovelace"), &firstStart));
+    // A normal exit and a restart on the same storage, which signs in by itself.
+    ASSERT_TRUE(Steps::exitNormally(app, person, &firstStart));
+    app.stop();
+    ASSERT_TRUE(app.start(true));
+    ASSERT_TRUE(Steps::enterToMainMenu(app, person));
+    ASSERT_TRUE(app.waitForScreen(N::GAME_SCREEN_MAIN_MENU));
+    app.advance(1000);
+    firstStart.shoot(app, QStringLiteral("restart-main-menu"));
     note(firstStart);
 
     Gallery game(QStringLiteral("2-against-1"));

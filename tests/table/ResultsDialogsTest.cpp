@@ -7,7 +7,7 @@
 #include "CMain.h"
 #include "CTableText.h"
 #include "LANG.h"
-#include "support/TableStage.h"
+#include "MainStage.h"
 #include "toolkit/support/VirtualTime.h"
 #include "toolkit/support/WidgetScene.h"
 
@@ -60,7 +60,7 @@ class ResultsDialogsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!TableStage::ready())
+        if (!MainStage::ready())
             GTEST_SKIP() << "resources.bin is not built";
         CMain::setSoundMute(false);
     }

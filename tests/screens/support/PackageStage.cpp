@@ -2,43 +2,20 @@
 
 #include "ScreenStage.h"
 
-#include "CCookie.h"
-#include "CFrameClock.h"
 #include "CMain.h"
 #include "CResourcePackage.h"
 #include "CTimer.h"
-#include "LANG.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QPainter>
-#include <QTemporaryDir>
-#include <QTest>
-
-namespace {
-
-QString packagePath()
-{
-    return QStringLiteral(KESTRUM_OUTPUT_DIR) + QStringLiteral("/resources.bin");
-}
-
-} // namespace
+#include <QKeyEvent>
 
 PackageStage::PackageStage(const QString &langID)
-    : scene(0, 0, CMain::WIDTH, CMain::HEIGHT)
 {
     ScreenPackage::boot();
     CTimer::useVirtualTime(true);
     CMain::setSoundMute(false);
     useLanguage(langID);
-    view.setScene(&scene);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setFixedSize(CMain::WIDTH, CMain::HEIGHT);
-    view.setSceneRect(0, 0, CMain::WIDTH, CMain::HEIGHT);
-    view.show();
     QApplication::setActiveWindow(&view);
 }
 
@@ -51,7 +28,7 @@ PackageStage::~PackageStage()
 
 bool PackageStage::available()
 {
-    if (!QFile::exists(packagePath()))
+    if (!QFile::exists(QStringLiteral(KESTRUM_OUTPUT_DIR "/resources.bin")))
         return false;
     ScreenPackage::boot();
     return CResourcePackage::isLoaded();
@@ -60,16 +37,6 @@ bool PackageStage::available()
 void PackageStage::useLanguage(const QString &langID)
 {
     ScreenPackage::useLanguage(langID);
-}
-
-void PackageStage::press(QPointF scenePos)
-{
-    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.mapFromScene(scenePos));
-}
-
-void PackageStage::release(QPointF scenePos)
-{
-    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.mapFromScene(scenePos));
 }
 
 void PackageStage::click(QPointF scenePos)
@@ -100,8 +67,7 @@ void PackageStage::advance(qint64 ms)
 
 void PackageStage::frames(int count)
 {
-    for (int i = 0; i < count; ++i)
-        CFrameClock::instance()->step();
+    stepFrames(count);
 }
 
 QStringList PackageStage::sounds() const
@@ -133,7 +99,7 @@ QImage PackageStage::packaged(const QString &name)
 
 QImage PackageStage::render(int scale)
 {
-    return renderDesign(scene, scale);
+    return renderScreens(*this, scale);
 }
 
 bool samePicture(const QImage &a, const QImage &b)

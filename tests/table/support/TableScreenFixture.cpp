@@ -4,12 +4,12 @@
 #include "CGameScreenGame.h"
 #include "CMain.h"
 #include "CTimer.h"
-#include "TableStage.h"
+#include "MainStage.h"
 
 void TableScreenFixture::SetUp()
 {
     CGameFixture::SetUp();
-    if (!TableStage::ready())
+    if (!MainStage::ready())
         GTEST_SKIP() << "resources.bin is not built";
     CTimer::useVirtualTime(true);
     CFrameClock::instance()->stop();

@@ -1,4 +1,4 @@
-#include "TableStage.h"
+#include "MainStage.h"
 
 #include "CAvatarView.h"
 #include "CCookie.h"
@@ -11,12 +11,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGraphicsScene>
 #include <QTemporaryDir>
 
 namespace {
+
 QString packagePath()
 {
-    return QStringLiteral(KESTRUM_OUTPUT_DIR) + QStringLiteral("/resources.bin");
+    return QStringLiteral(KESTRUM_OUTPUT_DIR "/resources.bin");
 }
 
 struct Stage
@@ -24,37 +26,19 @@ struct Stage
     QTemporaryDir storage;
     QGraphicsScene scene{ 0, 0, 800, 450 };
     CMain *main = nullptr;
-    bool started = false;
+    bool initialised = false;
 };
 
-Stage &stage()
-{
-    static Stage *s = new Stage; // lives as long as the test program
-    return *s;
-}
-} // namespace
-
-bool TableStage::ready()
-{
-    static const bool ok = start();
-    return ok;
-}
-
-CMain *TableStage::main()
-{
-    return ready() ? stage().main : nullptr;
-}
-
-bool TableStage::start()
+Stage *start()
 {
     if (!QFile::exists(packagePath()))
-        return false;
-    Stage &s = stage();
-    CCookie::setDirectory(s.storage.path());
+        return nullptr;
+    Stage *s = new Stage; // lives as long as the test program
+    CCookie::setDirectory(s->storage.path());
     CCookie::cookie().setValue(CMain::KEY_ONE_THREAD, true);
     CMain::Services services;
     services.resourcePath = packagePath();
-    services.storagePath = s.storage.path() + QStringLiteral("/storage");
+    services.storagePath = s->storage.path() + QStringLiteral("/storage");
     // The shared pictures of the views, bound as the application binds them.
     services.setAvatarBitmap
         = [](int kind, const QImage &picture) { CAvatarView::setBitmapData(kind, picture); };
@@ -65,20 +49,39 @@ bool TableStage::start()
     services.addShufflingFrame
         = [](const QImage &picture) { CGamePackShufflingView::frames().append(picture); };
     CMain::setServices(services);
+    CMain::setExitHook([](int) {});
 
     const bool wasVirtual = CTimer::virtualTime();
     CTimer::useVirtualTime(true);
-    s.main = new CMain();
-    s.scene.addItem(s.main);
+    s->main = new CMain();
+    QObject::connect(s->main, &CMain::initialised, [s] { s->initialised = true; });
+    s->scene.addItem(s->main);
+    // The start-up timer binds the shared pictures once the package is in.
     QElapsedTimer real;
     real.start();
-    while (s.main->initCount() != CMain::INIT_ALL && real.elapsed() < 20000) {
-        CTimer::advanceVirtualTime(100);
+    while (!s->initialised && real.elapsed() < 20000) {
         QCoreApplication::processEvents();
+        CTimer::advanceVirtualTime(50);
     }
-    // The start-up timer binds the shared pictures once every condition holds.
-    CTimer::advanceVirtualTime(CMain::INIT_TIMER_INTERVAL);
     CTimer::useVirtualTime(wasVirtual);
-    s.started = CResourcePackage::isLoaded() && s.main->initCount() == CMain::INIT_ALL;
-    return s.started;
+    return s;
+}
+
+Stage *stage()
+{
+    static Stage *s = start();
+    return s;
+}
+
+} // namespace
+
+bool MainStage::ready()
+{
+    Stage *s = stage();
+    return s && s->initialised && CResourcePackage::isLoaded();
+}
+
+CMain *MainStage::main()
+{
+    return ready() ? stage()->main : nullptr;
 }
