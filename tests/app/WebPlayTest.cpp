@@ -3,8 +3,10 @@
 // the other in a second process that boots the same application and presses through its
 // own window. Both choose the web on the network screen and register there; the first
 // creates a game and takes the second into its team; they play a round to its results.
-// On the way one reply of this person's moves is dropped and one is answered with HTTP 500:
-// each time the spinner goes, the table takes input again and the poll goes on.
+// On the way this person's start of the game is answered with HTTP 500 (the spinner goes,
+// the team screen takes input again and Play once more brings the table), and the reply to
+// a move of theirs is dropped (it is sent again, the poll goes on and the table takes input
+// again).
 //
 // The two helper processes are this test program itself, running one of the peer tests
 // below (disabled in a normal run). They talk through lines on their standard streams.
@@ -433,7 +435,7 @@ protected:
     }
 
     // The game's creator waits on the team screen until the other person asks to join,
-    // shows that candidate, invites them and presses Play.
+    // shows that candidate and invites them.
     void takeThePeerIntoTheTeam()
     {
         auto *team = app->screenAs<CGameScreenRecruit>(N::GAME_SCREEN_RECRUIT);
@@ -463,8 +465,6 @@ protected:
             *app, [&] { return !team->invited().isEmpty(); }, 30))
             << "the invite did not come through";
         ASSERT_EQ(team->invited().first().id, peerID);
-        person->pressOn(team->playButton());
-        ASSERT_TRUE(app->waitForScreen(N::GAME_SCREEN_GAME));
     }
 
     int firstReply(int msgID, int from = 0) const
@@ -488,7 +488,7 @@ protected:
 
 } // namespace
 
-TEST_F(WebPlayTest, TwoPeopleOnTheWebPlayARoundThroughADroppedReplyAndAServerError)
+TEST_F(WebPlayTest, TwoPeopleOnTheWebPlayARoundThroughAServerErrorAndADroppedReply)
 {
     ASSERT_TRUE(chooseTheWeb(*app, *person, url));
     ASSERT_TRUE(registerOnTheWeb(*app, *person, QStringLiteral("Ada Webster")));
@@ -497,69 +497,85 @@ TEST_F(WebPlayTest, TwoPeopleOnTheWebPlayARoundThroughADroppedReplyAndAServerErr
     takeThePeerIntoTheTeam();
     if (HasFatalFailure())
         return;
+
+    // This person's start of the game is answered with 500, and the reply to this person's
+    // first move at the table (a card played, or a pass) is dropped.
+    const QString mine = QStringLiteral("hid=") + app->auth()->user().hid;
+    server.tell(QStringLiteral("aim http500 startGame ") + mine);
+    server.tell(QStringLiteral("aim drop gameCall ") + mine);
+    ASSERT_TRUE(runFor(
+        *app, [&] { return server.lines(QStringLiteral("aimed")).size() == 2; }, 30));
+
+    // Play: the spinner shows while the start is out. After the 500 it is gone, the team
+    // screen takes input again, and Play once more brings the table.
+    auto *team = app->screenAs<CGameScreenRecruit>(N::GAME_SCREEN_RECRUIT);
+    person->pressOn(team->playButton());
+    EXPECT_TRUE(spinnerShown(*app));
+    EXPECT_FALSE(team->enabled());
+    ASSERT_TRUE(runFor(
+        *app,
+        [&] {
+            return firstReply(CClientMessage::MSG_SERVER_ERROR) >= 0
+                || app->currentScreen() == N::GAME_SCREEN_GAME;
+        },
+        60));
+    ASSERT_GE(firstReply(CClientMessage::MSG_SERVER_ERROR), 0) << "the start was not answered with 500";
+    app->advance(500);
+    EXPECT_EQ(app->currentScreen(), N::GAME_SCREEN_RECRUIT);
+    EXPECT_FALSE(spinnerShown(*app)) << "the spinner stays after the failed start";
+    EXPECT_TRUE(team->enabled()) << "the team screen stays disabled after the failed start";
+    ASSERT_TRUE(team->playButton()->enabled());
+    person->pressOn(team->playButton());
+    ASSERT_TRUE(app->waitForScreen(N::GAME_SCREEN_GAME)) << "Play again did not bring the table";
+    EXPECT_FALSE(spinnerShown(*app));
+
     const auto peerAtTable = [&] { return joiner.has(QStringLiteral("table")) || !joiner.running(); };
     ASSERT_TRUE(runFor(*app, peerAtTable, 60)) << joiner.transcript();
     ASSERT_TRUE(joiner.has(QStringLiteral("table"))) << joiner.transcript();
 
-    // This person's next move (a card played, or a pass) loses its reply; the move after it
-    // is answered with 500.
-    const QString mine = QStringLiteral("hid=") + app->auth()->user().hid;
-    server.tell(QStringLiteral("aim drop gameCall ") + mine);
-    server.tell(QStringLiteral("aim http500 gameCall ") + mine);
-    ASSERT_TRUE(runFor(
-        *app, [&] { return server.lines(QStringLiteral("aimed")).size() == 2; }, 30));
-
-    // The bot plays. After each fault a snapshot comes in again, the spinner is gone and the
-    // table takes this person's input again (or shows the results).
+    // The bot plays. While the dropped move waits for its resend nothing else gets through;
+    // then a snapshot comes in again and the table takes this person's input again (or shows
+    // the results).
     auto *table = app->screenAs<CGameScreenGame>(N::GAME_SCREEN_GAME);
     TableBot bot(*app, *person);
-    struct Watch
-    {
-        QString fault;
-        int mark = -1; // where the fault shows in this side's log
-        bool snapshot = false, input = false;
-        bool recovered() const { return snapshot && input; }
+    const auto dropped = [&] {
+        for (const QStringList &line : server.lines(QStringLiteral("met")))
+            if (line.value(1) == QLatin1String("drop"))
+                return true;
+        return false;
     };
-    QList<Watch> watches{ { QStringLiteral("drop") }, { QStringLiteral("http500") } };
     const auto takesInput = [&] {
         return !spinnerShown(*app)
             && ((table->enabled()
                     && (table->requestButton()->isVisible() || table->passButton()->isVisible()))
                 || resultsShown(table));
     };
+    int mark = -1; // this side's log when the server dropped the reply
+    bool snapshot = false, input = false;
     QElapsedTimer real;
     real.start();
     while (real.elapsed() < ROUND_REAL_MS && joiner.running()) {
         app->advance(LOOK_MS);
-        for (Watch &w : watches) {
-            if (w.mark < 0) {
-                // Nothing gets through while a dropped request waits for its resend, so the
-                // server's word marks it; the 500 marks itself with its failure reply.
-                if (w.fault == QLatin1String("drop") && !server.lines(QStringLiteral("met")).isEmpty())
-                    w.mark = int(app->log().size());
-                if (w.fault == QLatin1String("http500"))
-                    w.mark = firstReply(CClientMessage::MSG_SERVER_ERROR);
-                continue;
-            }
-            w.snapshot = w.snapshot || firstReply(CClientMessage::MSG_GAME_SNAPSHOT, w.mark) >= 0;
-            w.input = w.input || (w.snapshot && takesInput());
+        if (mark < 0 && dropped())
+            mark = int(app->log().size());
+        if (mark >= 0) {
+            snapshot = snapshot || firstReply(CClientMessage::MSG_GAME_SNAPSHOT, mark) >= 0;
+            input = input || (snapshot && takesInput());
         }
-        // The round in which both faults were met and got over ends here.
-        if (resultsShown(table) && watches[0].recovered() && watches[1].recovered())
+        // The round in which the drop was met and got over ends here.
+        if (resultsShown(table) && snapshot && input)
             break;
         bot.act();
     }
     ASSERT_TRUE(resultsShown(table)) << "no results here: " << bot.summary().toStdString();
-    for (const Watch &w : watches) {
-        EXPECT_GE(w.mark, 0) << w.fault.toStdString() << " was never met";
-        EXPECT_TRUE(w.snapshot) << w.fault.toStdString() << ": no snapshot came in after it";
-        EXPECT_TRUE(w.input) << w.fault.toStdString() << ": the table did not take input again";
-    }
+    EXPECT_GE(mark, 0) << "no move of this person's was dropped";
+    EXPECT_TRUE(snapshot) << "no snapshot came in after the dropped reply";
+    EXPECT_TRUE(input) << "the table did not take input again after the dropped reply";
     EXPECT_EQ(server.lines(QStringLiteral("met")).size(), 2);
     int errors = 0;
     for (const PlayedApp::Entry &e : app->log())
         errors += e.msgID == CClientMessage::MSG_SERVER_ERROR;
-    EXPECT_EQ(errors, 1) << "the 500 gives one failure reply; the dropped reply is sent again and answered";
+    EXPECT_EQ(errors, 1) << "the 500 gives one failure reply; the dropped one is sent again and answered";
     EXPECT_FALSE(spinnerShown(*app));
 
     // The other person gets to the results too.

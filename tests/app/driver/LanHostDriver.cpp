@@ -7,8 +7,9 @@
 // stdout, one line a step, for the test on the other side to wait on:
 //   HOST READY port=<port> database=<path>   SIGNED IN   CREATED   AT TABLE
 //   MOVED <n>   AT RESULTS   DONE
-// At the results it waits until stdin says "quit" (or closes), then leaves through the
-// window's close button; the exit code is 0 when every step got there.
+// At the results it waits until stdin says "quit", then leaves through the window's close
+// button; the exit code is 0 when every step got there. Without its test (stdin closed
+// before "quit") it ends at once.
 #include "CAuthManager.h"
 #include "CMain.h"
 #include "support/LanSteps.h"
@@ -32,7 +33,7 @@ namespace {
 const QString kHostName = QStringLiteral("Ada Hostwell");
 constexpr int kGuestWaitMs = 120000;
 // Rounds differ a lot in length, and each move waits for the polls of both sides.
-constexpr int kRoundMs = 300000;
+constexpr int kRoundMs = 600000;
 constexpr int kQuitWaitMs = 120000;
 
 void say(const QString &line)
@@ -61,7 +62,8 @@ bool listens(PlayedApp &app, quint16 port)
         20000);
 }
 
-// "quit" on stdin, or stdin closing (the test has gone), ends the wait at the results.
+// "quit" on stdin ends the wait at the results; stdin closing before it (the test has
+// gone) ends the process at once, wherever it is.
 class QuitLine
 {
 public:
@@ -72,7 +74,9 @@ public:
             char buffer[256];
             const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
             if (n <= 0) {
-                _quit = true;
+                // The test has gone without a word: nobody is left to play with.
+                if (!_quit)
+                    ::_exit(3);
                 _notifier.setEnabled(false);
                 return;
             }
