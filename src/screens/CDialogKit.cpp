@@ -85,9 +85,13 @@ QString CDialogKit::replacePlaceholder(const QString &text, const QString &place
 
 QString CDialogKit::countWord(int n, const QString &keyStem)
 {
-    return CUtils::nstr(n, LANG::getString(keyStem + QStringLiteral("_1")),
-        LANG::getString(keyStem + QStringLiteral("_234")),
-        LANG::getString(keyStem + QStringLiteral("_056789")));
+    const QString one = LANG::getString(keyStem + QStringLiteral("_1"));
+    const QString many = LANG::getString(keyStem + QStringLiteral("_056789"));
+    // The rule of the last digits is Russian grammar. In English only one itself takes the
+    // singular: "21 coins", "1 coin".
+    if (!LANG::isRussian())
+        return n == 1 || n == -1 ? one : many;
+    return CUtils::nstr(n, one, LANG::getString(keyStem + QStringLiteral("_234")), many);
 }
 
 QString CDialogKit::countText(int n, const QString &keyStem)

@@ -42,7 +42,8 @@ public:
 
     // Every occurrence of the placeholder, whatever its letter case.
     static QString replacePlaceholder(const QString &text, const QString &placeholder, const QString &value);
-    // The word of keyStem + "_1", "_234" or "_056789" that fits the number.
+    // The word of keyStem + "_1", "_234" or "_056789" that fits the number: by its last
+    // digits in Russian, the singular for one alone in English.
     static QString countWord(int n, const QString &keyStem);
     // The number, one blank and the word of keyStem + "_1", "_234" or "_056789" that fits it.
     static QString countText(int n, const QString &keyStem);

@@ -63,7 +63,7 @@ TEST_F(CoinDialogsTest, FeeTextsCountTheirCoinsInBothLanguages)
     const Case cases[] = {
         { "en", 20, 21, true,
             "To play in a game, it is necessary to pay an entrance fee in the sum of 20 coins. You have on "
-            "the account 21 coin.",
+            "the account 21 coins.",
             "Do you want to create a game?" },
         { "en", 1, 2, false,
             "To play in a game, it is necessary to pay an entrance fee in the sum of 1 coin. You have on the "
@@ -192,7 +192,8 @@ TEST_F(CoinDialogsTest, TimeTextsShowHoursAndMinutesOrTheSecondsAlone)
         { "en", 61, "01 minute" },
         { "ru", 61, "01 минуту" },
         { "en", 600, "10 minutes" },
-        { "en", 1260, "21 minute" },
+        { "en", 1260, "21 minutes" },
+        { "en", 3600 * 21 + 31 * 60, "21 hours 31 minutes" },
         { "ru", 1260, "21 минуту" },
         { "ru", 660, "11 минут" },
         { "en", 59, "59 seconds" },
