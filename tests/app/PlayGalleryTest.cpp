@@ -1,7 +1,9 @@
-// The gallery of the whole game in each language of the interface: the first start, a game
-// against a computer opponent to its rating, and every other screen and dialog, each
-// reached through the window alone and written to build/play-gallery/<language>/. The
-// test holds that every screen and every dialog was on one of the pictures.
+// The gallery of the whole game in each language of the interface: the sign-in of a device
+// without an identifier, the first start and a restart, a game against a computer
+// opponent to its rating, a table of four to its round's results and then left, and every
+// other screen and dialog, each reached through the window alone and written to
+// build/play-gallery/<language>/. The test holds that every screen and every dialog was on
+// one of the pictures and that no text on them is a string-table key left untranslated.
 //
 // Each language runs as a test of its own (ctest runs them side by side).
 #include "CAdsOffer.h"
@@ -147,7 +149,7 @@ void PlayGalleryTest::walkSignInWithoutDeviceIdentifier()
 
 void PlayGalleryTest::walkTheDevice()
 {
-    // One deal for every language, so that the two galleries show the same game.
+    // A seeded game, so that every run of a language gives the same pictures.
     const CRandom::Scope seeded(23);
     QTemporaryDir storage;
     PlayedApp app(storage.path());
