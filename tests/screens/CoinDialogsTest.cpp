@@ -45,6 +45,18 @@ protected:
         return numbers;
     }
 
+    // The message, every number of it red, and the question when the form asks one.
+    static void expectTexts(
+        const CDialogTwoForms &dialog, const char *message, bool question, const char *prompt)
+    {
+        EXPECT_EQ(dialog.messageText(), QString::fromUtf8(message));
+        EXPECT_EQ(redNumbers(dialog.messageHtml()), allNumbers(dialog.messageText()));
+        EXPECT_EQ(dialog.promptShown(), question);
+        if (question) {
+            EXPECT_EQ(dialog.promptText(), QString::fromUtf8(prompt));
+        }
+    }
+
     std::unique_ptr<PackageStage> stage;
 };
 
@@ -113,14 +125,9 @@ TEST_F(CoinDialogsTest, FeeTextsCountTheirCoinsInBothLanguages)
         auto *dialog = stage->add(new CGameDialogPaymentWarning(), QPointF(400, 225));
         dialog->show(c.fee, c.balance, c.creating);
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(dialog->messageText(), QString::fromUtf8(c.message));
         // Every number of the message is red; the prompt carries no number marks.
-        EXPECT_EQ(redNumbers(dialog->messageHtml()), allNumbers(dialog->messageText()));
         const bool question = *c.prompt != 0;
-        EXPECT_EQ(dialog->promptShown(), question);
-        if (question) {
-            EXPECT_EQ(dialog->promptText(), QString::fromUtf8(c.prompt));
-        }
+        expectTexts(*dialog, c.message, question, c.prompt);
         EXPECT_EQ(dialog->leftButton()->isVisible(), question);
         delete dialog;
     }
@@ -250,13 +257,8 @@ TEST_F(CoinDialogsTest, AdOfferTextsInBothFormsAndLanguages)
         language(c.lang);
         auto *dialog = stage->add(new CAdsOffer(), QPointF(400, 225));
         dialog->show(100, c.seconds, c.video, c.prize);
-        EXPECT_EQ(dialog->messageText(), QString::fromUtf8(c.message));
         // The leading zero of the minutes is red with its number.
-        EXPECT_EQ(redNumbers(dialog->messageHtml()), allNumbers(dialog->messageText()));
-        EXPECT_EQ(dialog->promptShown(), c.video);
-        if (c.video) {
-            EXPECT_EQ(dialog->promptText(), QString::fromUtf8(c.prompt));
-        }
+        expectTexts(*dialog, c.message, c.video, c.prompt);
         delete dialog;
     }
 }

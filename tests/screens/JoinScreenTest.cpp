@@ -7,6 +7,7 @@
 #include "CSimpleButton.h"
 #include "CSimpleCheckBox.h"
 #include "support/GameBuilder.h"
+#include "support/PagerWalk.h"
 #include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,17 @@ CGameModel openGame(int gameID, int ownerID = 1)
 class JoinScreenTest : public ScreenFixture<CGameScreenJoinGame>
 {
 protected:
+    PagedScreenDriver driver()
+    {
+        const auto show = [this](const QList<int> &ids) {
+            QList<CGameModel> games;
+            for (int id : ids)
+                games << openGame(id);
+            screen->setGames(games, VIEWER);
+        };
+        return { NEXT, PREV, show, [show] { show({ 1 }); }, [this] { return screen->currentGameID(); } };
+    }
+
     void expectNoGamesView(const char *why)
     {
         EXPECT_FALSE(screen->showsGame()) << why;
@@ -53,17 +65,6 @@ TEST_F(JoinScreenTest, AnEmptyListShowsTheNoGamesViewAndTakesNoJoinPress)
     EXPECT_TRUE(reports.isEmpty());
 }
 
-struct PagerCase
-{
-    const char *name;
-    int games;
-    int nexts;
-    int prevs;
-    bool prev;
-    bool next;
-    const char *counter;
-};
-
 TEST_F(JoinScreenTest, PagesStopAtTheEndsAndCountFromOne)
 {
     const PagerCase cases[] = {
@@ -73,31 +74,10 @@ TEST_F(JoinScreenTest, PagesStopAtTheEndsAndCountFromOne)
         { "threeLast", 3, 3, 0, true, false, "3/3" },
         { "threeBack", 3, 2, 1, true, true, "2/3" },
     };
-    for (const PagerCase &c : cases) {
-        QList<CGameModel> games;
-        for (int i = 0; i < c.games; ++i)
-            games << openGame(100 + i);
-        screen->setGames({ openGame(1) }, VIEWER); // forget the game shown
-        screen->setGames(games, VIEWER);
-        for (int i = 0; i < c.nexts; ++i)
-            stage.click(NEXT);
-        for (int i = 0; i < c.prevs; ++i)
-            stage.click(PREV);
-        EXPECT_EQ(screen->prevButton()->isVisible(), c.prev) << c.name;
-        EXPECT_EQ(screen->nextButton()->isVisible(), c.next) << c.name;
-        EXPECT_EQ(screen->counterText(), QString::fromLatin1(c.counter)) << c.name;
-        EXPECT_EQ(screen->currentGameID(), 100 + qMin(c.nexts, c.games - 1) - c.prevs) << c.name;
-    }
+    for (const PagerCase &c : cases)
+        walkPager(stage, *screen, driver(), 100, c);
     EXPECT_TRUE(reports.isEmpty()) << "paging reports nothing";
 }
-
-struct ListCase
-{
-    const char *name;
-    QList<QList<int>> lists; // game ids given in turn; the second game of the first is shown
-    int shownID;
-    const char *counter;
-};
 
 TEST_F(JoinScreenTest, ANewListKeepsTheGameShownWhereverItStands)
 {
@@ -106,19 +86,8 @@ TEST_F(JoinScreenTest, ANewListKeepsTheGameShownWhereverItStands)
         { "gone", { { 1, 2, 3 }, { 9, 8 } }, 9, "1/2" },
         { "afterAnEmptyList", { { 1, 2, 3 }, {}, { 7, 2 } }, 2, "2/2" },
     };
-    for (const ListCase &c : cases) {
-        screen->setGames({ openGame(99) }, VIEWER);
-        for (int i = 0; i < c.lists.size(); ++i) {
-            QList<CGameModel> games;
-            for (int id : c.lists.at(i))
-                games << openGame(id);
-            screen->setGames(games, VIEWER);
-            if (i == 0)
-                stage.click(NEXT);
-        }
-        EXPECT_EQ(screen->currentGameID(), c.shownID) << c.name;
-        EXPECT_EQ(screen->counterText(), QString::fromLatin1(c.counter)) << c.name;
-    }
+    for (const ListCase &c : cases)
+        walkLists(stage, *screen, driver(), c);
 }
 
 TEST_F(JoinScreenTest, AShownGameWithoutCreatorGivesTheNoGamesViewEvenWithGamesAfterIt)

@@ -5,6 +5,7 @@
 #include "CGameScreenLoadGame.h"
 #include "CSimpleButton.h"
 #include "support/GameBuilder.h"
+#include "support/PagerWalk.h"
 #include "support/ScreenFixture.h"
 
 #include <QTimeZone>
@@ -60,6 +61,12 @@ private:
 class LoadGameScreenTest : public ScreenFixture<CGameScreenLoadGame>
 {
 protected:
+    PagedScreenDriver driver()
+    {
+        const auto show = [this](const QList<int> &ids) { screen->setSavingGames(entries(ids)); };
+        return { NEXT, PREV, show, [show] { show({ 1 }); }, [this] { return screen->currentGameID(); } };
+    }
+
     void expectEmptyForm(const char *why)
     {
         EXPECT_TRUE(screen->showsNoSavedGames()) << why;
@@ -82,17 +89,6 @@ TEST_F(LoadGameScreenTest, WithoutSavedGamesTheScreenShowsItsEmptyForm)
     EXPECT_TRUE(reports.isEmpty());
 }
 
-struct PagerCase
-{
-    const char *name;
-    int count;
-    int nexts;
-    int prevs;
-    bool prev;
-    bool next;
-    const char *counter;
-};
-
 TEST_F(LoadGameScreenTest, PagesStopAtTheEnds)
 {
     const PagerCase cases[] = {
@@ -102,32 +98,12 @@ TEST_F(LoadGameScreenTest, PagesStopAtTheEnds)
         { "backToTheSecond", 3, 4, 1, true, true, "2/3" },
     };
     for (const PagerCase &c : cases) {
-        QList<int> ids;
-        for (int i = 0; i < c.count; ++i)
-            ids << 40 + i;
-        screen->setSavingGames(entries({ 1 }));
-        screen->setSavingGames(entries(ids));
-        for (int i = 0; i < c.nexts; ++i)
-            stage.click(NEXT);
-        for (int i = 0; i < c.prevs; ++i)
-            stage.click(PREV);
-        EXPECT_EQ(screen->prevButton()->isVisible(), c.prev) << c.name;
-        EXPECT_EQ(screen->nextButton()->isVisible(), c.next) << c.name;
-        EXPECT_EQ(screen->counterText(), QString::fromLatin1(c.counter)) << c.name;
-        EXPECT_EQ(screen->currentGameID(), 40 + qMin(c.nexts, c.count - 1) - c.prevs) << c.name;
+        walkPager(stage, *screen, driver(), 40, c);
         EXPECT_EQ(screen->preview()->game().gameID(), screen->currentGameID()) << c.name;
     }
     EXPECT_TRUE(reports.isEmpty()) << "page turns report nothing";
     EXPECT_TRUE(stage.sounds().contains("RSoundClick"));
 }
-
-struct ListCase
-{
-    const char *name;
-    QList<QList<int>> lists; // given in turn; the second entry of the first is shown
-    int shownID;
-    const char *counter;
-};
 
 TEST_F(LoadGameScreenTest, ANewListKeepsTheGameShownWhereverItStands)
 {
@@ -137,16 +113,8 @@ TEST_F(LoadGameScreenTest, ANewListKeepsTheGameShownWhereverItStands)
         { "gone", { { 1, 2, 3 }, { 8, 9 } }, 8, "1/2" },
         { "backAfterAnEmptyList", { { 1, 2, 3 }, {}, { 4, 2 } }, 2, "2/2" },
     };
-    for (const ListCase &c : cases) {
-        screen->setSavingGames(entries({ 99 }));
-        for (int i = 0; i < c.lists.size(); ++i) {
-            screen->setSavingGames(entries(c.lists.at(i)));
-            if (i == 0)
-                stage.click(NEXT);
-        }
-        EXPECT_EQ(screen->currentGameID(), c.shownID) << c.name;
-        EXPECT_EQ(screen->counterText(), QString::fromLatin1(c.counter)) << c.name;
-    }
+    for (const ListCase &c : cases)
+        walkLists(stage, *screen, driver(), c);
 }
 
 TEST_F(LoadGameScreenTest, PlayAndMainMenuReportOnThePress)

@@ -9,6 +9,7 @@
 #include "CTimer.h"
 #include "LANG.h"
 #include "support/GameBuilder.h"
+#include "support/PagerWalk.h"
 #include "support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -83,39 +84,27 @@ TEST_F(RecruitScreenTest, AGameWithoutCandidatesShowsTheEmptyFormAndKeepsTheLast
     EXPECT_TRUE(reports.isEmpty());
 }
 
-struct PagerCase
-{
-    const char *name;
-    int candidates;
-    int nexts;
-    bool prev;
-    bool next;
-    const char *counter;
-};
-
 TEST_F(RecruitScreenTest, PageButtonsHideAtTheEndsAndTheCounterNeedsTwo)
 {
     const PagerCase cases[] = {
-        { "one", 1, 0, false, false, "" },
-        { "threeFirst", 3, 0, false, true, "1/3" },
-        { "threeSecond", 3, 1, true, true, "2/3" },
-        { "threeLast", 3, 2, true, false, "3/3" },
-        { "threePressedPastTheEnd", 3, 5, true, false, "3/3" },
+        { "one", 1, 0, 0, false, false, "" },
+        { "threeFirst", 3, 0, 0, false, true, "1/3" },
+        { "threeSecond", 3, 1, 0, true, true, "2/3" },
+        { "threeLast", 3, 2, 0, true, false, "3/3" },
+        { "threePressedPastTheEnd", 3, 5, 0, true, false, "3/3" },
     };
-    for (const PagerCase &c : cases) {
-        GameBuilder game(c.candidates);
+    const auto show = [this](const QList<int> &ids) {
+        GameBuilder game(int(ids.size()));
         game.owner(1, "O");
-        for (int i = 0; i < c.candidates; ++i)
-            game.joining(10 + i, QStringLiteral("P%1").arg(i));
-        screen->setGame(GameBuilder().owner(1, "O")); // forget the candidate shown
+        for (int id : ids)
+            game.joining(id, QStringLiteral("P%1").arg(id - 10));
         screen->setGame(game);
-        for (int i = 0; i < c.nexts; ++i)
-            stage.click(NEXT);
-        EXPECT_EQ(screen->prevButton()->isVisible(), c.prev) << c.name;
-        EXPECT_EQ(screen->nextButton()->isVisible(), c.next) << c.name;
-        EXPECT_EQ(screen->counterText(), QString::fromLatin1(c.counter)) << c.name;
-        EXPECT_EQ(screen->currentPlayerID(), 10 + qMin(c.nexts, c.candidates - 1)) << c.name;
-    }
+    };
+    // Forgets the candidate shown.
+    const auto forget = [this] { screen->setGame(GameBuilder().owner(1, "O")); };
+    const PagedScreenDriver driver{ NEXT, PREV, show, forget, [this] { return screen->currentPlayerID(); } };
+    for (const PagerCase &c : cases)
+        walkPager(stage, *screen, driver, 10, c);
     EXPECT_TRUE(reports.isEmpty()) << "paging reports nothing";
     EXPECT_FALSE(stage.sounds().isEmpty());
     stage.click(PREV);

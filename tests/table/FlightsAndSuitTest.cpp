@@ -16,21 +16,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-class FlightsAndSuitTest : public ::testing::Test
+class FlightsAndSuitTest : public TablePackageTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!loadTablePackage())
-            GTEST_SKIP() << "resources.bin is not built";
-        CTimer::useVirtualTime(true);
-    }
-    void TearDown() override
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CTimer::useVirtualTime(false);
-    }
-
     // Frames until move() gives false, and the sounds played meanwhile.
     template <class Flight> static int fly(Flight &flight, int limit = 200)
     {

@@ -19,6 +19,7 @@
 #include "CPlayerInfoBoxMini.h"
 #include "CUtils.h"
 #include "TableLayout.h"
+#include "support/PileOf.h"
 #include "support/TablePackage.h"
 #include "support/TableScene.h"
 
@@ -48,17 +49,6 @@ CGamePlayingCardView *card(
     scene.addItem(view);
     return view;
 }
-CGameDesktop pileOf(std::initializer_list<std::pair<int, int>> cards)
-{
-    QStringList texts;
-    for (auto [rank, suit] : cards)
-        texts << CPlayingCard(rank, suit).serialize();
-    CGameDesktop desktop;
-    desktop.restore(
-        CJsonWriter().add("suit", 0).add("cards", texts.join(CGameTools::SEPARATOR_ITEMS)).text());
-    return desktop;
-}
-
 QImage tableInPlay(bool chooseSuit, bool shuffling, bool dragHandCard)
 {
     CUtils::setSeed(5);

@@ -10,10 +10,12 @@
 #include "CMain.h"
 #include "CTimer.h"
 #include "CUtils.h"
+#include "support/PileOf.h"
 #include "support/TablePackage.h"
 #include "support/TableScene.h"
 
 #include <QCoreApplication>
+#include <QGraphicsPixmapItem>
 #include <QPolygonF>
 #include <QSignalSpy>
 #include <QTransform>
@@ -21,33 +23,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-class PackPileShufflingTest : public ::testing::Test
+class PackPileShufflingTest : public TablePackageTest
 {
-protected:
-    void SetUp() override
-    {
-        if (!loadTablePackage())
-            GTEST_SKIP() << "resources.bin is not built";
-        CTimer::useVirtualTime(true);
-    }
-    void TearDown() override
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CTimer::useVirtualTime(false);
-    }
 };
-
-CGameDesktop pile(std::initializer_list<std::pair<int, int>> cards)
-{
-    // Restored from its text: a pile shows whatever the state holds, not only legal moves.
-    QStringList texts;
-    for (auto [rank, suit] : cards)
-        texts << CPlayingCard(rank, suit).serialize();
-    CGameDesktop desktop;
-    desktop.restore(
-        CJsonWriter().add("suit", 0).add("cards", texts.join(CGameTools::SEPARATOR_ITEMS)).text());
-    return desktop;
-}
 
 // The alpha of the picture where a card's centre was painted.
 int alphaAt(const CGameDesktopView &view, const CGameDesktopView::Position &p)
@@ -198,22 +176,22 @@ TEST_F(PackPileShufflingTest, PileNextPositionsStayInRangeAndHoldUntilACardArriv
 TEST_F(PackPileShufflingTest, PilePaintsOnlyNewCardsAndDimsOlderOnes)
 {
     CGameDesktopView view;
-    view.setDesktop(pile({ { 6, 0 }, { 7, 1 } }));
+    view.setDesktop(pileOf({ { 6, 0 }, { 7, 1 } }));
     ASSERT_EQ(view.positions().size(), 2);
     const auto first = view.positions()[0];
     const QImage afterTwo = view.picture();
-    view.setDesktop(pile({ { 6, 0 }, { 7, 1 } }));
+    view.setDesktop(pileOf({ { 6, 0 }, { 7, 1 } }));
     EXPECT_EQ(view.picture().cacheKey(), afterTwo.cacheKey()); // same pile paints nothing
 
     // A pile of four whose second card is the top: exactly the last two are painted.
-    view.setDesktop(pile({ { 6, 0 }, { 7, 1 }, { 8, 2 }, { 9, 3 } }));
+    view.setDesktop(pileOf({ { 6, 0 }, { 7, 1 }, { 8, 2 }, { 9, 3 } }));
     EXPECT_EQ(view.cards().size(), 4);
     EXPECT_EQ(view.positions().size(), 4);
     EXPECT_EQ(view.positions()[0].hash, first.hash);
 
     // A fifth card pushes the oldest out; its trace stays, dimmed four times.
     const int before = alphaAt(view, view.positions()[0]);
-    view.setDesktop(pile({ { 7, 1 }, { 8, 2 }, { 9, 3 }, { 10, 0 } }));
+    view.setDesktop(pileOf({ { 7, 1 }, { 8, 2 }, { 9, 3 }, { 10, 0 } }));
     EXPECT_EQ(view.cards().size(), 4);
     EXPECT_EQ(view.cards().first().rank(), 7);
 
@@ -238,10 +216,10 @@ TEST_F(PackPileShufflingTest, EachNewCardDimsWhatWasPaintedBefore)
 {
     CUtils::setSeed(11);
     CGameDesktopView view;
-    view.setDesktop(pile({ { 14, 3 } }));
+    view.setDesktop(pileOf({ { 14, 3 } }));
     const QImage before = view.picture();
     const auto next = view.nextPosition();
-    view.setDesktop(pile({ { 14, 3 }, { 6, 1 } }));
+    view.setDesktop(pileOf({ { 14, 3 }, { 6, 1 } }));
     const QImage after = view.picture();
     // A pixel of the first card that the second card (and its shadow) leaves uncovered.
     QTransform second;
@@ -312,6 +290,17 @@ TEST_F(PackPileShufflingTest, ShufflingStepFollowsTheRateAndTheSoundPlaysOnce)
     EXPECT_EQ(audio.lastChannel()->volume(), 1);
     overlay->setMute(true);
     EXPECT_EQ(audio.lastChannel()->volume(), 0);
+    stepFrames(1);
+    const auto pictureHeld = [overlay] {
+        for (QGraphicsItem *child : overlay->childItems())
+            if (auto *picture = dynamic_cast<QGraphicsPixmapItem *>(child);
+                picture && !picture->pixmap().isNull())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(pictureHeld());
     overlay->hide();
     EXPECT_EQ(audio.playingCount(), 0);
+    EXPECT_FALSE(pictureHeld()) << "a hidden overlay holds no frame";
+    EXPECT_EQ(overlay->shownFrame(), -1);
 }

@@ -7,8 +7,10 @@
 #include "CMain.h"
 #include "CResourceNames.h"
 #include "CResourcePackage.h"
+#include "CTimer.h"
 #include "LANG.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 
@@ -45,4 +47,17 @@ bool loadTablePackage()
         CGamePackShufflingView::frames().append(
             CMain::resourceClass(CResourceNames::shufflingFrame(frame)).newImage());
     return true;
+}
+
+void TablePackageTest::SetUp()
+{
+    if (!loadTablePackage())
+        GTEST_SKIP() << "resources.bin is not built";
+    CTimer::useVirtualTime(true);
+}
+
+void TablePackageTest::TearDown()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CTimer::useVirtualTime(false);
 }
