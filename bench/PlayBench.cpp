@@ -225,6 +225,8 @@ bool playToRating(PlayedApp &app, Person &person, int ms)
         if (looking)
             return;
         looking = true;
+        // The harness's record of the traffic is not the application's memory.
+        app.clearLog();
         if (playOneLook(app, person))
             ++actions;
         looking = false;
@@ -397,6 +399,8 @@ void runMode(benchmark::State &state, const char *mode, bool bare = false)
         state.counters["x_bare_peak"] = double(peak) / double(g_bareKiB);
     }
     state.counters["peak_MiB"] = double(peak) / 1024.0;
+    if (std::strcmp(mode, "four-seats") == 0)
+        state.counters["peak_target_MiB"] = 150;
     for (const auto &[name, sum] : sums)
         state.counters[name] = sum / n;
 }

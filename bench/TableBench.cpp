@@ -396,6 +396,10 @@ void BM_ScriptedGameAtTheCreatorsTable(benchmark::State &state)
 {
     for (auto _ : state)
         replay(*script);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_target_MiB"] = 150;
 }
 
 } // namespace

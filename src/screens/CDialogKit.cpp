@@ -2,6 +2,7 @@
 
 #include "CMain.h"
 #include "CResourceNames.h"
+#include "CShownPicture.h"
 #include "CSound.h"
 #include "CSoundChannel.h"
 #include "CUtils.h"
@@ -55,8 +56,7 @@ QGraphicsRectItem *CDialogKit::addBackdrop(QGraphicsItem *parent, bool fromOrigi
 
 QGraphicsPixmapItem *CDialogKit::addBackground(QGraphicsItem *parent, const QImage &picture)
 {
-    auto *background = new QGraphicsPixmapItem(QPixmap::fromImage(picture), parent);
-    background->setTransformationMode(Qt::SmoothTransformation);
+    auto *background = new CShownPicture(picture, parent);
     const QSizeF size = picture.deviceIndependentSize();
     background->setPos(-size.width() / 2, -size.height() / 2);
     return background;

@@ -5,6 +5,7 @@
 #include "CGameEvent.h"
 #include "CScreenPictures.h"
 #include "CScreenWidgets.h"
+#include "CShownPicture.h"
 #include "CSimpleButton.h"
 #include "ZOrder.h"
 
@@ -35,9 +36,7 @@ CGameMessageBox::CGameMessageBox(QGraphicsItem *parent)
     setVisible(false);
     CDialogKit::addBackdrop(this, true);
 
-    _background = new QGraphicsPixmapItem(
-        QPixmap::fromImage(CScreenPictures::image(QStringLiteral("RImageMessageBoxBg"))), this);
-    _background->setTransformationMode(Qt::SmoothTransformation);
+    _background = new CShownPicture(CScreenPictures::image(QStringLiteral("RImageMessageBoxBg")), this);
 
     const QImage title = CScreenPictures::localized(QStringLiteral("RImageTitleError"));
     _title = new QGraphicsPixmapItem(QPixmap::fromImage(title), this);

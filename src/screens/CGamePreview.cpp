@@ -7,6 +7,7 @@
 #include "CGamePlayerView.h"
 #include "CPlayerInfoBox.h"
 #include "CScreenPictures.h"
+#include "CShownPicture.h"
 #include "TableLayout.h"
 
 #include <QGraphicsPixmapItem>
@@ -55,6 +56,7 @@ CGamePreview::CGamePreview(QGraphicsItem *parent)
     _inner->setPen(Qt::NoPen);
     _inner->setScale(TABLE_SCALE);
     _inner->setPos(Layout::TABLE);
+    _table = new CShownPicture(_inner);
     _frame = new QGraphicsPixmapItem(this);
     CScreenPictures::setCentred(_frame, CScreenPictures::image(QStringLiteral("RImagePreviewFrame")));
     redraw();
@@ -123,18 +125,28 @@ CGamePlayer CGamePreview::handOf(const CGameModel &game, int index)
 
 void CGamePreview::redraw()
 {
-    for (QGraphicsItem *child : _inner->childItems())
-        delete child;
-    auto *background = new QGraphicsPixmapItem(_inner);
-    background->setTransformationMode(Qt::SmoothTransformation);
-    background->setPixmap(QPixmap::fromImage(CScreenPictures::image(QStringLiteral("RImageBackgroundD"))));
-    pictureAt(_inner, CScreenPictures::image(QStringLiteral("RImageDesktop")), Layout::CLOTH);
-    pictureAt(
-        _inner, CScreenPictures::image(QStringLiteral("RImageGameStatusScroll")), Layout::STATUS_SCROLL);
     _picture = drawGame();
-    auto *game = new QGraphicsPixmapItem(_inner);
-    game->setTransformationMode(Qt::SmoothTransformation);
-    game->setPixmap(QPixmap::fromImage(_picture));
+    // The table's background, cloth, status scroll and the game flattened into one
+    // picture of the table's design size: the preview shows it at half that size, so it
+    // keeps every detail at twice the display's resolution, and the screen holds one
+    // picture instead of the table's full-size ones.
+    QImage table(TABLE_WIDTH, TABLE_HEIGHT, QImage::Format_ARGB32_Premultiplied);
+    table.fill(Qt::transparent);
+    QPainter painter(&table);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const auto draw = [&painter](const QImage &picture, const QPointF &centre) {
+        const QSizeF size = picture.deviceIndependentSize();
+        painter.drawImage(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), picture);
+    };
+    const QImage background = CScreenPictures::image(QStringLiteral("RImageBackgroundD"));
+    draw(background,
+        QPointF(
+            background.deviceIndependentSize().width() / 2, background.deviceIndependentSize().height() / 2));
+    draw(CScreenPictures::image(QStringLiteral("RImageDesktop")), Layout::CLOTH);
+    draw(CScreenPictures::image(QStringLiteral("RImageGameStatusScroll")), Layout::STATUS_SCROLL);
+    painter.drawImage(QPointF(0, 0), _picture);
+    painter.end();
+    _table->setPicture(table);
 }
 
 QImage CGamePreview::drawGame() const

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <array>
 
+class CShownPicture;
 class QGraphicsPixmapItem;
 class QGraphicsRectItem;
 
@@ -69,5 +70,6 @@ private:
     std::array<QImage, 5> _suits; // spades, clubs, diamonds, hearts, no suit
     QGraphicsRectItem *_backdrop = nullptr;
     QGraphicsRectItem *_inner = nullptr;
+    CShownPicture *_table = nullptr; // the flattened table, in _inner's units
     QGraphicsPixmapItem *_frame = nullptr;
 };

@@ -4,16 +4,14 @@
 #include "CResourceNames.h"
 #include "CScreenPictures.h"
 #include "CScreenWidgets.h"
+#include "CShownPicture.h"
 #include "CSimpleButton.h"
 #include "LANG.h"
-
-#include <QGraphicsPixmapItem>
 
 CGameScreenBook::CGameScreenBook(const Book &book)
     : _info(book)
 {
-    _book = new QGraphicsPixmapItem(this);
-    _book->setTransformationMode(Qt::SmoothTransformation);
+    _book = new CShownPicture(this);
     _book->setAcceptedMouseButtons(Qt::NoButton);
     _buttonPrevPage = CScreenWidgets::button(this, EVENT_PREV_PAGE, book.prevButton);
     _buttonMainMenu = CScreenWidgets::button(this, book.exitReport, book.exitButtonPos);
@@ -27,11 +25,7 @@ void CGameScreenBook::loadPictures()
     setBackground(CScreenPictures::image(_info.background));
     CScreenPictures::setPageButtons(_buttonPrevPage, _buttonNextPage);
 
-    const QString langID = LANG::langID();
-    const int pages = LANG::isRussian() ? _info.pagesRussian : _info.pagesOther;
-    _pages.clear();
-    for (int page = 1; page <= pages; ++page)
-        _pages.append(CScreenPictures::image(CResourceNames::bookPage(_info.pagePrefix, page, langID)));
+    _pageCount = LANG::isRussian() ? _info.pagesRussian : _info.pagesOther;
     CScreenPictures::setButton(_buttonMainMenu, _info.exitButton, true, CScreenPictures::LOOKS_NORMAL_HOVER);
 
     _pageIndex = 0;
@@ -40,8 +34,9 @@ void CGameScreenBook::loadPictures()
 
 void CGameScreenBook::releasePictures()
 {
-    _book->setPixmap(QPixmap());
-    _pages.clear();
+    _book->setPicture(QImage());
+    _page = QImage();
+    _pageCount = 0;
     for (CSimpleButton *button : { _buttonPrevPage, _buttonMainMenu, _buttonNextPage })
         CScreenPictures::clearButton(button);
 }
@@ -54,17 +49,22 @@ void CGameScreenBook::buttonPressed(CSimpleButton *button)
         return;
     }
     CDialogKit::playSound(CDialogKit::SOUND_BOOK_SHEET);
-    if (code == EVENT_NEXT_PAGE && _pageIndex + 1 < _pages.size())
+    const int before = _pageIndex;
+    if (code == EVENT_NEXT_PAGE && _pageIndex + 1 < _pageCount)
         ++_pageIndex;
     else if (code == EVENT_PREV_PAGE && _pageIndex > 0)
         --_pageIndex;
-    showPage();
+    if (_pageIndex != before)
+        showPage();
 }
 
 void CGameScreenBook::showPage()
 {
-    _book->setPixmap(QPixmap::fromImage(_pages.value(_pageIndex)));
-    _buttonNextPage->setVisible(_pageIndex + 1 < _pages.size());
+    _page = _pageIndex < _pageCount
+        ? CScreenPictures::image(CResourceNames::bookPage(_info.pagePrefix, _pageIndex + 1, LANG::langID()))
+        : QImage();
+    _book->setPicture(_page);
+    _buttonNextPage->setVisible(_pageIndex + 1 < _pageCount);
     _buttonPrevPage->setVisible(_pageIndex > 0);
     _buttonMainMenu->setVisible(true);
 }

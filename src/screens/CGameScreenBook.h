@@ -7,13 +7,14 @@
 #include <QPointF>
 
 class CSimpleButton;
-class QGraphicsPixmapItem;
+class CShownPicture;
 
 // A book of full-size pictures shown one page at a time, with the words of every page
 // drawn into its picture in each language. The next and previous buttons turn the pages
 // with a page sound and report nothing; the exit button reports the book's exit code.
-// The whole book is held while it is shown, so a turn only swaps the picture, and none of
-// it while it is hidden; every showing opens it at page 1.
+// Only the page on show is held, decoded when it is turned to, and nothing while the book
+// is hidden (a whole book of full-size pages would hold tens of megabytes for one look);
+// every showing opens it at page 1.
 class CGameScreenBook : public CGameScreenObject
 {
     Q_OBJECT
@@ -33,8 +34,8 @@ public:
     };
 
     int pageIndex() const { return _pageIndex; }
-    int pageCount() const { return int(_pages.size()); }
-    QImage page() const { return _pages.value(_pageIndex); }
+    int pageCount() const { return _pageCount; }
+    QImage page() const { return _page; }
     CSimpleButton *buttonNextPage() const { return _buttonNextPage; }
     CSimpleButton *buttonPrevPage() const { return _buttonPrevPage; }
     CSimpleButton *buttonExit() const { return _buttonMainMenu; }
@@ -51,8 +52,9 @@ private:
     void showPage();
 
     Book _info;
-    QGraphicsPixmapItem *_book = nullptr;
-    QList<QImage> _pages;
+    CShownPicture *_book = nullptr;
+    QImage _page;
+    int _pageCount = 0; // while shown
     int _pageIndex = 0;
     CSimpleButton *_buttonMainMenu = nullptr;
     CSimpleButton *_buttonNextPage = nullptr;

@@ -119,7 +119,7 @@ void CEngineServerModelLocal::runGameRequest(const QVariantMap &data, const Game
     }
 
     // A copy of the record the stored bytes restore to, restored once for all who ask.
-    CServerGameModel game = CServerShared::get().snapshots.record(row->stored);
+    CServerGameModel game = CServerShared::get().snapshots.record(*gameID, row->stored);
     int seat = -1;
     if (turn.turnRequest) {
         seat = game.getPlayerIndex(*userID);

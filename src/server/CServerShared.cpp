@@ -18,8 +18,8 @@ CServerShared &CServerShared::get()
 }
 
 CServerShared::CServerShared()
-    : pwOpsLimit(crypto_pwhash_OPSLIMIT_INTERACTIVE)
-    , pwMemLimit(crypto_pwhash_MEMLIMIT_INTERACTIVE)
+    : pwOpsLimit(PASSWORD_PASSES)
+    , pwMemLimit(PASSWORD_MEMORY)
 {
     clock = [] { return CClock::nowUtc(); };
     quitHook = [](int delayMs) {

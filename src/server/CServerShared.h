@@ -55,6 +55,12 @@ public:
     // store's "SALT" text, otherwise the built-in value.
     QString salt() const;
     std::optional<QString> saltOverride;
+    // The cost of a new password's Argon2id hash: 19 MiB and two passes, the common
+    // recommended minimum. The game server runs on phones, where each registration and
+    // each sign-in that upgrades an old digest would otherwise take 64 MiB at once.
+    // Stored hashes carry their own cost, so older ones still verify.
+    static constexpr unsigned long long PASSWORD_PASSES = 2;
+    static constexpr size_t PASSWORD_MEMORY = size_t(19) * 1024 * 1024;
     unsigned long long pwOpsLimit;
     size_t pwMemLimit;
 

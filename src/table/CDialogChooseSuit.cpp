@@ -4,6 +4,7 @@
 #include "CGameScreenObject.h"
 #include "CMain.h"
 #include "CPlayingCard.h"
+#include "CShownPicture.h"
 #include "CSimpleButton.h"
 #include "CWidgetKit.h"
 
@@ -42,11 +43,10 @@ CDialogChooseSuit::CDialogChooseSuit(QGraphicsItem *parent)
     setAcceptedMouseButtons(Qt::AllButtons);
     setAcceptHoverEvents(true);
 
-    auto *background = new QGraphicsPixmapItem(
-        QPixmap::fromImage(CMain::resourceClass(QStringLiteral("RImageChooseSuitBg")).newImage()), this);
-    background->setTransformationMode(Qt::SmoothTransformation);
+    auto *background
+        = new CShownPicture(CMain::resourceClass(QStringLiteral("RImageChooseSuitBg")).newImage(), this);
     background->setAcceptedMouseButtons(Qt::NoButton);
-    const QSizeF size = background->pixmap().deviceIndependentSize();
+    const QSizeF size = background->picture().deviceIndependentSize();
     background->setOffset(-size.width() / 2, -size.height() / 2);
 
     for (const SuitButton &b : SUIT_BUTTONS) {

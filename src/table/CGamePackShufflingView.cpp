@@ -14,23 +14,6 @@
 
 namespace {
 const QString SHUFFLE_SOUND = QStringLiteral("RSoundShuffling");
-
-// Each frame turned into a pixmap once, on its first showing.
-const QPixmap &framePixmap(int index)
-{
-    static QList<QPixmap> pixmaps;
-    static QList<qint64> keys;
-    const QList<QImage> &list = CGamePackShufflingView::frames();
-    if (pixmaps.size() < list.size()) {
-        pixmaps.resize(list.size());
-        keys.resize(list.size());
-    }
-    if (keys[index] != list[index].cacheKey() || pixmaps[index].isNull()) {
-        pixmaps[index] = QPixmap::fromImage(list[index]);
-        keys[index] = list[index].cacheKey();
-    }
-    return pixmaps[index];
-}
 } // namespace
 
 CGamePackShufflingView::CGamePackShufflingView(QGraphicsItem *parent)
@@ -98,10 +81,14 @@ void CGamePackShufflingView::stopSound()
 QVariant CGamePackShufflingView::itemChange(GraphicsItemChange change, const QVariant &value)
 {
     if (change == ItemVisibleHasChanged) {
-        if (value.toBool())
+        if (value.toBool()) {
             startSound();
-        else
+        } else {
             stopSound();
+            // A hidden overlay holds no display picture; the next showing draws its frame.
+            _scene->setPixmap(QPixmap());
+            _shown = -1;
+        }
     } else if (change == ItemSceneHasChanged && value.value<QGraphicsScene *>()) {
         const int rate = CMain::frameRate();
         _frameStep = rate <= 0 ? 1 : std::max(1, int(std::floor(double(ANIMATION_FPS) / rate + 0.5)));
@@ -116,7 +103,10 @@ void CGamePackShufflingView::onFrame()
     const QList<QImage> &list = frames();
     if (_frameIndex < list.size()) {
         if (_shown != _frameIndex) {
-            _scene->setPixmap(framePixmap(_frameIndex));
+            // Only the frame on show is a display picture: the frames themselves stay in
+            // their compact decoded form, a quarter of the size, so the whole riffle is
+            // never held twice.
+            _scene->setPixmap(QPixmap::fromImage(list[_frameIndex]));
             const QSizeF size = _scene->pixmap().deviceIndependentSize();
             _scene->setOffset(-size.width() / 2, -size.height() / 2);
             _shown = _frameIndex;

@@ -19,6 +19,7 @@
 #include "CPlayerInfoBox.h"
 #include "CPlayerInfoBoxMini.h"
 #include "CResourceNames.h"
+#include "CShownPicture.h"
 #include "CSimpleButton.h"
 #include "CSound.h"
 #include "CSoundChannel.h"
@@ -80,7 +81,8 @@ void cacheTree(QGraphicsItem *item)
 {
     if (!item)
         return;
-    if (!(item->flags() & QGraphicsItem::ItemHasNoContents))
+    // A held picture already draws from a copy made at the display's size.
+    if (!(item->flags() & QGraphicsItem::ItemHasNoContents) && !dynamic_cast<CShownPicture *>(item))
         item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     for (QGraphicsItem *child : item->childItems())
         cacheTree(child);
@@ -104,6 +106,14 @@ void setCentred(QGraphicsPixmapItem *holder, const QImage &image, const QPointF 
     holder->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
     const QRectF area = holder->boundingRect();
     holder->setOffset(-area.width() / 2, -area.height() / 2);
+    holder->setPos(centre);
+}
+
+void setCentred(CShownPicture *holder, const QImage &image, const QPointF &centre)
+{
+    holder->setPicture(image);
+    const QSizeF size = image.deviceIndependentSize();
+    holder->setOffset(-size.width() / 2, -size.height() / 2);
     holder->setPos(centre);
 }
 
@@ -162,9 +172,9 @@ CGameScreenGame::~CGameScreenGame() = default;
 
 void CGameScreenGame::buildViews()
 {
-    _tablePicture = new QGraphicsPixmapItem(this);
-    _statusScroll = new QGraphicsPixmapItem(this);
-    for (QGraphicsPixmapItem *picture : { _tablePicture, _statusScroll }) {
+    _tablePicture = new CShownPicture(this);
+    _statusScroll = new CShownPicture(this);
+    for (CShownPicture *picture : { _tablePicture, _statusScroll }) {
         picture->setTransformationMode(Qt::SmoothTransformation);
         picture->setAcceptedMouseButtons(Qt::NoButton);
     }
@@ -1179,7 +1189,9 @@ void CGameScreenGame::releasePictures()
 {
     _picturesLoaded = false;
     clearBackground();
-    for (QGraphicsPixmapItem *picture : { _tablePicture, _statusScroll, _suitLabel, _suitIndicator })
+    for (CShownPicture *picture : { _tablePicture, _statusScroll })
+        picture->setPicture(QImage());
+    for (QGraphicsPixmapItem *picture : { _suitLabel, _suitIndicator })
         picture->setPixmap(QPixmap());
     for (CSimpleButton *button : { _requestButton, _passButton })
         for (int state = CSimpleButton::STATE_NORMAL; state <= CSimpleButton::STATE_DISABLED; ++state)

@@ -26,6 +26,7 @@ class CPlayerInfoBox;
 class CPlayerInfoBoxMini;
 class CSimpleButton;
 class CTableText;
+class CShownPicture;
 class QGraphicsPixmapItem;
 
 // The table: one game as the latest snapshot of the server describes it, two to four
@@ -214,8 +215,8 @@ private:
 
     std::array<SeatViews, 4> _seats;
     QGraphicsObject *_playArea = nullptr;
-    QGraphicsPixmapItem *_tablePicture = nullptr;
-    QGraphicsPixmapItem *_statusScroll = nullptr;
+    CShownPicture *_tablePicture = nullptr;
+    CShownPicture *_statusScroll = nullptr;
     QGraphicsPixmapItem *_suitIndicator = nullptr;
     QGraphicsPixmapItem *_suitLabel = nullptr;
     CGameDesktopView *_pile = nullptr;

@@ -1,6 +1,7 @@
 #include "CGameScreenObject.h"
 
 #include "CMain.h"
+#include "CShownPicture.h"
 #include "CSimpleButton.h"
 #include "CSound.h"
 #include "CSoundChannel.h"
@@ -30,8 +31,7 @@ CGameScreenObject::CGameScreenObject(QGraphicsItem *parent)
     setObjectName(NAME_PREFIX + QString::number(builtCount()));
     setFlag(ItemHasNoContents);
     hide();
-    _background = new QGraphicsPixmapItem(this);
-    _background->setTransformationMode(Qt::SmoothTransformation);
+    _background = new CShownPicture(this);
     _background->setZValue(ZOrder::BACKGROUND);
     _background->setAcceptedMouseButtons(Qt::NoButton);
     screens().append(this);
@@ -78,12 +78,12 @@ void CGameScreenObject::setEnabled(bool enabled)
 
 void CGameScreenObject::setBackground(const QImage &picture)
 {
-    _background->setPixmap(QPixmap::fromImage(picture));
+    _background->setPicture(picture);
 }
 
 void CGameScreenObject::clearBackground()
 {
-    _background->setPixmap(QPixmap());
+    _background->setPicture(QImage());
 }
 
 void CGameScreenObject::applyTextBlur(QGraphicsItem *text)

@@ -7,7 +7,7 @@
 #include <QVariant>
 
 class CSimpleButton;
-class QGraphicsPixmapItem;
+class CShownPicture;
 
 // The base of every screen: a hidden display container in the 800 x 450 design space with
 // a place in the process-wide registry of screens, the report channel (eventID plus one
@@ -85,7 +85,7 @@ public:
 
     // ---- Pictures -----------------------------------------------------------------------------
     // The bottom-most child, empty until a screen puts its background there.
-    QGraphicsPixmapItem *backgroundSlot() const { return _background; }
+    CShownPicture *backgroundSlot() const { return _background; }
     void setBackground(const QImage &picture);
     void clearBackground();
 
@@ -128,5 +128,5 @@ private:
     bool _enabled = true;
     bool _shown = false; // pictures taken for the showing under way
     QStringList _stack;
-    QGraphicsPixmapItem *_background = nullptr;
+    CShownPicture *_background = nullptr;
 };

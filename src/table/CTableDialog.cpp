@@ -4,6 +4,7 @@
 #include "CGameModel.h"
 #include "CMain.h"
 #include "CResourceNames.h"
+#include "CShownPicture.h"
 #include "CSimpleButton.h"
 #include "CSound.h"
 #include "CSoundChannel.h"
@@ -28,8 +29,7 @@ constexpr qreal NAME_LINE_WIDTH = 360;
 CTableDialog::CTableDialog(const QString &background, qreal okY, QGraphicsItem *parent)
     : QGraphicsObject(parent)
 {
-    _background = new QGraphicsPixmapItem(QPixmap::fromImage(picture(background)), this);
-    _background->setTransformationMode(Qt::SmoothTransformation);
+    _background = new CShownPicture(picture(background), this);
     const QRectF area = _background->boundingRect();
     _background->setOffset(-area.width() / 2, -area.height() / 2);
 

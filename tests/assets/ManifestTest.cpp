@@ -139,6 +139,11 @@ TEST_F(ResourcePackage, HoldsEveryManifestEntryInItsForm)
     for (const auto &e : s_entries) {
         SCOPED_TRACE(e.name.toStdString());
         ASSERT_TRUE(CResourcePackage::contains(e.name));
+        // Read from the file at its place, each resource is byte for byte what the
+        // platform's registration of the package gives for its path.
+        QFile registered(CResourcePackage::path(e.name));
+        ASSERT_TRUE(registered.open(QIODevice::ReadOnly));
+        EXPECT_EQ(CResourcePackage::data(e.name), registered.readAll());
         if (e.kind == QLatin1String("image")) {
             const QImage img = CResourcePackage::image(e.name);
             ASSERT_FALSE(img.isNull());
@@ -171,6 +176,9 @@ TEST_F(ResourcePackage, HoldsEveryManifestEntryInItsForm)
             EXPECT_TRUE(QFontDatabase::writingSystems(face).contains(QFontDatabase::Latin));
         }
     }
+    EXPECT_FALSE(CResourcePackage::contains(QStringLiteral("RImageNotInThePackage")));
+    EXPECT_TRUE(CResourcePackage::data(QStringLiteral("RImageNotInThePackage")).isEmpty());
+    EXPECT_TRUE(CResourcePackage::image(QStringLiteral("RImageNotInThePackage")).isNull());
     EXPECT_LE(QFileInfo(PACKAGE).size(), 40LL * 1024 * 1024);
 }
 

@@ -5,6 +5,7 @@
 #include "CGameScreenCredits.h"
 #include "CMain.h"
 #include "CResourceNames.h"
+#include "CShownPicture.h"
 #include "CSimpleButton.h"
 #include "support/PackageStage.h"
 
@@ -65,13 +66,13 @@ TEST_F(CreditsScreenTest, TextsAndPicturesFollowTheLanguage)
         }
 
         credits->setVisible(true);
-        EXPECT_FALSE(credits->backgroundSlot()->pixmap().isNull());
+        EXPECT_FALSE(credits->backgroundSlot()->picture().isNull());
         EXPECT_TRUE(samePicture(credits->buttonOk()->frameImage(CSimpleButton::STATE_NORMAL),
             PackageStage::packaged(QStringLiteral("RImageButtonExitNormal") + c.ending)));
         EXPECT_TRUE(samePicture(credits->buttonWWW()->frameImage(CSimpleButton::STATE_HOVER),
             PackageStage::packaged(QStringLiteral("RImageButtonWWWHover"))));
         credits->setVisible(false);
-        EXPECT_TRUE(credits->backgroundSlot()->pixmap().isNull());
+        EXPECT_TRUE(credits->backgroundSlot()->picture().isNull());
         EXPECT_TRUE(credits->buttonOk()->frameImage(CSimpleButton::STATE_NORMAL).isNull());
         EXPECT_TRUE(credits->buttonWWW()->frameImage(CSimpleButton::STATE_NORMAL).isNull());
         EXPECT_EQ(credits->texts()[0]->text(), QString::fromUtf8(c.title)); // the texts stay

@@ -6,6 +6,7 @@
 #include "CGameScreenRules.h"
 #include "CMain.h"
 #include "CResourceNames.h"
+#include "CShownPicture.h"
 #include "CSimpleButton.h"
 #include "support/PackageStage.h"
 
@@ -103,7 +104,7 @@ TEST_F(PictureBooksTest, ABookReopensAtPageOneAndHoldsNothingWhileHidden)
     rules->setVisible(false);
     EXPECT_EQ(rules->pageCount(), 0);
     EXPECT_TRUE(rules->page().isNull());
-    EXPECT_TRUE(rules->backgroundSlot()->pixmap().isNull());
+    EXPECT_TRUE(rules->backgroundSlot()->picture().isNull());
     for (CSimpleButton *b : { rules->buttonExit(), rules->buttonNextPage(), rules->buttonPrevPage() })
         EXPECT_TRUE(b->frameImage(CSimpleButton::STATE_NORMAL).isNull());
 

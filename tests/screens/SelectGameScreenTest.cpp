@@ -3,6 +3,7 @@
 #include "CGameEvent.h"
 #include "CGameScreenSelectGame.h"
 #include "CScreenPictures.h"
+#include "CShownPicture.h"
 #include "CSimpleButton.h"
 #include "support/ScreenFixture.h"
 
@@ -75,7 +76,7 @@ TEST_F(SelectGameScreenTest, PicturesFollowTheLanguageAndGoWhenHidden)
         CScreenPictures::image("RImageMenuItemLoadGameHoverRUS"));
     screen->hide();
     EXPECT_TRUE(load->frameImage(CSimpleButton::STATE_NORMAL).isNull());
-    EXPECT_TRUE(screen->backgroundSlot()->pixmap().isNull());
+    EXPECT_TRUE(screen->backgroundSlot()->picture().isNull());
     ScreenPackage::useLanguage(QStringLiteral("de"));
     screen->show();
     EXPECT_EQ(load->frameImage(CSimpleButton::STATE_NORMAL),

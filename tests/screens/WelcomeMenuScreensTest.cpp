@@ -6,6 +6,7 @@
 #include "CGameScreenMainMenu.h"
 #include "CGameScreenManager.h"
 #include "CGameScreenWelcome.h"
+#include "CShownPicture.h"
 #include "CSimpleButton.h"
 #include "CUtils.h"
 #include "support/PackageStage.h"
@@ -72,7 +73,7 @@ TEST_P(WelcomeMenuScreensTest, WelcomeHoldsItsTitleAndLightsOnlyWhileShown)
         SCOPED_TRACE(showing);
         welcome->setVisible(true);
         EXPECT_TRUE(samePicture(welcome->title(), PackageStage::packaged("RImageWelcome" + suffix())));
-        EXPECT_FALSE(welcome->backgroundSlot()->pixmap().isNull());
+        EXPECT_FALSE(welcome->backgroundSlot()->picture().isNull());
         const QRectF title = welcome->childrenBoundingRect();
         EXPECT_NEAR(title.center().x(), 400, 1);
         const QList<QPointF> &positions = CGameScreenWelcome::lightPositions(russian());
@@ -86,7 +87,7 @@ TEST_P(WelcomeMenuScreensTest, WelcomeHoldsItsTitleAndLightsOnlyWhileShown)
         }
         welcome->setVisible(false);
         EXPECT_TRUE(welcome->title().isNull());
-        EXPECT_TRUE(welcome->backgroundSlot()->pixmap().isNull());
+        EXPECT_TRUE(welcome->backgroundSlot()->picture().isNull());
         for (int state :
             { CSimpleButton::STATE_NORMAL, CSimpleButton::STATE_HOVER, CSimpleButton::STATE_PRESSED })
             EXPECT_TRUE(welcome->buttonEnter()->frameImage(state).isNull());

@@ -5,6 +5,7 @@
 #include "CGameModel.h"
 #include "CServerGameModel.h"
 #include "CServerPassword.h"
+#include "CServerShared.h"
 #include "CServerTransaction.h"
 #include "support/CServerFixture.h"
 
@@ -584,4 +585,15 @@ TEST_F(ServerAccountsTest, InjectionShapedLoginIsStoredAsPlainText)
             call(&CEngineServerModelLocal::doSignUp, { { "login", "x" }, { "password", "' OR 1=1 --" } }).msg)
             .errorID(),
         408);
+}
+
+// A new password costs at least the common recommended minimum of Argon2id, 19 MiB and
+// two passes, and no more memory than a phone can spare for one sign-in.
+TEST(PasswordCost, NewPasswordsTakeTheRecommendedMinimumCost)
+{
+    const QString stored = CServerPassword::hash(
+        QStringLiteral("correct horse"), CServerShared::PASSWORD_PASSES, CServerShared::PASSWORD_MEMORY);
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$v=19$m=19456,t=2,p=1$"))) << stored.toStdString();
+    EXPECT_TRUE(CServerPassword::verify(QStringLiteral("correct horse"), stored, QString()));
+    EXPECT_FALSE(CServerPassword::verify(QStringLiteral("correct horsf"), stored, QString()));
 }

@@ -100,6 +100,8 @@ TEST_F(SnapshotPollTest, EveryReplyIsWhatTheStoredRowGivesItsViewer)
             EXPECT_EQ(m.msgID, CClientMessage::MSG_GAME_SNAPSHOT);
             EXPECT_EQ(m.msg.toString(), expected(who)) << who.toStdString();
         }
+        // However often the game changed, the poll keeps what its one stored row gives.
+        EXPECT_EQ(CServerShared::get().snapshots.size(), 1);
     }
 }
 

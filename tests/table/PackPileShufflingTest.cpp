@@ -15,6 +15,7 @@
 #include "support/TableScene.h"
 
 #include <QCoreApplication>
+#include <QGraphicsPixmapItem>
 #include <QPolygonF>
 #include <QSignalSpy>
 #include <QTransform>
@@ -289,6 +290,17 @@ TEST_F(PackPileShufflingTest, ShufflingStepFollowsTheRateAndTheSoundPlaysOnce)
     EXPECT_EQ(audio.lastChannel()->volume(), 1);
     overlay->setMute(true);
     EXPECT_EQ(audio.lastChannel()->volume(), 0);
+    stepFrames(1);
+    const auto pictureHeld = [overlay] {
+        for (QGraphicsItem *child : overlay->childItems())
+            if (auto *picture = dynamic_cast<QGraphicsPixmapItem *>(child);
+                picture && !picture->pixmap().isNull())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(pictureHeld());
     overlay->hide();
     EXPECT_EQ(audio.playingCount(), 0);
+    EXPECT_FALSE(pictureHeld()) << "a hidden overlay holds no frame";
+    EXPECT_EQ(overlay->shownFrame(), -1);
 }

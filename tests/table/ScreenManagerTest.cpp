@@ -3,6 +3,7 @@
 #include "CGameScreenManager.h"
 #include "CGameScreenObject.h"
 #include "CMain.h"
+#include "CShownPicture.h"
 #include "CSimpleButton.h"
 #include "CTimer.h"
 #include "support/TableScene.h"
@@ -116,11 +117,11 @@ TEST(ScreenObjectTest, PicturesAreLoadedBeforeShowingAndReleasedAfterHidingOnlyO
     screen.show();
     screen.show();
     screen.setBackground(QImage(1600, 900, QImage::Format_ARGB32_Premultiplied));
-    EXPECT_FALSE(screen.backgroundSlot()->pixmap().isNull());
+    EXPECT_FALSE(screen.backgroundSlot()->picture().isNull());
     screen.hide();
     screen.hide();
     EXPECT_EQ(log, (QStringList{ "S load", "S release" }));
-    EXPECT_TRUE(screen.backgroundSlot()->pixmap().isNull());
+    EXPECT_TRUE(screen.backgroundSlot()->picture().isNull());
 }
 
 TEST(ScreenObjectTest, ButtonPressClicksOnceReportsItsIdAndDisabledScreenTakesNoPresses)
