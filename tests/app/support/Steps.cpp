@@ -136,8 +136,15 @@ bool dismissMessage(PlayedApp &app, Person &person)
     auto *box = visibleItem<CGameMessageBox>(app.scene());
     if (!box)
         return false;
+    // On real time the next failure can bring the same box back within one step, so the
+    // hiding itself is what counts, not the state the step ends in.
+    bool hidden = false;
+    const QMetaObject::Connection watch = QObject::connect(
+        box, &QGraphicsObject::visibleChanged, box, [&] { hidden = hidden || !box->isVisible(); });
     person.press(QPointF(CGameMessageBox::OK_X, CGameMessageBox::OK_Y));
-    return app.runUntil([&] { return !box->isVisible(); }, 2000);
+    const bool closed = app.runUntil([&] { return hidden || !box->isVisible(); }, 2000);
+    QObject::disconnect(watch);
+    return closed;
 }
 
 } // namespace Steps
