@@ -118,14 +118,21 @@ void CEngineServerModelWebProxy::perform(
 {
     const int frameID = data.value(QStringLiteral("frameID")).toInt();
 
-    // A frame sent again replaces its earlier request, which ends without an answer.
+    // A frame sent again replaces its earlier request, which ends without an answer. The
+    // frame's time limit runs on from its first send: a server that takes requests and never
+    // answers them fails the frame in the end, so the requests queued behind it go on.
+    CTransportTimer *deadline = nullptr;
     for (auto it = _pending.begin(); it != _pending.end(); ++it) {
         if (it.value().frameID == frameID) {
+            deadline = it.value().timeout;
+            deadline->disconnect(this);
+            deadline->setParent(this);
             abortSilently(it.key());
             break;
         }
     }
     if (!_urlAllowed) {
+        delete deadline;
         fail(frameID);
         return;
     }
@@ -161,7 +168,8 @@ void CEngineServerModelWebProxy::perform(
     QNetworkReply *reply = manager()->post(request, body);
     Pending pending;
     pending.frameID = frameID;
-    pending.timeout = new CTransportTimer(REQUEST_TIMEOUT_MS, true, reply);
+    pending.timeout = deadline ? deadline : new CTransportTimer(REQUEST_TIMEOUT_MS, true);
+    pending.timeout->setParent(reply);
     _pending.insert(reply, pending);
 
     connect(pending.timeout, &CTransportTimer::timeout, this, [this, reply] {
@@ -181,7 +189,7 @@ void CEngineServerModelWebProxy::perform(
     connect(reply, &QNetworkReply::metaDataChanged, this, checkSize);
     connect(reply, &QNetworkReply::readyRead, this, checkSize);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
-    pending.timeout->start();
+    pending.timeout->start(); // a deadline carried over keeps its phase
 }
 
 void CEngineServerModelWebProxy::abortSilently(QNetworkReply *reply)

@@ -304,6 +304,30 @@ TEST_F(WebClient, AResendSilentlyAbortsTheEarlierRequestOfItsFrame)
     EXPECT_EQ(client->webModel()->pendingRequests(), 0);
 }
 
+TEST_F(WebClient, AFrameNeverAnsweredFailsThirtySecondsAfterItsFirstSendAndTheQueueGoesOn)
+{
+    // The server takes the first send and both resends of frame 1 and answers none of them.
+    for (int i = 0; i < 3; ++i)
+        server->queueFault(Fault::NoAnswer);
+    client->parseMessage(snapshot(1));
+    client->parseMessage(snapshot(2));
+    ASSERT_TRUE(waitFor([&] { return server->requests.size() == 1; }));
+    for (int sends = 2; sends <= 3; ++sends) {
+        clock.advance(CClientRequestQueue::RESEND_INTERVAL_MS);
+        ASSERT_TRUE(waitFor([&] { return server->requests.size() == sends; }));
+    }
+    clock.advance(
+        CEngineServerModelWebProxy::REQUEST_TIMEOUT_MS - 2 * CClientRequestQueue::RESEND_INTERVAL_MS - 1);
+    waitFor([&] { return !log.messages.isEmpty(); }, 300);
+    EXPECT_TRUE(log.messages.isEmpty());
+    clock.advance(1);
+    ASSERT_TRUE(replies(2));
+    expectServerError(log.messages[0], "frame 1");
+    EXPECT_EQ(log.messages[1].msgID, CClientMessage::MSG_GAME_SNAPSHOT);
+    waitFor([&] { return log.messages.size() > 2; }, 300);
+    EXPECT_EQ(log.messages.size(), 2);
+}
+
 TEST_F(WebClient, CleanupDropsTheFrameInFlight)
 {
     server->queueFault(Fault::Delay);
