@@ -13,11 +13,6 @@
 #include <QPen>
 
 namespace {
-int validAlign(int align)
-{
-    return align == 1 || align == 2 ? align : 0;
-}
-
 CGlow outline()
 {
     CGlow glow;
@@ -32,7 +27,7 @@ CGlow outline()
 } // namespace
 
 CPlayerInfoBox::CPlayerInfoBox(int alignH, int alignV, QGraphicsItem *parent)
-    : QGraphicsObject(parent)
+    : CScorePlate(parent)
 {
     setFlag(ItemHasNoContents);
     setAcceptedMouseButtons(Qt::NoButton);
@@ -65,10 +60,7 @@ CPlayerInfoBox::CPlayerInfoBox(int alignH, int alignV, QGraphicsItem *parent)
     shadow.blurX = shadow.blurY = 3;
     _scoreLine->setDropShadow(shadow);
 
-    setScore(0);
-    _alignH = validAlign(alignH);
-    _alignV = validAlign(alignV);
-    layout();
+    start(alignH, alignV);
 }
 
 QRectF CPlayerInfoBox::plateRect() const
@@ -81,18 +73,6 @@ QRectF CPlayerInfoBox::boundingRect() const
     return plateRect();
 }
 
-void CPlayerInfoBox::setAlignH(int align)
-{
-    _alignH = validAlign(align);
-    layout();
-}
-
-void CPlayerInfoBox::setAlignV(int align)
-{
-    _alignV = validAlign(align);
-    layout();
-}
-
 void CPlayerInfoBox::setPlayerName(const QString &text)
 {
     _name->setText(CStringUtils::toLocalText(text, LANG::textLanguage()));
@@ -102,30 +82,6 @@ void CPlayerInfoBox::setPlayerName(const QString &text)
 QString CPlayerInfoBox::shownName() const
 {
     return _name->text();
-}
-
-void CPlayerInfoBox::setScore(int score)
-{
-    if (score == _score)
-        return;
-    _score = score;
-    _scoreLine->setText(QString::number(score));
-    layout();
-}
-
-QString CPlayerInfoBox::shownScore() const
-{
-    return _scoreLine->text();
-}
-
-void CPlayerInfoBox::setScoreColor(const QColor &color)
-{
-    _scoreLine->setColor(color);
-}
-
-QColor CPlayerInfoBox::scoreColor() const
-{
-    return _scoreLine->color();
 }
 
 void CPlayerInfoBox::layout()

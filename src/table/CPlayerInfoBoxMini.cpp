@@ -9,15 +9,8 @@
 #include <QPainter>
 #include <QtMath>
 
-namespace {
-int validAlign(int align)
-{
-    return align == 1 || align == 2 ? align : 0;
-}
-} // namespace
-
 CPlayerInfoBoxMini::CPlayerInfoBoxMini(int width, int height, int alignH, int alignV, QGraphicsItem *parent)
-    : QGraphicsObject(parent)
+    : CScorePlate(parent)
     , _width(std::max(0, width))
     , _height(std::max(0, height))
 {
@@ -34,10 +27,7 @@ CPlayerInfoBoxMini::CPlayerInfoBoxMini(int width, int height, int alignH, int al
     glow.strength = 5;
     glow.quality = 2;
     _scoreLine->setGlow(glow);
-    setScore(0);
-    _alignH = validAlign(alignH);
-    _alignV = validAlign(alignV);
-    layout();
+    start(alignH, alignV);
 }
 
 int CPlayerInfoBoxMini::fontSize() const
@@ -58,42 +48,6 @@ QRectF CPlayerInfoBoxMini::boundingRect() const
 void CPlayerInfoBoxMini::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     painter->fillRect(boxRect(), QColor(0, 0, 0, qRound(255 * std::clamp(_alpha, 0.0, 1.0))));
-}
-
-void CPlayerInfoBoxMini::setAlignH(int align)
-{
-    _alignH = validAlign(align);
-    layout();
-}
-
-void CPlayerInfoBoxMini::setAlignV(int align)
-{
-    _alignV = validAlign(align);
-    layout();
-}
-
-void CPlayerInfoBoxMini::setScore(int score)
-{
-    if (score == _score)
-        return;
-    _score = score;
-    _scoreLine->setText(QString::number(score));
-    layout();
-}
-
-QString CPlayerInfoBoxMini::shownScore() const
-{
-    return _scoreLine->text();
-}
-
-void CPlayerInfoBoxMini::setScoreColor(const QColor &color)
-{
-    _scoreLine->setColor(color);
-}
-
-QColor CPlayerInfoBoxMini::scoreColor() const
-{
-    return _scoreLine->color();
 }
 
 void CPlayerInfoBoxMini::setAlphaBg(qreal alpha)
