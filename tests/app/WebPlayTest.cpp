@@ -1,5 +1,6 @@
-// Two people on the web, on real sockets and real time: the web server is the test HTTP
-// server over a real database, in a process of its own; one person plays in this process,
+// Two people on the web, on real sockets, each process on a clock of its own (no shared
+// virtual time): the web server is the test HTTP server over a real database, in a
+// process of its own; one person plays in this process,
 // the other in a second process that boots the same application and presses through its
 // own window. Both choose the web on the network screen and register there; the first
 // creates a game and takes the second into its team; they play a round to its results.
