@@ -1,7 +1,8 @@
 // The same person's way in one-thread and in two-worker mode (no fallback to one-thread
 // mode): the first start with the device's registration, a normal exit and a restart that
-// signs in with one check, then a game created against a computer opponent and played to
-// the rating. With the game's random source on one seed and the clock on one virtual
+// signs in with one check, then a game created against one, two or three computer
+// opponents and played to the rating (each count a test of its own, so they run side by
+// side). With the game's random source on one seed and the clock on one virtual
 // start, both runs show the same screens in the same order, send the same requests (polls
 // aside, tokens and passwords as digests) and leave the same rows in the database.
 //
@@ -54,8 +55,9 @@ const QStringList ROWS = {
     QStringLiteral("SELECT 'message', id, uid, gid, msg, time_added FROM messages ORDER BY id"),
 };
 
-// Scenario 1 and then scenario 2 on one storage, in one mode.
-Played play(bool oneThread)
+// The first start, the restart and then a game against that many computer opponents, on
+// one storage, in one mode.
+Played play(bool oneThread, int opponents)
 {
     Played run;
     // One virtual start for both runs: the server's dates and its pacing rule, which
@@ -89,7 +91,7 @@ Played play(bool oneThread)
     run.screens = app.screensShown();
     app.stop();
 
-    // The restart within the hour, then a game against one computer opponent to the rating.
+    // The restart within the hour, then the game to the rating.
     if (!startIn())
         return run;
     const qsizetype restarted = app.log().size();
@@ -105,7 +107,7 @@ Played play(bool oneThread)
     EXPECT_EQ(sent.count(CServerMessage::MSG_CHECK_AUTH), 1);
     EXPECT_FALSE(sent.contains(CServerMessage::MSG_SIGNUP));
     EXPECT_FALSE(sent.contains(CServerMessage::MSG_REGISTRATION));
-    EXPECT_TRUE(Steps::createAgainstComputer(app, person, 1));
+    EXPECT_TRUE(Steps::createAgainstComputer(app, person, opponents));
     TableBot bot(app, person);
     EXPECT_TRUE(Steps::playToRating(app, bot));
     app.advance(2000);
@@ -123,12 +125,17 @@ std::string lines(const QStringList &list)
     return list.join('\n').toStdString();
 }
 
-TEST(BothModesAgreeTest, AFirstStartARestartAndAWholeGameLookAlikeInBothModes)
+class BothModesAgreeTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(BothModesAgreeTest, AFirstStartARestartAndAWholeGameLookAlikeInBothModes)
 {
     if (!PlayedApp::packageBuilt())
         GTEST_SKIP() << "resources.bin is not built";
-    const Played one = play(true);
-    const Played two = play(false);
+    const int opponents = GetParam();
+    const Played one = play(true, opponents);
+    const Played two = play(false, opponents);
     EXPECT_EQ(lines(one.screens), lines(two.screens));
     EXPECT_EQ(lines(one.requests), lines(two.requests));
     EXPECT_EQ(lines(one.rows), lines(two.rows));
@@ -138,8 +145,15 @@ TEST(BothModesAgreeTest, AFirstStartARestartAndAWholeGameLookAlikeInBothModes)
     EXPECT_TRUE(one.screens.endsWith(N::GAME_SCREEN_RATING)) << lines(one.screens);
     EXPECT_TRUE(one.screens.contains(N::GAME_SCREEN_GAME));
     EXPECT_GE(one.requests.size(), 10);
-    EXPECT_TRUE(one.rows.filter(QRegularExpression(QStringLiteral("^rating\\|"))).size() >= 2)
+    // Every seat of the game, and a rating row for each that played it to the end.
+    EXPECT_EQ(one.rows.filter(QRegularExpression(QStringLiteral("^seat\\|"))).size(), opponents + 1)
         << lines(one.rows);
+    const QString finished
+        = QStringLiteral("^rating\\|\\d+\\|[^|]*(\\|\\d+){%1}\\|1\\|1\\|").arg(5 * (opponents - 1));
+    EXPECT_EQ(one.rows.filter(QRegularExpression(finished)).size(), opponents + 1) << lines(one.rows);
 }
+
+INSTANTIATE_TEST_SUITE_P(Opponents, BothModesAgreeTest, ::testing::Values(1, 2, 3),
+    [](const auto &info) { return std::to_string(info.param); });
 
 } // namespace

@@ -170,14 +170,14 @@ bool PlayedApp::runUntil(const std::function<bool()> &done, int virtualMs)
     // its own) each step is 50 real milliseconds of the event loop.
     const bool onVirtualTime = CTimer::virtualTime();
     for (int t = 0; t <= virtualMs && real.elapsed() < 60000; t += 50) {
-        // A few real milliseconds for the worker thread and the package loader, then a
-        // frame and the next step of virtual time.
+        // One turn of the event loop, then a frame and the next step of virtual time.
         QEventLoop loop;
-        QTimer::singleShot(onVirtualTime ? (_oneThread ? 0 : 3) : 50, &loop, &QEventLoop::quit);
+        QTimer::singleShot(onVirtualTime ? 0 : 50, &loop, &QEventLoop::quit);
         loop.exec();
-        // On virtual time the worker's answers are all in before the frame: in one-thread
-        // mode they came within the request's own call, and a reply that the real
-        // milliseconds above happened to miss would otherwise land a frame later.
+        // On virtual time the worker's answers are all in before the frame, as in
+        // one-thread mode, where they come within the request's own call: settling waits
+        // for the worker, where a few real milliseconds would now and then miss a reply
+        // and let it land a frame later.
         if (onVirtualTime)
             CClock::settle();
         if (done())
