@@ -199,6 +199,14 @@ QString call(
     return reply.result().toString();
 }
 
+// What the application's event loop does between two frames for the table: the views
+// that a redraw replaced and handed to deleteLater() go. Without it a run that never
+// returns to an event loop would keep every card view the game ever made.
+void returnToTheEventLoop()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void advanceFrame(int frame)
 {
     CTimer::advanceVirtualTime((frame + 1) * 1000 / FPS - frame * 1000 / FPS);
@@ -291,8 +299,10 @@ Script record()
         stage.click(at);
     };
     for (int second = 0; second < MAX_SECONDS && !over; ++second) {
-        for (int f = 0; f < FPS && !over; ++f, ++frame)
+        for (int f = 0; f < FPS && !over; ++f, ++frame) {
             advanceFrame(frame);
+            returnToTheEventLoop();
+        }
         world->now = world->now.addSecs(1);
         setGame(call(&M::doGetGameSnapshot, { { "userID", world->owner }, { "gameID", gameID } }));
         // The person: a suit, the dialogs, else the first card it may lay, a draw or a pass.
@@ -374,6 +384,7 @@ void replay(const Script &script)
                 }
             }
             render(stage, target);
+            returnToTheEventLoop();
         });
     }
     delete table;
