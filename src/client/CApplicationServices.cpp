@@ -1,14 +1,12 @@
 #include "CApplicationServices.h"
 
 #include "CAvatarEncoder.h"
-#include "CAvatarView.h"
 #include "CEngineBackside.h"
 #include "CEngineFrontage.h"
 #include "CEngineServerModelWebProxy.h"
 #include "CFPSCounter.h"
-#include "CGamePackShufflingView.h"
-#include "CGamePlayingCardView.h"
 #include "CPreloader.h"
+#include "CTablePictures.h"
 
 #include <QPointer>
 
@@ -39,13 +37,6 @@ CMain::Services CApplicationServices::create()
         spinner->setTransparent(transparent);
         spinner->setVisible(visible);
     };
-    services.setAvatarBitmap
-        = [](int kind, const QImage &picture) { CAvatarView::setBitmapData(kind, picture); };
-    services.setCardImage = [](int rank, int suit, const QImage &picture) {
-        CGamePlayingCardView::setCardImage(rank, suit, picture);
-    };
-    services.addCardBackside = [](const QImage &picture) { CGamePlayingCardView::addCardBackside(picture); };
-    services.addShufflingFrame
-        = [](const QImage &picture) { CGamePackShufflingView::frames().append(picture); };
+    CTablePictures::bindTo(services);
     return services;
 }

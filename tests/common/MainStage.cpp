@@ -1,11 +1,9 @@
 #include "MainStage.h"
 
-#include "CAvatarView.h"
 #include "CCookie.h"
-#include "CGamePackShufflingView.h"
-#include "CGamePlayingCardView.h"
 #include "CMain.h"
 #include "CResourcePackage.h"
+#include "CTablePictures.h"
 #include "CTimer.h"
 
 #include <QCoreApplication>
@@ -40,14 +38,7 @@ Stage *start()
     services.resourcePath = packagePath();
     services.storagePath = s->storage.path() + QStringLiteral("/storage");
     // The shared pictures of the views, bound as the application binds them.
-    services.setAvatarBitmap
-        = [](int kind, const QImage &picture) { CAvatarView::setBitmapData(kind, picture); };
-    services.setCardImage = [](int rank, int suit, const QImage &picture) {
-        CGamePlayingCardView::setCardImage(rank, suit, picture);
-    };
-    services.addCardBackside = [](const QImage &picture) { CGamePlayingCardView::addCardBackside(picture); };
-    services.addShufflingFrame
-        = [](const QImage &picture) { CGamePackShufflingView::frames().append(picture); };
+    CTablePictures::bindTo(services);
     CMain::setServices(services);
     CMain::setExitHook([](int) {});
 
