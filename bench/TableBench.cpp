@@ -27,6 +27,7 @@
 #include "CResourcePackage.h"
 #include "CServerPassword.h"
 #include "CSimpleButton.h"
+#include "CTablePictures.h"
 #include "CTimer.h"
 #include "CUtils.h"
 
@@ -131,14 +132,7 @@ void startMain()
     CMain::Services services;
     services.resourcePath = QStringLiteral(KESTRUM_OUTPUT_DIR) + QStringLiteral("/resources.bin");
     services.storagePath = settings->path() + QStringLiteral("/storage");
-    services.setAvatarBitmap
-        = [](int kind, const QImage &picture) { CAvatarView::setBitmapData(kind, picture); };
-    services.setCardImage = [](int rank, int suit, const QImage &picture) {
-        CGamePlayingCardView::setCardImage(rank, suit, picture);
-    };
-    services.addCardBackside = [](const QImage &picture) { CGamePlayingCardView::addCardBackside(picture); };
-    services.addShufflingFrame
-        = [](const QImage &picture) { CGamePackShufflingView::frames().append(picture); };
+    CTablePictures::bindTo(services);
     CMain::setServices(services);
     if (!QFile::exists(services.resourcePath))
         fatal("resources.bin is not built");

@@ -34,6 +34,7 @@
 #include "CSimpleCheckBox.h"
 #include "CSimpleEdit.h"
 #include "CSimpleRadioButton.h"
+#include "support/LanSteps.h"
 #include "support/Person.h"
 #include "support/PlayedApp.h"
 #include "support/Steps.h"
@@ -224,24 +225,6 @@ bool runFor(PlayedApp &app, const std::function<bool()> &done, int seconds)
     return done();
 }
 
-// The welcome screen's network item, the web page, the web server's address, OK: back on
-// the welcome screen with the web chosen.
-bool chooseTheWeb(PlayedApp &app, Person &person, const QString &url)
-{
-    if (!Steps::topMenu(app, person, CGameDef::ID_MENUITEM_NETWORK)
-        || !app.waitForScreen(N::GAME_SCREEN_NETWORK))
-        return false;
-    auto *network = app.screenAs<CGameScreenNetwork>(N::GAME_SCREEN_NETWORK);
-    person.pressOn(network->radio(CGameNetworkDef::NETWORK_WEB));
-    app.advance(200);
-    person.pressOn(network->webField());
-    person.retype(url);
-    app.advance(200);
-    person.pressOn(network->okButton());
-    return app.waitForScreen(N::GAME_SCREEN_WELCOME)
-        && app.engine()->networkID() == CGameNetworkDef::NETWORK_WEB;
-}
-
 // Enter, the intro, and the registration by name that follows the failed sign-in.
 bool registerOnTheWeb(PlayedApp &app, Person &person, const QString &fullName)
 {
@@ -356,7 +339,7 @@ TEST(WebPlayPeer, DISABLED_JoinsAndPlays)
     ASSERT_TRUE(app.start(true));
     keepPace(app);
 
-    ASSERT_TRUE(chooseTheWeb(app, person, url));
+    ASSERT_TRUE(LanSteps::chooseARemoteServer(app, person, CGameNetworkDef::NETWORK_WEB, url));
     ASSERT_TRUE(registerOnTheWeb(app, person, QStringLiteral("Bea Webber")));
     say(QStringLiteral("registered %1").arg(app.auth()->user().id));
     ASSERT_TRUE(
@@ -491,7 +474,7 @@ protected:
 
 TEST_F(WebPlayTest, TwoPeopleOnTheWebPlayARoundThroughAServerErrorAndADroppedReply)
 {
-    ASSERT_TRUE(chooseTheWeb(*app, *person, url));
+    ASSERT_TRUE(LanSteps::chooseARemoteServer(*app, *person, CGameNetworkDef::NETWORK_WEB, url));
     ASSERT_TRUE(registerOnTheWeb(*app, *person, QStringLiteral("Ada Webster")));
     ASSERT_TRUE(throughGameChoice(
         *app, *person, CGameScreenSelectGame::MENUITEM_CREATE_GAME, N::GAME_SCREEN_RECRUIT));

@@ -48,14 +48,7 @@ bool within(PlayedApp &app, int ms, const std::function<bool()> &done)
     return done();
 }
 
-bool arrive(PlayedApp &app, const QString &screen)
-{
-    if (app.waitForScreen(screen))
-        return true;
-    ADD_FAILURE() << "expected " << screen.toStdString() << ", the window shows "
-                  << app.currentScreen().toStdString();
-    return false;
-}
+using Steps::arrive;
 
 bool openTheNetworkScreen(PlayedApp &app, Person &person)
 {
@@ -188,19 +181,24 @@ bool hostOnTheNetworkScreen(PlayedApp &app, Person &person, const QString &addre
 
 bool joinOnTheNetworkScreen(PlayedApp &app, Person &person, const QString &hostAndPort)
 {
+    return chooseARemoteServer(app, person, CGameNetworkDef::NETWORK_CLIENT, hostAndPort);
+}
+
+bool chooseARemoteServer(PlayedApp &app, Person &person, int networkID, const QString &address)
+{
     if (!openTheNetworkScreen(app, person))
         return false;
     auto *network = app.screenAs<CGameScreenNetwork>(N::GAME_SCREEN_NETWORK);
-    person.pressOn(network->radio(CGameNetworkDef::NETWORK_CLIENT));
+    person.pressOn(network->radio(networkID));
     app.advance(200);
-    person.pressOn(network->remoteField());
-    person.retype(hostAndPort);
+    person.pressOn(networkID == CGameNetworkDef::NETWORK_WEB ? network->webField() : network->remoteField());
+    person.retype(address);
     app.advance(200);
     person.pressOn(network->okButton());
     if (!arrive(app, N::GAME_SCREEN_WELCOME))
         return false;
-    EXPECT_EQ(app.engine()->networkID(), CGameNetworkDef::NETWORK_CLIENT);
-    return app.engine()->networkID() == CGameNetworkDef::NETWORK_CLIENT;
+    EXPECT_EQ(app.engine()->networkID(), networkID);
+    return app.engine()->networkID() == networkID;
 }
 
 bool createAndInviteAGuest(

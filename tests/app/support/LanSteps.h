@@ -21,6 +21,9 @@ bool hostOnTheNetworkScreen(PlayedApp &app, Person &person, const QString &addre
 // The top menu's network item, the LAN page, the host's address and port, OK: back on the
 // welcome screen with this device playing on that host.
 bool joinOnTheNetworkScreen(PlayedApp &app, Person &person, const QString &hostAndPort);
+// The same walk to another server's page (the LAN's or the web's): its field takes the
+// address, OK, back on the welcome screen with that road chosen.
+bool chooseARemoteServer(PlayedApp &app, Person &person, int networkID, const QString &address);
 
 // From the main menu through Play, Create game and the entrance fee to the team screen;
 // created() is called there. Then the person waits until a person (no computer opponent)

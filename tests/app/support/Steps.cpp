@@ -39,7 +39,10 @@ void shoot(Gallery *gallery, PlayedApp &app, const QString &step)
         gallery->shoot(app, step);
 }
 
-bool arrive(PlayedApp &app, const QString &screen)
+using Steps::arrive;
+} // namespace
+
+bool Steps::arrive(PlayedApp &app, const QString &screen)
 {
     if (app.waitForScreen(screen))
         return true;
@@ -47,7 +50,6 @@ bool arrive(PlayedApp &app, const QString &screen)
                   << app.currentScreen().toStdString();
     return false;
 }
-} // namespace
 
 namespace Steps {
 

@@ -24,6 +24,12 @@ namespace Steps {
 CSimpleButton *visibleButton(QGraphicsItem *parent);
 }
 
+// True once the window shows that screen; otherwise a failure in the test's log naming the
+// screen it shows instead.
+namespace Steps {
+bool arrive(PlayedApp &app, const QString &screen);
+}
+
 // The walks a person makes through the screens, each ending on the screen it names;
 // false (with the reason in the test's log) where the application did not get there.
 // With a gallery, each screen along the way is written to it.
