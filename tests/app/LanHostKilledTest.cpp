@@ -27,9 +27,17 @@ TEST_F(LanHostKilledTest, AHostKilledMidRoundShowsTheServerUnavailableBoxAndNoth
 
     CGameMessageBox *box = waitForBox(30000);
     ASSERT_NE(box, nullptr) << "no box after the host went down";
+    // Where the log stood when OK closed the box: on real time the poll that follows can
+    // fail and bring the box back before the dismissal's own step ends.
+    qsizetype closedAt = -1;
+    const QMetaObject::Connection closing = QObject::connect(box, &QGraphicsObject::visibleChanged, box, [&] {
+        if (!box->isVisible() && closedAt < 0)
+            closedAt = app->log().size();
+    });
     ASSERT_TRUE(Steps::dismissMessage(*app, *person));
+    QObject::disconnect(closing);
+    ASSERT_GE(closedAt, 0);
     EXPECT_EQ(box->eventID(), CGameEvent::EVENT_SERVER_UNAVAILABLE);
-    const qsizetype closedAt = app->log().size();
 
     // The poll resumes after OK and fails again while the host is down.
     box = waitForBox(30000);

@@ -236,21 +236,7 @@ bool registerOnTheWeb(PlayedApp &app, Person &person, const QString &fullName)
 // fee, to the screen it leads to.
 bool throughGameChoice(PlayedApp &app, Person &person, int item, const QString &screen)
 {
-    if (!app.waitForScreen(N::GAME_SCREEN_MAIN_MENU))
-        return false;
-    person.pressOn(app.screenAs<CGameScreenMainMenu>(N::GAME_SCREEN_MAIN_MENU)
-                       ->item(CGameScreenMainMenu::MENUITEM_PLAY));
-    if (!app.waitForScreen(N::GAME_SCREEN_SELECT_GAME))
-        return false;
-    person.pressOn(app.screenAs<CGameScreenSelectGame>(N::GAME_SCREEN_SELECT_GAME)->item(item));
-    CGameDialogPaymentWarning *fee = nullptr;
-    app.runUntil(
-        [&] { return (fee = visibleItem<CGameDialogPaymentWarning>(app.scene())) != nullptr; }, 2000);
-    if (fee) {
-        app.advance(300);
-        person.pressOn(fee->rightButton());
-    }
-    return app.waitForScreen(screen);
+    return Steps::chooseGame(app, person, item) && app.waitForScreen(screen);
 }
 
 bool resultsShown(CGameScreenGame *table)

@@ -135,27 +135,6 @@ bool invite(PlayedApp &app, Person &person, CGameScreenRecruit *team, const CGam
     return false;
 }
 
-// Main menu, Play, then that item of the game choice, with Yes on the entrance fee.
-bool chooseGame(PlayedApp &app, Person &person, int item)
-{
-    if (!arrive(app, N::GAME_SCREEN_MAIN_MENU))
-        return false;
-    auto *menu = app.screenAs<CGameScreenMainMenu>(N::GAME_SCREEN_MAIN_MENU);
-    person.pressOn(menu->item(CGameScreenMainMenu::MENUITEM_PLAY));
-    if (!arrive(app, N::GAME_SCREEN_SELECT_GAME))
-        return false;
-    auto *select = app.screenAs<CGameScreenSelectGame>(N::GAME_SCREEN_SELECT_GAME);
-    person.pressOn(select->item(item));
-    CGameDialogPaymentWarning *fee = nullptr;
-    app.runUntil(
-        [&] { return (fee = visibleItem<CGameDialogPaymentWarning>(app.scene())) != nullptr; }, 2000);
-    if (fee) {
-        app.advance(300);
-        person.pressOn(fee->rightButton());
-    }
-    return true;
-}
-
 } // namespace
 
 namespace LanSteps {
@@ -204,7 +183,7 @@ bool chooseARemoteServer(PlayedApp &app, Person &person, int networkID, const QS
 bool createAndInviteAGuest(
     PlayedApp &app, Person &person, const std::function<void()> &created, int guestWaitMs)
 {
-    if (!chooseGame(app, person, CGameScreenSelectGame::MENUITEM_CREATE_GAME)
+    if (!Steps::chooseGame(app, person, CGameScreenSelectGame::MENUITEM_CREATE_GAME)
         || !arrive(app, N::GAME_SCREEN_RECRUIT))
         return false;
     if (created)
@@ -237,7 +216,7 @@ bool createAndInviteAGuest(
 
 bool joinTheHostsGame(PlayedApp &app, Person &person, int gameWaitMs)
 {
-    if (!chooseGame(app, person, CGameScreenSelectGame::MENUITEM_JOIN_GAME)
+    if (!Steps::chooseGame(app, person, CGameScreenSelectGame::MENUITEM_JOIN_GAME)
         || !arrive(app, N::GAME_SCREEN_JOIN_GAME))
         return false;
     auto *join = app.screenAs<CGameScreenJoinGame>(N::GAME_SCREEN_JOIN_GAME);

@@ -287,3 +287,23 @@ bool playToRating(PlayedApp &app, TableBot &bot, CGameModel *last, Gallery *gall
 }
 
 } // namespace Steps
+
+bool Steps::chooseGame(PlayedApp &app, Person &person, int item)
+{
+    if (!arrive(app, N::GAME_SCREEN_MAIN_MENU))
+        return false;
+    auto *menu = app.screenAs<CGameScreenMainMenu>(N::GAME_SCREEN_MAIN_MENU);
+    person.pressOn(menu->item(CGameScreenMainMenu::MENUITEM_PLAY));
+    if (!arrive(app, N::GAME_SCREEN_SELECT_GAME))
+        return false;
+    auto *select = app.screenAs<CGameScreenSelectGame>(N::GAME_SCREEN_SELECT_GAME);
+    person.pressOn(select->item(item));
+    CGameDialogPaymentWarning *fee = nullptr;
+    app.runUntil(
+        [&] { return (fee = visibleItem<CGameDialogPaymentWarning>(app.scene())) != nullptr; }, 2000);
+    if (fee) {
+        app.advance(300);
+        person.pressOn(fee->rightButton());
+    }
+    return true;
+}

@@ -28,7 +28,10 @@ CSimpleButton *visibleButton(QGraphicsItem *parent);
 // screen it shows instead.
 namespace Steps {
 bool arrive(PlayedApp &app, const QString &screen);
-}
+// Main menu, Play, then that item of the game choice, with Yes on the entrance fee where
+// it asks.
+bool chooseGame(PlayedApp &app, Person &person, int item);
+} // namespace Steps
 
 // The walks a person makes through the screens, each ending on the screen it names;
 // false (with the reason in the test's log) where the application did not get there.
