@@ -1,8 +1,8 @@
 #include "CGameRules.h"
 
 #include "CGameModel.h"
-#include "CServerGameModel.h"
 #include "CRandom.h"
+#include "CServerGameModel.h"
 
 #include <array>
 

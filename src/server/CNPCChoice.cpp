@@ -1,8 +1,8 @@
 #include "CNPCChoice.h"
 
 #include "CCardsArray.h"
-#include "CTreeCards.h"
 #include "CRandom.h"
+#include "CTreeCards.h"
 
 #include <array>
 #include <optional>

@@ -1,9 +1,9 @@
 // The card game's rules on a game record alone, without a database: the cases read as
 // the rule they guard.
-#include "CRandom.h"
 #include "CGameModel.h"
 #include "CGamePlayer.h"
 #include "CGameRules.h"
+#include "CRandom.h"
 #include "CServerGameModel.h"
 #include "CUtils.h"
 

@@ -1,5 +1,5 @@
-#include "CRandom.h"
 #include "CGameModel.h"
+#include "CRandom.h"
 #include "CUtils.h"
 #include "support/CGameFixture.h"
 

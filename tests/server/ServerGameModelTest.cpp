@@ -1,6 +1,6 @@
-#include "CRandom.h"
 #include "CGameModel.h"
 #include "CNPCChoice.h"
+#include "CRandom.h"
 #include "CServerGameModel.h"
 #include "CUtils.h"
 

@@ -1,6 +1,6 @@
-#include "CRandom.h"
 #include "CGameModel.h"
 #include "CGameScoring.h"
+#include "CRandom.h"
 #include "CUtils.h"
 #include "support/CGameFixture.h"
 

@@ -1,9 +1,9 @@
-#include "CRandom.h"
 #include "CGameDesktop.h"
 #include "CGamePackPlayingCards.h"
 #include "CGamePlayingCard.h"
 #include "CPackPlayingCards.h"
 #include "CPlayingCard.h"
+#include "CRandom.h"
 #include "CUtils.h"
 
 #include <QSet>

@@ -2,7 +2,6 @@
 // time: the table is polled every second, each of its reports goes out as the client
 // engine sends it, the person's own turns are played by pointer presses and drags, and the
 // game runs until the game-over dialog is closed.
-#include "CRandom.h"
 #include "CDialogChooseSuit.h"
 #include "CDialogGameOver.h"
 #include "CDialogRoundComplete.h"
@@ -10,6 +9,7 @@
 #include "CGamePlayerView.h"
 #include "CGamePlayingCardView.h"
 #include "CGameScreenGame.h"
+#include "CRandom.h"
 #include "CSimpleButton.h"
 #include "CUtils.h"
 #include "support/TableScreenFixture.h"

@@ -1,7 +1,6 @@
 // One short game, played by a client device through a LAN host over TCP and through
 // the web API over HTTP, must give the same replies: the roads carry requests and
 // replies without changing them.
-#include "CRandom.h"
 #include "CAuthModel.h"
 #include "CClientMessage.h"
 #include "CEngineBackside.h"
@@ -10,6 +9,7 @@
 #include "CEngineServerModelLocal.h"
 #include "CGameModel.h"
 #include "CGameUserEntity.h"
+#include "CRandom.h"
 #include "CReplyText.h"
 #include "CServerMessage.h"
 #include "CTypeMessage.h"
