@@ -155,24 +155,8 @@ namespace Steps {
 
 bool createAgainstComputer(PlayedApp &app, Person &person, int opponents, Gallery *gallery)
 {
-    if (!arrive(app, N::GAME_SCREEN_MAIN_MENU))
-        return false;
-    auto *menu = app.screenAs<CGameScreenMainMenu>(N::GAME_SCREEN_MAIN_MENU);
-    person.pressOn(menu->item(CGameScreenMainMenu::MENUITEM_PLAY));
-    if (!arrive(app, N::GAME_SCREEN_SELECT_GAME))
-        return false;
-    shoot(gallery, app, QStringLiteral("select-game"));
-    auto *select = app.screenAs<CGameScreenSelectGame>(N::GAME_SCREEN_SELECT_GAME);
-    person.pressOn(select->item(CGameScreenSelectGame::MENUITEM_CREATE_GAME));
-    CGameDialogPaymentWarning *fee = nullptr;
-    app.runUntil(
-        [&] { return (fee = visibleItem<CGameDialogPaymentWarning>(app.scene())) != nullptr; }, 2000);
-    if (fee) {
-        app.advance(300);
-        shoot(gallery, app, QStringLiteral("entrance-fee"));
-        person.pressOn(fee->rightButton());
-    }
-    if (!arrive(app, N::GAME_SCREEN_RECRUIT))
+    if (!chooseGame(app, person, CGameScreenSelectGame::MENUITEM_CREATE_GAME, gallery)
+        || !arrive(app, N::GAME_SCREEN_RECRUIT))
         return false;
     auto *team = app.screenAs<CGameScreenRecruit>(N::GAME_SCREEN_RECRUIT);
     if (!app.runUntil([&] { return team->players().size() >= opponents; })) {
@@ -288,7 +272,7 @@ bool playToRating(PlayedApp &app, TableBot &bot, CGameModel *last, Gallery *gall
 
 } // namespace Steps
 
-bool Steps::chooseGame(PlayedApp &app, Person &person, int item)
+bool Steps::chooseGame(PlayedApp &app, Person &person, int item, Gallery *gallery)
 {
     if (!arrive(app, N::GAME_SCREEN_MAIN_MENU))
         return false;
@@ -296,6 +280,7 @@ bool Steps::chooseGame(PlayedApp &app, Person &person, int item)
     person.pressOn(menu->item(CGameScreenMainMenu::MENUITEM_PLAY));
     if (!arrive(app, N::GAME_SCREEN_SELECT_GAME))
         return false;
+    shoot(gallery, app, QStringLiteral("select-game"));
     auto *select = app.screenAs<CGameScreenSelectGame>(N::GAME_SCREEN_SELECT_GAME);
     person.pressOn(select->item(item));
     CGameDialogPaymentWarning *fee = nullptr;
@@ -303,6 +288,7 @@ bool Steps::chooseGame(PlayedApp &app, Person &person, int item)
         [&] { return (fee = visibleItem<CGameDialogPaymentWarning>(app.scene())) != nullptr; }, 2000);
     if (fee) {
         app.advance(300);
+        shoot(gallery, app, QStringLiteral("entrance-fee"));
         person.pressOn(fee->rightButton());
     }
     return true;

@@ -29,8 +29,8 @@ CSimpleButton *visibleButton(QGraphicsItem *parent);
 namespace Steps {
 bool arrive(PlayedApp &app, const QString &screen);
 // Main menu, Play, then that item of the game choice, with Yes on the entrance fee where
-// it asks.
-bool chooseGame(PlayedApp &app, Person &person, int item);
+// it asks; with a gallery, the game choice and the fee question are written to it.
+bool chooseGame(PlayedApp &app, Person &person, int item, Gallery *gallery = nullptr);
 } // namespace Steps
 
 // The walks a person makes through the screens, each ending on the screen it names;
